@@ -1,0 +1,48 @@
+#include "engine/app/Application.h"
+
+#include "engine/core/Time.h"
+
+#include <stdexcept>
+
+namespace Engine::App {
+
+Application::Application(std::unique_ptr<IPlatformBackend> backend) : _backend(std::move(backend))
+{
+    if (_current != nullptr) {
+        throw std::logic_error("Application: only one application may run at a time");
+    }
+    if (!_backend) {
+        throw std::invalid_argument("Application: a backend is required");
+    }
+    _current = this;
+    Engine::Core::Time::Reset();
+}
+
+Application::~Application()
+{
+    _loop.Clear();
+    _current = nullptr;
+}
+
+bool Application::Step()
+{
+    if (_quitRequested || !_backend->PumpEvents()) {
+        _quitRequested = true;
+        return false;
+    }
+    _loop.RunFrame(_backend->NextFrameDelta());
+    _backend->Present();
+    return !_quitRequested;
+}
+
+int Application::Run(std::int64_t maxFrames)
+{
+    for (std::int64_t frame = 0; maxFrames == 0 || frame < maxFrames; ++frame) {
+        if (!Step()) {
+            break;
+        }
+    }
+    return 0;
+}
+
+} // namespace Engine::App

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/app/IPlatformBackend.h"
+
+namespace Engine::App {
+
+// No window, no devices: every frame lasts exactly the configured delta, so runs repeat exactly.
+class HeadlessBackend final : public IPlatformBackend {
+public:
+    static constexpr double DefaultFrameDelta = 1.0 / 60.0;
+
+    explicit HeadlessBackend(double frameDelta = DefaultFrameDelta) : _frameDelta(frameDelta) {}
+
+    bool PumpEvents() override { return !_quitRequested; }
+    double NextFrameDelta() override { return _frameDelta; }
+    bool IsHeadless() const override { return true; }
+
+    void SetFrameDelta(double delta) { _frameDelta = delta; }
+    void RequestQuit() { _quitRequested = true; }
+
+private:
+    double _frameDelta;
+    bool _quitRequested = false;
+};
+
+} // namespace Engine::App

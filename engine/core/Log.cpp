@@ -1,0 +1,105 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace Engine::Core {
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    Log::Sink sink;
+    LogLevel minimum = LogLevel::Info;
+};
+
+LogState& State()
+{
+    static LogState state;
+    return state;
+}
+
+} // namespace
+
+std::string_view ToString(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+void Log::Write(LogLevel level, std::string_view message)
+{
+    auto& state = State();
+    // Copy the sink under the lock and call it outside, so a sink may log or swap sinks itself.
+    Sink sink;
+    {
+        std::lock_guard lock(state.mutex);
+        if (level < state.minimum) {
+            return;
+        }
+        sink = state.sink;
+    }
+    if (sink) {
+        sink(LogEntry{level, std::string(message)});
+        return;
+    }
+    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(ToString(level).size()), ToString(level).data(),
+                 static_cast<int>(message.size()), message.data());
+}
+
+Log::Sink Log::SetSink(Sink sink)
+{
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    std::swap(state.sink, sink);
+    return sink;
+}
+
+void Log::SetMinimumLevel(LogLevel level)
+{
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.minimum = level;
+}
+
+LogCapture::LogCapture()
+{
+    _previous = Log::SetSink([this](const LogEntry& entry) { _entries.push_back(entry); });
+}
+
+LogCapture::~LogCapture() { Log::SetSink(std::move(_previous)); }
+
+bool LogCapture::Contains(std::string_view text) const
+{
+    for (const auto& entry : _entries) {
+        if (entry.Message.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const
+{
+    for (const auto& entry : _entries) {
+        if (entry.Level == level && entry.Message.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t LogCapture::Count(LogLevel level) const
+{
+    std::size_t count = 0;
+    for (const auto& entry : _entries) {
+        count += entry.Level == level ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace Engine::Core

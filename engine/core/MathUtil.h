@@ -1,0 +1,42 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace Engine::Core {
+
+// Math of the game's frame: left-handed, Y up, Z forward, X right. Angles the game writes are degrees;
+// Euler rotations apply Z, then X, then Y.
+namespace MathUtil {
+
+inline constexpr glm::vec3 Up{0.0f, 1.0f, 0.0f};
+inline constexpr glm::vec3 Forward{0.0f, 0.0f, 1.0f};
+inline constexpr glm::vec3 Right{1.0f, 0.0f, 0.0f};
+inline constexpr float Epsilon = 1e-5f;
+
+bool Approximately(float a, float b);
+bool Approximately(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-4f);
+float MoveTowards(float current, float target, float maxDelta);
+glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistanceDelta);
+// Unsigned angle in degrees between two vectors, 0 when either is (nearly) zero.
+float Angle(const glm::vec3& from, const glm::vec3& to);
+// Signed angle in degrees from `from` to `to` around `axis` (clockwise seen from above is positive).
+float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis);
+// The rotation whose forward is `forward` and whose up is as close to `up` as it can be; identity for a
+// zero forward.
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = Up);
+// Euler angles in degrees (x, y, z) applied Z, then X, then Y.
+glm::quat Euler(const glm::vec3& degrees);
+inline glm::quat Euler(float x, float y, float z) { return Euler(glm::vec3{x, y, z}); }
+// The inverse of Euler: angles in degrees, each in [0, 360).
+glm::vec3 EulerAngles(const glm::quat& rotation);
+glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
+float AngleBetween(const glm::quat& a, const glm::quat& b);
+glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t);
+float Lerp(float a, float b, float t);
+float InverseLerp(float a, float b, float value);
+float Repeat(float t, float length);
+float DeltaAngle(float current, float target);
+
+} // namespace MathUtil
+} // namespace Engine::Core

@@ -1,0 +1,69 @@
+#include "engine/core/MathUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+namespace {
+
+using namespace Engine::Core;
+
+TEST(MathUtilTest, EulerAppliesZThenXThenY)
+{
+    struct Case {
+        glm::vec3 euler;
+        glm::vec3 input;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {{0, 90, 0}, MathUtil::Forward, MathUtil::Right},           // yaw right turns forward to the right
+        {{90, 0, 0}, MathUtil::Forward, -MathUtil::Up},             // pitch down
+        {{0, 0, 90}, MathUtil::Right, MathUtil::Up},                // roll: right goes up
+        {{90, 90, 0}, MathUtil::Up, MathUtil::Right},               // X first (up -> forward), then Y
+        {{0, 90, 90}, MathUtil::Right, MathUtil::Up},               // Z first (right -> up), Y keeps up
+    };
+    for (const auto& c : cases) {
+        const glm::vec3 actual = MathUtil::Euler(c.euler) * c.input;
+        EXPECT_TRUE(MathUtil::Approximately(actual, c.expected))
+            << c.euler.x << "," << c.euler.y << "," << c.euler.z << " -> " << actual.x << "," << actual.y << ","
+            << actual.z;
+    }
+}
+
+TEST(MathUtilTest, EulerAnglesRoundTrip)
+{
+    const glm::vec3 angles[] = {{10, 20, 30}, {0, 270, 0}, {45, 0, 350}, {300, 120, 15}};
+    for (const auto& a : angles) {
+        const glm::vec3 back = MathUtil::EulerAngles(MathUtil::Euler(a));
+        EXPECT_TRUE(MathUtil::Approximately(back, a, 1e-2f)) << back.x << "," << back.y << "," << back.z;
+    }
+}
+
+TEST(MathUtilTest, LookRotationFacesForwardWithUpKept)
+{
+    const glm::quat q = MathUtil::LookRotation({1, 0, 0});
+    EXPECT_TRUE(MathUtil::Approximately(q * MathUtil::Forward, {1, 0, 0}));
+    EXPECT_TRUE(MathUtil::Approximately(q * MathUtil::Up, {0, 1, 0}));
+    EXPECT_TRUE(MathUtil::Approximately(q * MathUtil::Right, {0, 0, -1}));
+    // A zero direction gives identity; straight up still gives a valid rotation.
+    EXPECT_EQ(MathUtil::LookRotation({0, 0, 0}), glm::quat(1, 0, 0, 0));
+    EXPECT_TRUE(MathUtil::Approximately(MathUtil::LookRotation({0, 1, 0}) * MathUtil::Forward, {0, 1, 0}));
+}
+
+TEST(MathUtilTest, MoveTowardsAndAngles)
+{
+    EXPECT_FLOAT_EQ(MathUtil::MoveTowards(0.0f, 10.0f, 3.0f), 3.0f);
+    EXPECT_FLOAT_EQ(MathUtil::MoveTowards(0.0f, -2.0f, 3.0f), -2.0f);
+    EXPECT_TRUE(MathUtil::Approximately(MathUtil::MoveTowards(glm::vec3{0}, {3, 4, 0}, 2.5f), {1.5f, 2.0f, 0}));
+    EXPECT_TRUE(MathUtil::Approximately(MathUtil::MoveTowards(glm::vec3{0}, {3, 4, 0}, 9.0f), {3, 4, 0}));
+    EXPECT_FLOAT_EQ(MathUtil::Angle({1, 0, 0}, {0, 0, 1}), 90.0f);
+    EXPECT_FLOAT_EQ(MathUtil::Angle({1, 0, 0}, {-1, 0, 0}), 180.0f);
+    EXPECT_FLOAT_EQ(MathUtil::Angle({0, 0, 0}, {1, 0, 0}), 0.0f);
+    EXPECT_FLOAT_EQ(MathUtil::SignedAngle(MathUtil::Forward, MathUtil::Right, MathUtil::Up), 90.0f);
+    EXPECT_FLOAT_EQ(MathUtil::SignedAngle(MathUtil::Right, MathUtil::Forward, MathUtil::Up), -90.0f);
+    EXPECT_FLOAT_EQ(MathUtil::DeltaAngle(350.0f, 10.0f), 20.0f);
+    EXPECT_TRUE(MathUtil::Approximately(1.0f, 1.0f + 1e-7f));
+    EXPECT_FALSE(MathUtil::Approximately(1.0f, 1.001f));
+}
+
+} // namespace
