@@ -259,16 +259,29 @@ namespace {
 
 TEST(ApplicationPreferencesTest, UnsavedChangesAreSavedWhenTheApplicationEnds)
 {
-    auto backend = std::make_unique<MemoryPreferencesBackend>();
-    auto* memory = backend.get();
+    auto stored = std::make_shared<PreferenceMap>();
+    // Reports what the application saved to a map that outlives it.
+    class Recording final : public IPreferencesBackend {
+    public:
+        explicit Recording(std::shared_ptr<PreferenceMap> into) : _into(std::move(into)) {}
+        PreferenceMap Load() override { return {}; }
+        bool Save(const PreferenceMap& values) override
+        {
+            *_into = values;
+            return true;
+        }
+
+    private:
+        std::shared_ptr<PreferenceMap> _into;
+    };
     {
         Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
         EXPECT_FALSE(app.Prefs().HasKey("x"));
-        app.UsePreferences(std::make_unique<Preferences>(std::move(backend)));
+        app.UsePreferences(std::make_unique<Preferences>(std::make_unique<Recording>(stored)));
         app.Prefs().SetInt("x", 3);
     }
-    EXPECT_EQ(memory->SaveCount(), 1);
-    EXPECT_EQ(std::get<int>(memory->Stored().at("x")), 3);
+    ASSERT_EQ(stored->count("x"), 1u);
+    EXPECT_EQ(std::get<int>(stored->at("x")), 3);
 }
 
 } // namespace
