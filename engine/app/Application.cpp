@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
 
 #include <stdexcept>
 
@@ -16,6 +17,7 @@ Application::Application(std::unique_ptr<IPlatformBackend> backend) : _backend(s
     }
     _current = this;
     Engine::Core::Time::Reset();
+    Engine::Scene::SceneManager::Install(_loop);
 }
 
 Application::~Application()
