@@ -3,6 +3,7 @@
 #include "engine/async/MainThreadPump.h"
 #include "engine/async/WallClock.h"
 #include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
 
 #include <stdexcept>
 
@@ -26,6 +27,7 @@ Application::Application(std::unique_ptr<IPlatformBackend> backend) : _backend(s
     _pump = std::make_unique<Engine::Async::MainThreadPump>();
     _pump->Install();
     _loop.Add(FramePhase::AsyncPump, [pump = _pump.get()] { pump->Pump(); });
+    Engine::Scene::SceneManager::Install(_loop);
 }
 
 Application::~Application()
