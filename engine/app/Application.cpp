@@ -1,6 +1,9 @@
 #include "engine/app/Application.h"
 
+#include "engine/async/MainThreadPump.h"
+#include "engine/async/WallClock.h"
 #include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
 
 #include <stdexcept>
 
@@ -16,11 +19,23 @@ Application::Application(std::unique_ptr<IPlatformBackend> backend) : _backend(s
     }
     _current = this;
     Engine::Core::Time::Reset();
+    if (_backend->IsHeadless()) {
+        Engine::Async::WallClock::UseManualClock(Engine::Async::WallClock::DefaultHeadlessStart());
+    } else {
+        Engine::Async::WallClock::UseSystemClock();
+    }
+    _pump = std::make_unique<Engine::Async::MainThreadPump>();
+    _pump->Install();
+    _loop.Add(FramePhase::AsyncPump, [pump = _pump.get()] { pump->Pump(); });
+    Engine::Scene::SceneManager::Install(_loop);
 }
 
 Application::~Application()
 {
     _loop.Clear();
+    // Coroutines still suspended go with the pump, while the rest of the application is still here.
+    _pump.reset();
+    Engine::Async::WallClock::UseSystemClock();
     _current = nullptr;
 }
 
@@ -30,7 +45,9 @@ bool Application::Step()
         _quitRequested = true;
         return false;
     }
-    _loop.RunFrame(_backend->NextFrameDelta());
+    const double delta = _backend->NextFrameDelta();
+    Engine::Async::WallClock::Advance(delta);
+    _loop.RunFrame(delta);
     _backend->Present();
     return !_quitRequested;
 }

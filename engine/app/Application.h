@@ -6,10 +6,16 @@
 #include <cstdint>
 #include <memory>
 
+namespace Engine::Async {
+class MainThreadPump;
+}
+
 namespace Engine::App {
 
-// Owns the frame loop and the backend. One application runs at a time; Current() reaches it from
-// engine modules that register their per-frame work.
+// Owns the frame loop, the backend and the main-thread pump. One application runs at a time; Current()
+// reaches it from engine modules that register their per-frame work. Headless, the wall clock is manual:
+// it starts at WallClock::DefaultHeadlessStart (a test may set another instant after construction) and
+// moves on by each frame's delta.
 class Application {
 public:
     explicit Application(std::unique_ptr<IPlatformBackend> backend);
@@ -21,6 +27,7 @@ public:
 
     FrameLoop& Loop() { return _loop; }
     IPlatformBackend& Backend() { return *_backend; }
+    Engine::Async::MainThreadPump& Pump() { return *_pump; }
 
     // Runs frames until quit is requested or `maxFrames` frames ran (0: no limit). Returns the exit code.
     int Run(std::int64_t maxFrames = 0);
@@ -34,6 +41,7 @@ private:
 
     std::unique_ptr<IPlatformBackend> _backend;
     FrameLoop _loop;
+    std::unique_ptr<Engine::Async::MainThreadPump> _pump;
     bool _quitRequested = false;
 };
 
