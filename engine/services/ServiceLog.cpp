@@ -1,5 +1,6 @@
 #include "engine/services/ServiceLog.h"
 
+#include "engine/async/WallClock.h"
 #include "engine/core/Log.h"
 
 #include <ctime>
@@ -7,9 +8,11 @@
 
 namespace Engine::Services {
 
-UtcClock SystemUtcClock()
+UtcClock WallUtcClock()
 {
-    return [] { return std::chrono::system_clock::now(); };
+    return [] {
+        return std::chrono::time_point_cast<std::chrono::system_clock::duration>(Async::WallClock::UtcNow());
+    };
 }
 
 std::string FormatUtc(std::chrono::system_clock::time_point time)
@@ -27,7 +30,7 @@ std::string FormatUtc(std::chrono::system_clock::time_point time)
 ServiceLog::ServiceLog(std::filesystem::path path, UtcClock clock) : _path(std::move(path)), _clock(std::move(clock))
 {
     if (!_clock) {
-        _clock = SystemUtcClock();
+        _clock = WallUtcClock();
     }
     std::error_code error;
     if (_path.has_parent_path()) {

@@ -12,8 +12,8 @@ namespace Engine::Services {
 
 using UtcClock = std::function<std::chrono::system_clock::time_point()>;
 
-// The system clock, for the desktop build; tests hand a clock of their own.
-UtcClock SystemUtcClock();
+// The engine's wall clock: the system's in a window, the frame-driven one headless.
+UtcClock WallUtcClock();
 
 // "2026-12-26T05:08:50.123Z"
 std::string FormatUtc(std::chrono::system_clock::time_point time);
