@@ -2,6 +2,7 @@
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DesktopIdentityBridge.h"
 #include "engine/prefs/FilePreferencesBackend.h"
 #include "engine/prefs/Preferences.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
         const auto dataFolder = Engine::Platform::DataFolder::Resolve(
             dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
         app.SetDataFolder(dataFolder);
+        Engine::Platform::IApplicationIdentityBridge::Install(
+            std::make_shared<Engine::Platform::DesktopIdentityBridge>(dataFolder));
         app.UsePreferences(std::make_unique<Engine::Prefs::Preferences>(
             std::make_unique<Engine::Prefs::FilePreferencesBackend>(dataFolder)));
         return app.Run(frames);
