@@ -1,0 +1,43 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+
+namespace Engine::Scene {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const
+{
+    return _gameObject->GetTransform();
+}
+
+const std::string& Component::Name() const
+{
+    return _gameObject->Name();
+}
+
+void Component::SetEnabled(bool enabled)
+{
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    if (_gameObject == nullptr) {
+        return;
+    }
+    if (enabled) {
+        SceneManager::ActivateComponent(*this);
+    } else {
+        SceneManager::DeactivateComponent(*this);
+    }
+}
+
+bool Component::IsActiveAndEnabled() const
+{
+    return _enabled && _gameObject != nullptr && _gameObject->ActiveInHierarchy();
+}
+
+void Component::Fields(Engine::Serialize::FieldVisitor&) {}
+
+} // namespace Engine::Scene
