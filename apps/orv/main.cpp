@@ -1,12 +1,17 @@
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/prefs/FilePreferencesBackend.h"
+#include "engine/prefs/Preferences.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 int main(int argc, char** argv)
@@ -23,6 +28,11 @@ int main(int argc, char** argv)
     try {
         auto backend = std::make_unique<Engine::App::HeadlessBackend>();
         Engine::App::Application app(std::move(backend));
+        const auto dataFolder = Engine::Platform::DataFolder::Resolve(
+            dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
+        app.SetDataFolder(dataFolder);
+        app.UsePreferences(std::make_unique<Engine::Prefs::Preferences>(
+            std::make_unique<Engine::Prefs::FilePreferencesBackend>(dataFolder)));
         return app.Run(frames);
     } catch (const std::exception& error) {
         Engine::Core::Log::Error("orv: {}", error.what());

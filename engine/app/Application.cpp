@@ -3,6 +3,8 @@
 #include "engine/async/MainThreadPump.h"
 #include "engine/async/WallClock.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/MemoryPreferencesBackend.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
 
 #include <stdexcept>
@@ -28,6 +30,15 @@ Application::Application(std::unique_ptr<IPlatformBackend> backend) : _backend(s
     _pump->Install();
     _loop.Add(FramePhase::AsyncPump, [pump = _pump.get()] { pump->Pump(); });
     Engine::Scene::SceneManager::Install(_loop);
+    _prefs = std::make_unique<Engine::Prefs::Preferences>(std::make_unique<Engine::Prefs::MemoryPreferencesBackend>());
+}
+
+void Application::UsePreferences(std::unique_ptr<Engine::Prefs::Preferences> prefs)
+{
+    if (!prefs) {
+        throw std::invalid_argument("Application: preferences are required");
+    }
+    _prefs = std::move(prefs);
 }
 
 Application::~Application()
@@ -35,6 +46,9 @@ Application::~Application()
     _loop.Clear();
     // Coroutines still suspended go with the pump, while the rest of the application is still here.
     _pump.reset();
+    if (_prefs->IsDirty()) {
+        _prefs->Save();
+    }
     Engine::Async::WallClock::UseSystemClock();
     _current = nullptr;
 }

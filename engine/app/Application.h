@@ -4,10 +4,14 @@
 #include "engine/app/IPlatformBackend.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace Engine::Async {
 class MainThreadPump;
+}
+namespace Engine::Prefs {
+class Preferences;
 }
 
 namespace Engine::App {
@@ -29,6 +33,14 @@ public:
     IPlatformBackend& Backend() { return *_backend; }
     Engine::Async::MainThreadPump& Pump() { return *_pump; }
 
+    // The player's preferences: in memory until the game installs its file store; saved when the
+    // application ends with unsaved changes.
+    Engine::Prefs::Preferences& Prefs() { return *_prefs; }
+    void UsePreferences(std::unique_ptr<Engine::Prefs::Preferences> prefs);
+    // The folder of the player's own data (empty: none, as in tests).
+    const std::filesystem::path& DataFolder() const { return _dataFolder; }
+    void SetDataFolder(std::filesystem::path folder) { _dataFolder = std::move(folder); }
+
     // Runs frames until quit is requested or `maxFrames` frames ran (0: no limit). Returns the exit code.
     int Run(std::int64_t maxFrames = 0);
     // Runs exactly one frame; false once quit was requested.
@@ -42,6 +54,8 @@ private:
     std::unique_ptr<IPlatformBackend> _backend;
     FrameLoop _loop;
     std::unique_ptr<Engine::Async::MainThreadPump> _pump;
+    std::unique_ptr<Engine::Prefs::Preferences> _prefs;
+    std::filesystem::path _dataFolder;
     bool _quitRequested = false;
 };
 
