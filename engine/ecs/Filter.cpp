@@ -94,9 +94,13 @@ void Filter::Erase(std::int32_t entity)
 
 void Filter::CompactIfSparse()
 {
-    if (_holes < MinHolesToCompact || _holes * 2 < static_cast<int>(_dense.size())) {
-        return;
+    if (_holes >= MinHolesToCompact && _holes * 2 >= static_cast<int>(_dense.size())) {
+        Compact();
     }
+}
+
+void Filter::Compact()
+{
     // Keep the match order: slide the members down over the holes.
     std::size_t write = 0;
     for (std::size_t read = 0; read < _dense.size(); ++read) {
@@ -109,6 +113,15 @@ void Filter::CompactIfSparse()
     }
     _dense.resize(write);
     _holes = 0;
+}
+
+void Filter::Lock()
+{
+    // The walk costs as much as the sweep, so a walk never steps over holes.
+    if (_lockCount == 0 && _holes > 0) {
+        Compact();
+    }
+    ++_lockCount;
 }
 
 void Filter::Unlock()

@@ -4,6 +4,7 @@
 #include "engine/ecs/PackedEntity.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Engine::Ecs {
@@ -59,7 +60,9 @@ private:
     void OnUnmatch(std::int32_t entity, std::int32_t gen);
     void Append(std::int32_t entity);
     void Erase(std::int32_t entity);
+    void Lock();
     void Unlock();
+    void Compact();
     void ApplyChanges();
     void CompactIfSparse();
     void ResizeSparse(std::size_t capacity) { _sparse.resize(capacity, 0); }
@@ -77,6 +80,8 @@ private:
     std::vector<Change> _pending;
 };
 
+// Walks a plain array: holes are swept when a walk starts and none can appear while it runs, because
+// every change waits for the walk's end.
 class Filter::Iterator {
 public:
     using value_type = std::int32_t;
@@ -84,10 +89,14 @@ public:
 
     explicit Iterator(Filter* filter) : _filter(filter)
     {
-        ++_filter->_lockCount;
-        SkipHoles();
+        _filter->Lock();
+        _current = _filter->_dense.data();
+        _end = _current + _filter->_dense.size();
     }
-    Iterator(Iterator&& other) noexcept : _filter(other._filter), _index(other._index) { other._filter = nullptr; }
+    Iterator(Iterator&& other) noexcept
+        : _filter(std::exchange(other._filter, nullptr)), _current(other._current), _end(other._end)
+    {
+    }
     Iterator(const Iterator&) = delete;
     Iterator& operator=(const Iterator&) = delete;
     Iterator& operator=(Iterator&&) = delete;
@@ -98,26 +107,18 @@ public:
         }
     }
 
-    std::int32_t operator*() const { return _filter->_dense[_index]; }
+    std::int32_t operator*() const { return *_current; }
     Iterator& operator++()
     {
-        ++_index;
-        SkipHoles();
+        ++_current;
         return *this;
     }
-    bool operator==(Sentinel) const { return _index >= _filter->_dense.size(); }
+    bool operator==(Sentinel) const { return _current == _end; }
 
 private:
-    void SkipHoles()
-    {
-        const auto& dense = _filter->_dense;
-        while (_index < dense.size() && dense[_index] < 0) {
-            ++_index;
-        }
-    }
-
     Filter* _filter;
-    std::size_t _index = 0;
+    const std::int32_t* _current = nullptr;
+    const std::int32_t* _end = nullptr;
 };
 
 inline Filter::Iterator Filter::begin()

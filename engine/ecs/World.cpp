@@ -10,6 +10,7 @@ World::World(Config config) : _config(config)
 {
     _entities.reserve(config.Entities);
     _entityCapacity = std::max<std::size_t>(config.Entities, 1);
+    _types.resize(_entityCapacity * _rowSize);
 }
 
 World::~World()
@@ -29,6 +30,7 @@ void World::Destroy()
     _excludedFrom.clear();
     _stores.clear();
     _entities.clear();
+    _types.clear();
     _freeIds.clear();
     _resources.clear();
 }
@@ -56,7 +58,7 @@ std::int32_t World::NewEntity()
     if (_entities.size() + 1 > _entityCapacity) {
         GrowEntityCapacity(_entities.size() + 1);
     }
-    _entities.push_back(EntityRecord{1, {}});
+    _entities.push_back(EntityRecord{1, 0});
     return id;
 }
 
@@ -67,6 +69,7 @@ void World::GrowEntityCapacity(std::size_t needed)
         capacity *= 2;
     }
     _entityCapacity = capacity;
+    _types.resize(_entityCapacity * _rowSize);
     for (auto& store : _stores) {
         if (store) {
             store->ResizeSparse(capacity);
@@ -85,15 +88,16 @@ void World::DeleteEntity(std::int32_t entity)
     auto& record = _entities[static_cast<std::size_t>(entity)];
     // Leave every filter first, then drop the values quietly, so no filter sees the half-deleted
     // entity match in between.
-    for (const std::int32_t typeId : record.Types) {
-        for (Filter* filter : _includedIn[static_cast<std::size_t>(typeId)]) {
+    const std::int32_t* types = TypesOf(entity);
+    for (std::int32_t i = 0; i < record.Count; ++i) {
+        for (Filter* filter : _includedIn[static_cast<std::size_t>(types[i])]) {
             filter->OnUnmatch(entity, record.Gen);
         }
     }
-    for (const std::int32_t typeId : record.Types) {
-        _stores[static_cast<std::size_t>(typeId)]->RemoveSilently(entity);
+    for (std::int32_t i = 0; i < record.Count; ++i) {
+        _stores[static_cast<std::size_t>(types[i])]->RemoveSilently(entity);
     }
-    record.Types.clear();
+    record.Count = 0;
     record.Gen = -record.Gen;
     _freeIds.push_back(entity);
 }
@@ -104,8 +108,9 @@ std::vector<ComponentType> World::GetComponentTypes(std::int32_t entity) const
     if (!IsEntityAlive(entity)) {
         return types;
     }
-    for (const std::int32_t typeId : _entities[static_cast<std::size_t>(entity)].Types) {
-        types.push_back(ComponentType::FromId(typeId));
+    const std::int32_t* row = TypesOf(entity);
+    for (std::int32_t i = 0; i < _entities[static_cast<std::size_t>(entity)].Count; ++i) {
+        types.push_back(ComponentType::FromId(row[i]));
     }
     return types;
 }
@@ -208,8 +213,11 @@ Filter& World::GetFilter(std::span<const ComponentType> includes, std::span<cons
 
 void World::OnAdded(std::int32_t entity, int typeId)
 {
+    if (static_cast<std::size_t>(_entities[static_cast<std::size_t>(entity)].Count) == _rowSize) {
+        WidenRows();
+    }
     auto& record = _entities[static_cast<std::size_t>(entity)];
-    record.Types.push_back(typeId);
+    TypesOf(entity)[record.Count++] = typeId;
     for (Filter* filter : _includedIn[static_cast<std::size_t>(typeId)]) {
         if (filter->Matches(entity)) {
             filter->OnMatch(entity, record.Gen);
@@ -231,12 +239,15 @@ void World::OnBeforeRemove(std::int32_t entity, int typeId)
 void World::OnAfterRemove(std::int32_t entity, int typeId)
 {
     auto& record = _entities[static_cast<std::size_t>(entity)];
-    auto& types = record.Types;
-    const auto at = std::find(types.begin(), types.end(), typeId);
-    if (at != types.end()) {
-        types.erase(at);
+    // Shift the rest down, so the row stays in the order the types were attached.
+    std::int32_t* row = TypesOf(entity);
+    std::int32_t* end = row + record.Count;
+    std::int32_t* at = std::find(row, end, typeId);
+    if (at != end) {
+        std::copy(at + 1, end, at);
+        --record.Count;
     }
-    if (types.empty()) {
+    if (record.Count == 0) {
         DeleteEntity(entity);
         return;
     }
@@ -245,6 +256,17 @@ void World::OnAfterRemove(std::int32_t entity, int typeId)
             filter->OnMatch(entity, record.Gen);
         }
     }
+}
+
+void World::WidenRows()
+{
+    const std::size_t wider = _rowSize * 2;
+    std::vector<std::int32_t> types(_entityCapacity * wider);
+    for (std::size_t id = 0; id < _entities.size(); ++id) {
+        std::copy_n(_types.data() + id * _rowSize, _entities[id].Count, types.data() + id * wider);
+    }
+    _types = std::move(types);
+    _rowSize = wider;
 }
 
 int World::NextResourceId()
