@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -100,100 +101,157 @@ void BM_AddRemoveComponent(benchmark::State& state)
 }
 BENCHMARK(BM_AddRemoveComponent)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// One component: a drift; two: position += velocity * dt; three: velocity += acceleration * dt first.
 template <int Components>
-void BM_IterateFilter(benchmark::State& state)
-{
-    auto world = World::Create(World::Config{static_cast<std::size_t>(state.range(0)), 1024});
-    auto& p = world->GetStore<Position>();
-    auto& v = world->GetStore<Velocity>();
-    auto& a = world->GetStore<Acceleration>();
-    for (int i = 0; i < state.range(0); ++i) {
-        const int e = world->NewEntity();
-        p.Add(e).X = static_cast<float>(i);
-        if constexpr (Components >= 2) {
-            v.Add(e).X = 1.0f;
-        }
-        if constexpr (Components >= 3) {
-            a.Add(e).Y = 1.0f;
-        }
+struct Update {
+    float Dt;
+    void operator()(Position& p) const
+    {
+        p.X += Dt;
+        p.Y += Dt;
+        p.Z += Dt;
     }
-    Filter* filter;
-    if constexpr (Components == 1) {
-        filter = &world->GetFilter<Include<Position>>();
-    } else if constexpr (Components == 2) {
-        filter = &world->GetFilter<Include<Position, Velocity>>();
-    } else {
-        filter = &world->GetFilter<Include<Position, Velocity, Acceleration>>();
+    void operator()(Position& p, const Velocity& v) const
+    {
+        p.X += v.X * Dt;
+        p.Y += v.Y * Dt;
+        p.Z += v.Z * Dt;
     }
-    const float dt = FrameDelta();
-    for (auto _ : state) {
-        for (const int e : *filter) {
-            Position& position = p.Get(e);
-            if constexpr (Components == 1) {
-                position.X += dt;
-                position.Y += dt;
-                position.Z += dt;
-            } else {
-                Velocity& velocity = v.Get(e);
-                if constexpr (Components == 3) {
-                    const Acceleration& acceleration = a.Get(e);
-                    velocity.X += acceleration.X * dt;
-                    velocity.Y += acceleration.Y * dt;
-                    velocity.Z += acceleration.Z * dt;
-                }
-                position.X += velocity.X * dt;
-                position.Y += velocity.Y * dt;
-                position.Z += velocity.Z * dt;
-            }
-        }
-        benchmark::ClobberMemory();
+    void operator()(Position& p, Velocity& v, const Acceleration& a) const
+    {
+        v.X += a.X * Dt;
+        v.Y += a.Y * Dt;
+        v.Z += a.Z * Dt;
+        (*this)(p, v);
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+};
 
 template <int Components>
-void BM_IteratePlain(benchmark::State& state)
-{
+struct World3 {
+    explicit World3(std::size_t count)
+        : Owner(World::Create(World::Config{count, 1024})), P(Owner->GetStore<Position>()),
+          V(Owner->GetStore<Velocity>()), A(Owner->GetStore<Acceleration>())
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            const int e = Owner->NewEntity();
+            P.Add(e).X = static_cast<float>(i);
+            if constexpr (Components >= 2) {
+                V.Add(e).X = 1.0f;
+            }
+            if constexpr (Components >= 3) {
+                A.Add(e).Y = 1.0f;
+            }
+        }
+        if constexpr (Components == 1) {
+            Members = &Owner->GetFilter<Include<Position>>();
+        } else if constexpr (Components == 2) {
+            Members = &Owner->GetFilter<Include<Position, Velocity>>();
+        } else {
+            Members = &Owner->GetFilter<Include<Position, Velocity, Acceleration>>();
+        }
+    }
+
+    // The fast walk: values through the slots the filter keeps.
+    void WalkEach(Update<Components> update)
+    {
+        if constexpr (Components == 1) {
+            Members->Each<Position>([update](int, Position& p) { update(p); });
+        } else if constexpr (Components == 2) {
+            Members->Each<Position, Velocity>([update](int, Position& p, const Velocity& v) { update(p, v); });
+        } else {
+            Members->Each<Position, Velocity, Acceleration>(
+                [update](int, Position& p, Velocity& v, const Acceleration& a) { update(p, v, a); });
+        }
+    }
+
+    // The plain road: walk the ids and look each value up by entity.
+    void WalkByLookup(Update<Components> update)
+    {
+        for (const int e : *Members) {
+            if constexpr (Components == 1) {
+                update(P.Get(e));
+            } else if constexpr (Components == 2) {
+                update(P.Get(e), V.Get(e));
+            } else {
+                update(P.Get(e), V.Get(e), A.Get(e));
+            }
+        }
+    }
+
+    std::shared_ptr<World> Owner;
+    ComponentStore<Position>& P;
+    ComponentStore<Velocity>& V;
+    ComponentStore<Acceleration>& A;
+    Filter* Members = nullptr;
+};
+
+template <int Components>
+struct PlainRows {
+    explicit PlainRows(std::size_t count) : Rows(count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            Rows[i].P.X = static_cast<float>(i);
+            if constexpr (Components >= 2) {
+                Rows[i].V.X = 1.0f;
+            }
+            if constexpr (Components >= 3) {
+                Rows[i].A.Y = 1.0f;
+            }
+        }
+    }
+    void Walk(Update<Components> update)
+    {
+        for (auto& row : Rows) {
+            if constexpr (Components == 1) {
+                update(row.P);
+            } else if constexpr (Components == 2) {
+                update(row.P, row.V);
+            } else {
+                update(row.P, row.V, row.A);
+            }
+        }
+    }
     using Row = std::conditional_t<Components == 1, Plain1, std::conditional_t<Components == 2, Plain2, Plain3>>;
-    std::vector<Row> rows(static_cast<std::size_t>(state.range(0)));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].P.X = static_cast<float>(i);
-        if constexpr (Components >= 2) {
-            rows[i].V.X = 1.0f;
-        }
-        if constexpr (Components >= 3) {
-            rows[i].A.Y = 1.0f;
-        }
-    }
-    const float dt = FrameDelta();
-    for (auto _ : state) {
-        for (Row& row : rows) {
-            if constexpr (Components == 1) {
-                row.P.X += dt;
-                row.P.Y += dt;
-                row.P.Z += dt;
-            } else {
-                if constexpr (Components == 3) {
-                    row.V.X += row.A.X * dt;
-                    row.V.Y += row.A.Y * dt;
-                    row.V.Z += row.A.Z * dt;
-                }
-                row.P.X += row.V.X * dt;
-                row.P.Y += row.V.Y * dt;
-                row.P.Z += row.V.Z * dt;
-            }
-        }
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+    std::vector<Row> Rows;
+};
 
-BENCHMARK(BM_IterateFilter<1>)->Name("Iterate/1/Filter")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IteratePlain<1>)->Name("Iterate/1/Plain")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IterateFilter<2>)->Name("Iterate/2/Filter")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IteratePlain<2>)->Name("Iterate/2/Plain")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IterateFilter<3>)->Name("Iterate/3/Filter")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IteratePlain<3>)->Name("Iterate/3/Plain")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+// The three walks take turns inside every iteration, so a change in the machine's load touches all
+// of them alike and the ratios stay fair; each walk's mean time is reported as a counter.
+template <int Components>
+void BM_Iterate(benchmark::State& state)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    World3<Components> world(count);
+    PlainRows<Components> plain(count);
+    const Update<Components> update{FrameDelta()};
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double, std::micro> each{0}, lookup{0}, rows{0};
+    for (auto _ : state) {
+        auto start = Clock::now();
+        world.WalkEach(update);
+        benchmark::ClobberMemory();
+        auto stop = Clock::now();
+        each += stop - start;
+        start = stop;
+        world.WalkByLookup(update);
+        benchmark::ClobberMemory();
+        stop = Clock::now();
+        lookup += stop - start;
+        start = stop;
+        plain.Walk(update);
+        benchmark::ClobberMemory();
+        rows += Clock::now() - start;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["each_us"] = each.count() / n;
+    state.counters["lookup_us"] = lookup.count() / n;
+    state.counters["plain_us"] = rows.count() / n;
+    state.counters["each_ratio"] = each.count() / rows.count();
+    state.counters["lookup_ratio"] = lookup.count() / rows.count();
+}
+BENCHMARK(BM_Iterate<1>)->Name("Iterate/1")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Iterate<2>)->Name("Iterate/2")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Iterate<3>)->Name("Iterate/3")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 struct HitEvent {
     static constexpr bool IsEventData = true;
@@ -303,21 +361,20 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     bool withinBudget = true;
-    std::printf("\nFilter walk / plain vector walk (same update, same run):\n");
+    std::printf("\nFilter walk / plain std::vector walk of the same update, same run:\n");
     for (const int components : {1, 2, 3}) {
         for (const int count : {100000, 1000000}) {
-            const std::string base = "Iterate/" + std::to_string(components);
-            const std::string suffix = "/" + std::to_string(count);
-            const auto filter = reporter.Times.find(base + "/Filter" + suffix);
-            const auto plain = reporter.Times.find(base + "/Plain" + suffix);
-            if (filter == reporter.Times.end() || plain == reporter.Times.end() || plain->second <= 0.0) {
+            const std::string name = "Iterate/" + std::to_string(components) + "/" + std::to_string(count);
+            const auto each = reporter.Counters.find(name + " each_ratio");
+            const auto lookup = reporter.Counters.find(name + " lookup_ratio");
+            if (each == reporter.Counters.end() || lookup == reporter.Counters.end()) {
                 continue;
             }
-            const double ratio = filter->second / plain->second;
             const double budget = count == 1000000 ? (components == 1 ? 1.3 : components == 2 ? 2.0 : 0.0) : 0.0;
-            const bool ok = budget == 0.0 || ratio <= budget;
+            const bool ok = budget == 0.0 || each->second <= budget;
             withinBudget = withinBudget && ok;
-            std::printf("  %d component(s), %7d entities: %.2fx", components, count, ratio);
+            std::printf("  %d component(s), %7d entities: Each %.2fx, by lookup %.2fx", components, count,
+                        each->second, lookup->second);
             if (budget > 0.0) {
                 std::printf("  (budget %.1fx: %s)", budget, ok ? "ok" : "OVER");
             }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/ecs/IComponentStore.h"
+#include "engine/ecs/ComponentStore.h"
 #include "engine/ecs/PackedEntity.h"
 
 #include <cstdint>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,12 @@ public:
     Iterator begin();
     Sentinel end() const { return {}; }
 
+    // The fast walk: calls fn(entity, T&...) for every member, with the values reached through slots
+    // the filter keeps for its included types, so no sparse lookup is made per entity. Every T must
+    // be an included type. Locked like any walk.
+    template <typename... T, typename Fn>
+    void Each(Fn&& fn);
+
 private:
     friend class World;
     friend class Iterator;
@@ -62,6 +69,7 @@ private:
     void Erase(std::int32_t entity);
     void Lock();
     void Unlock();
+    int IncludeIndex(int typeId) const;
     void Compact();
     void ApplyChanges();
     void CompactIfSparse();
@@ -72,6 +80,8 @@ private:
     std::vector<IComponentStore*> _excludes;
     // Members in match order; removed members leave a hole (NoEntity) until the next compaction.
     std::vector<std::int32_t> _dense;
+    // The slots of each member's included values, one row of _includes.size() per position of _dense.
+    std::vector<std::int32_t> _slots;
     // Entity id -> position in _dense + 1; 0 when absent.
     std::vector<std::int32_t> _sparse;
     int _count = 0;
@@ -124,6 +134,29 @@ private:
 inline Filter::Iterator Filter::begin()
 {
     return Iterator(this);
+}
+
+template <typename... T, typename Fn>
+void Filter::Each(Fn&& fn)
+{
+    const int columns[] = {IncludeIndex(TypeIdOf<T>())...};
+    std::tuple<ComponentStore<T>*...> stores{
+        static_cast<ComponentStore<T>*>(_includes[static_cast<std::size_t>(IncludeIndex(TypeIdOf<T>()))])...};
+    struct Guard {
+        Filter* Owner;
+        ~Guard() { Owner->Unlock(); }
+    };
+    Lock();
+    Guard guard{this};
+    const std::size_t width = _includes.size();
+    const std::int32_t* entities = _dense.data();
+    const std::int32_t* slots = _slots.data();
+    const std::size_t count = _dense.size();
+    for (std::size_t i = 0; i < count; ++i, slots += width) {
+        [&]<std::size_t... K>(std::index_sequence<K...>) {
+            fn(entities[i], std::get<K>(stores)->AtSlot(slots[columns[K]])...);
+        }(std::index_sequence_for<T...>{});
+    }
 }
 
 } // namespace Engine::Ecs

@@ -16,6 +16,7 @@ World::World(Config config) : _config(config)
 World::~World()
 {
     Destroy();
+    _filters.clear();
 }
 
 void World::Destroy()
@@ -25,7 +26,8 @@ void World::Destroy()
     }
     _destroyed = true;
     // Stores go before the resources: stored values may hand pooled objects back to them.
-    _filters.clear();
+    // Filters stay until the world object goes: a walk running now still unlocks its filter.
+    _storesWithDeferredSlots.clear();
     _includedIn.clear();
     _excludedFrom.clear();
     _stores.clear();
@@ -273,6 +275,24 @@ int World::NextResourceId()
 {
     static std::atomic<int> next{0};
     return next++;
+}
+
+IComponentStore::IComponentStore(World& world, int typeId)
+    : _world(&world), _activeWalks(&world._activeWalks), _typeId(typeId)
+{
+}
+
+void IComponentStore::NotifyDeferredSlots()
+{
+    _world->_storesWithDeferredSlots.push_back(this);
+}
+
+void World::ReleaseDeferredSlots()
+{
+    for (IComponentStore* store : _storesWithDeferredSlots) {
+        store->ReleaseDeferredSlots();
+    }
+    _storesWithDeferredSlots.clear();
 }
 
 void IComponentStore::NotifyAdded(std::int32_t entity)

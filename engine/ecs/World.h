@@ -85,6 +85,16 @@ public:
 
 private:
     friend class IComponentStore;
+    friend class Filter;
+
+    void BeginWalk() { ++_activeWalks; }
+    void EndWalk()
+    {
+        if (--_activeWalks == 0 && !_storesWithDeferredSlots.empty()) {
+            ReleaseDeferredSlots();
+        }
+    }
+    void ReleaseDeferredSlots();
 
     struct EntityRecord {
         std::int32_t Gen = 0;
@@ -133,6 +143,8 @@ private:
     std::vector<std::vector<Filter*>> _excludedFrom;
     std::vector<std::unique_ptr<Filter>> _filters;
     std::vector<std::shared_ptr<void>> _resources;
+    int _activeWalks = 0;
+    std::vector<IComponentStore*> _storesWithDeferredSlots;
 };
 
 template <typename T>
