@@ -1,5 +1,6 @@
 #include "engine/ui/LocalizedText.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 
 namespace Engine::UI {
