@@ -8,7 +8,11 @@
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/DesktopIdentityBridge.h"
 #include "engine/platform/DesktopPlatformServices.h"
+#include "engine/prefs/FilePreferencesBackend.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderTestScene.h"
 #include "engine/render/TextRenderer.h"
@@ -18,10 +22,24 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
+
+// The player's data folder, preferences and identity, the same for a window and a headless run.
+void UseDataFolder(Engine::App::Application& app, const std::string& dataDir)
+{
+    const auto dataFolder = Engine::Platform::DataFolder::Resolve(
+        dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
+    app.SetDataFolder(dataFolder);
+    Engine::Platform::IApplicationIdentityBridge::Install(
+        std::make_shared<Engine::Platform::DesktopIdentityBridge>(dataFolder));
+    app.UsePreferences(std::make_unique<Engine::Prefs::Preferences>(
+        std::make_unique<Engine::Prefs::FilePreferencesBackend>(dataFolder)));
+}
 
 struct WindowRun {
     std::string Screenshot;
@@ -42,7 +60,7 @@ std::unique_ptr<Engine::Audio::IAudioDevice> OpenAudio(bool quiet)
     return std::make_unique<Engine::Audio::NullAudioDevice>();
 }
 
-int RunWindow(const WindowRun& run)
+int RunWindow(const WindowRun& run, const std::string& dataDir)
 {
     using namespace Engine;
     const bool capture = !run.Screenshot.empty();
@@ -60,6 +78,7 @@ int RunWindow(const WindowRun& run)
     }
     App::SdlBackend& window = *backend;
     App::Application app(std::move(backend));
+    UseDataFolder(app, dataDir);
     Platform::DesktopPlatformServices platform({.Quit = [&app] { app.Quit(); },
                                                 .TargetFrameRateChanged = [&window](int fps) { window.SetTargetFrameRate(fps); },
                                                 .OpenInBrowser = {}});
@@ -122,11 +141,11 @@ int main(int argc, char** argv)
 
     try {
         if (headless) {
-            auto backend = std::make_unique<Engine::App::HeadlessBackend>();
-            Engine::App::Application app(std::move(backend));
+            Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
+            UseDataFolder(app, dataDir);
             return app.Run(run.Frames);
         }
-        return RunWindow(run);
+        return RunWindow(run, dataDir);
     } catch (const std::exception& error) {
         Engine::Core::Log::Error("orv: {}", error.what());
         return 1;

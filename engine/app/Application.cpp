@@ -1,6 +1,11 @@
 #include "engine/app/Application.h"
 
+#include "engine/async/MainThreadPump.h"
+#include "engine/async/WallClock.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/MemoryPreferencesBackend.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/SceneManager.h"
 
 #include <stdexcept>
 
@@ -16,11 +21,35 @@ Application::Application(std::unique_ptr<IPlatformBackend> backend) : _backend(s
     }
     _current = this;
     Engine::Core::Time::Reset();
+    if (_backend->IsHeadless()) {
+        Engine::Async::WallClock::UseManualClock(Engine::Async::WallClock::DefaultHeadlessStart());
+    } else {
+        Engine::Async::WallClock::UseSystemClock();
+    }
+    _pump = std::make_unique<Engine::Async::MainThreadPump>();
+    _pump->Install();
+    _loop.Add(FramePhase::AsyncPump, [pump = _pump.get()] { pump->Pump(); });
+    Engine::Scene::SceneManager::Install(_loop);
+    _prefs = std::make_unique<Engine::Prefs::Preferences>(std::make_unique<Engine::Prefs::MemoryPreferencesBackend>());
+}
+
+void Application::UsePreferences(std::unique_ptr<Engine::Prefs::Preferences> prefs)
+{
+    if (!prefs) {
+        throw std::invalid_argument("Application: preferences are required");
+    }
+    _prefs = std::move(prefs);
 }
 
 Application::~Application()
 {
     _loop.Clear();
+    // Coroutines still suspended go with the pump, while the rest of the application is still here.
+    _pump.reset();
+    if (_prefs->IsDirty()) {
+        _prefs->Save();
+    }
+    Engine::Async::WallClock::UseSystemClock();
     _current = nullptr;
 }
 
@@ -30,7 +59,9 @@ bool Application::Step()
         _quitRequested = true;
         return false;
     }
-    _loop.RunFrame(_backend->NextFrameDelta());
+    const double delta = _backend->NextFrameDelta();
+    Engine::Async::WallClock::Advance(delta);
+    _loop.RunFrame(delta);
     _backend->Present();
     return !_quitRequested;
 }

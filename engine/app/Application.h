@@ -4,14 +4,24 @@
 #include "engine/app/IPlatformBackend.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
+namespace Engine::Async {
+class MainThreadPump;
+}
+namespace Engine::Prefs {
+class Preferences;
+}
+
 namespace Engine::App {
 
-// Owns the frame loop and the backend. One application runs at a time; Current() reaches it from
-// engine modules that register their per-frame work.
+// Owns the frame loop, the backend and the main-thread pump. One application runs at a time; Current()
+// reaches it from engine modules that register their per-frame work. Headless, the wall clock is manual:
+// it starts at WallClock::DefaultHeadlessStart (a test may set another instant after construction) and
+// moves on by each frame's delta.
 class Application {
 public:
     explicit Application(std::unique_ptr<IPlatformBackend> backend);
@@ -23,6 +33,15 @@ public:
 
     FrameLoop& Loop() { return _loop; }
     IPlatformBackend& Backend() { return *_backend; }
+    Engine::Async::MainThreadPump& Pump() { return *_pump; }
+
+    // The player's preferences: in memory until the game installs its file store; saved when the
+    // application ends with unsaved changes.
+    Engine::Prefs::Preferences& Prefs() { return *_prefs; }
+    void UsePreferences(std::unique_ptr<Engine::Prefs::Preferences> prefs);
+    // The folder of the player's own data (empty: none, as in tests).
+    const std::filesystem::path& DataFolder() const { return _dataFolder; }
+    void SetDataFolder(std::filesystem::path folder) { _dataFolder = std::move(folder); }
 
     // Runs frames until quit is requested or `maxFrames` frames ran (0: no limit). Returns the exit code.
     int Run(std::int64_t maxFrames = 0);
@@ -47,6 +66,9 @@ private:
 
     std::unique_ptr<IPlatformBackend> _backend;
     FrameLoop _loop;
+    std::unique_ptr<Engine::Async::MainThreadPump> _pump;
+    std::unique_ptr<Engine::Prefs::Preferences> _prefs;
+    std::filesystem::path _dataFolder;
     bool _quitRequested = false;
     bool _quitNotified = false;
     bool _focused = true;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/prefs/IPreferencesBackend.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <system_error>
+#include <string>
+
+namespace Engine::Prefs {
+
+// The preferences file in the data folder. A save writes a new file next to it, flushes it to the disk and
+// renames it over the old one, so a crash leaves either the old or the new store, never half of one. A
+// file that cannot be read or does not hold a valid store is logged, renamed aside with a UTC time stamp
+// ("prefs.json.corrupt-20260101T000000Z") and the game goes on with an empty store; if it cannot be moved
+// aside, saves are refused so the only copy is never overwritten.
+class FilePreferencesBackend final : public IPreferencesBackend {
+public:
+    static constexpr const char* DefaultFileName = "prefs.json";
+    using RenameFunction = std::function<std::error_code(const std::filesystem::path& from,
+                                                         const std::filesystem::path& to)>;
+
+    explicit FilePreferencesBackend(std::filesystem::path folder, std::string fileName = DefaultFileName);
+
+    PreferenceMap Load() override;
+    bool Save(const PreferenceMap& values) override;
+
+    const std::filesystem::path& FilePath() const { return _file; }
+    std::filesystem::path TemporaryPath() const;
+    // Replaces the file system's rename (both moving a bad file aside and putting a new store in place), so
+    // that tests can make it fail.
+    void SetRename(RenameFunction rename) { _rename = std::move(rename); }
+    // Where the last unreadable file was moved, if any.
+    const std::optional<std::filesystem::path>& AsidePath() const { return _aside; }
+
+    static std::string Serialize(const PreferenceMap& values);
+    // Raises std::runtime_error naming what is wrong.
+    static PreferenceMap Parse(const std::string& text);
+
+private:
+    void SetAside(const std::string& reason);
+
+    std::filesystem::path _folder;
+    std::filesystem::path _file;
+    std::optional<std::filesystem::path> _aside;
+    bool _savesBlocked = false;
+    RenameFunction _rename;
+};
+
+} // namespace Engine::Prefs

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/prefs/IPreferencesBackend.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Engine::Prefs {
+
+// The typed key-value store of the player's settings and progress. Values are read from the backend
+// once, at construction; changes stay in memory until Save. A key holds one value: setting it with another
+// type replaces it, and a typed read of a key of another type gives the default. Main thread only.
+class Preferences {
+public:
+    explicit Preferences(std::unique_ptr<IPreferencesBackend> backend);
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, const std::string& defaultValue = {}) const;
+    void SetInt(std::string_view key, int value) { Set(key, value); }
+    void SetFloat(std::string_view key, float value) { Set(key, value); }
+    void SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
+
+    bool HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Writes the whole store through the backend; false when it failed (logged by the backend).
+    bool Save();
+    bool IsDirty() const { return _dirty; }
+
+    const PreferenceMap& Values() const { return _values; }
+    IPreferencesBackend& Backend() { return *_backend; }
+
+private:
+    void Set(std::string_view key, PreferenceValue value);
+
+    std::unique_ptr<IPreferencesBackend> _backend;
+    PreferenceMap _values;
+    bool _dirty = false;
+};
+
+} // namespace Engine::Prefs
