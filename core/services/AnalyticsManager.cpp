@@ -1,7 +1,7 @@
 #include "core/services/AnalyticsManager.h"
 
 #include "core/services/IAnalyticsSources.h"
-#include "core/services/IKeyValueStore.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/core/Log.h"
 #include "engine/services/IAnalyticsService.h"
 #include "engine/services/IAttributionService.h"
@@ -29,7 +29,7 @@ int AmountOf(const std::vector<AnalyticsManager::KeyAmount>& resources, const st
 
 } // namespace
 
-AnalyticsManager::AnalyticsManager(IKeyValueStore& preferences, const IAnalyticsSources& sources,
+AnalyticsManager::AnalyticsManager(Engine::Prefs::Preferences& preferences, const IAnalyticsSources& sources,
                                    Engine::Services::IAnalyticsService& analytics,
                                    Engine::Services::IAttributionService& attribution,
                                    const Engine::Services::ServiceKeys& keys)

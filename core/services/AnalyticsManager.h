@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+namespace Engine::Prefs {
+class Preferences;
+}
+
 namespace Engine::Services {
 class IAnalyticsService;
 class IAttributionService;
@@ -21,7 +25,6 @@ struct ServiceKeys;
 namespace Orv::Core {
 
 class IAnalyticsSources;
-class IKeyValueStore;
 
 // The single sender of analytics events, one operation per event. Each builds its parameters in a
 // fixed order, writes them as one JSON object and hands name and text to the analytics SDK, flushing
@@ -37,7 +40,7 @@ public:
 
     using KeyAmount = std::pair<std::string, int>;
 
-    AnalyticsManager(IKeyValueStore& preferences, const IAnalyticsSources& sources,
+    AnalyticsManager(Engine::Prefs::Preferences& preferences, const IAnalyticsSources& sources,
                      Engine::Services::IAnalyticsService& analytics, Engine::Services::IAttributionService& attribution,
                      const Engine::Services::ServiceKeys& keys);
 
@@ -84,7 +87,7 @@ public:
 private:
     using Params = nlohmann::ordered_json;
 
-    IKeyValueStore& _preferences;
+    Engine::Prefs::Preferences& _preferences;
     const IAnalyticsSources& _sources;
     Engine::Services::IAnalyticsService& _analytics;
     Engine::Services::IAttributionService& _attribution;
