@@ -268,23 +268,4 @@ void IComponentStore::NotifyAfterRemove(std::int32_t entity)
     _world->OnAfterRemove(entity, _typeId);
 }
 
-bool PackedEntity::Unpack(const World* world, std::int32_t& entity) const
-{
-    if (world == nullptr || world->IsDestroyed() || Id < 0 || Id >= world->GetEntitySlotCount()) {
-        return false;
-    }
-    const std::int32_t gen = world->GetGeneration(Id);
-    if (gen < 1 || gen != Gen) {
-        return false;
-    }
-    entity = Id;
-    return true;
-}
-
-bool PackedEntity::IsAlive(const World* world) const
-{
-    std::int32_t entity = 0;
-    return Unpack(world, entity);
-}
-
 } // namespace Engine::Ecs

@@ -178,4 +178,23 @@ std::shared_ptr<R> World::GetResourcePtr()
     return std::static_pointer_cast<R>(_resources[id]);
 }
 
+inline bool PackedEntity::Unpack(const World* world, std::int32_t& entity) const
+{
+    if (world == nullptr || world->IsDestroyed() || Id < 0 || Id >= world->GetEntitySlotCount()) {
+        return false;
+    }
+    const std::int32_t gen = world->GetGeneration(Id);
+    if (gen < 1 || gen != Gen) {
+        return false;
+    }
+    entity = Id;
+    return true;
+}
+
+inline bool PackedEntity::IsAlive(const World* world) const
+{
+    std::int32_t entity = 0;
+    return Unpack(world, entity);
+}
+
 } // namespace Engine::Ecs
