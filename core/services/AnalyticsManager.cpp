@@ -131,16 +131,21 @@ void AnalyticsManager::SendSettingsPauseEvent(bool value)
     ReportEvent("settings", params, false);
 }
 
-void AnalyticsManager::SendTowerEvent(BuildingAction action, std::string_view towerId, const std::vector<KeyAmount>& amount,
-                                      std::string_view reasonId)
+void AnalyticsManager::SendTowerEvent(BuildingAction action, std::string_view towerId,
+                                      const std::vector<ResourceAmount>& amount, std::string_view reasonId)
 {
     Params params = CreateParams();
     params["action"] = Name(action);
     params["tower_id"] = towerId;
     if (action == BuildingAction::take) {
-        params["value"] = amount.empty() ? std::string() : std::to_string(amount.front().second);
+        params["value"] = amount.empty() ? std::string() : std::to_string(amount.front().Amount);
     } else {
-        params["value"] = CortegeKeyAmountToString(amount);
+        std::vector<KeyAmount> pairs;
+        pairs.reserve(amount.size());
+        for (const ResourceAmount& resource : amount) {
+            pairs.emplace_back(resource.ResourceId, resource.Amount);
+        }
+        params["value"] = CortegeKeyAmountToString(pairs);
     }
     params["place_id"] = reasonId;
     ReportEvent("tower_action", params, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/ResourceAmount.h"
 #include "core/services/AnalyticsData.h"
 #include "core/services/AnalyticsParams.h"
 #include "core/services/WaveAnalyticsComponent.h"
@@ -51,7 +52,7 @@ public:
     void SendTutorialEvent(std::string_view stepName);
     void SendSettingsPauseEvent(bool value);
     void SendTowerEvent(AnalyticsParams::BuildingAction action, std::string_view towerId,
-                        const std::vector<KeyAmount>& amount, std::string_view reasonId);
+                        const std::vector<ResourceAmount>& amount, std::string_view reasonId);
     void SendSoftCurrencyEvent(AnalyticsParams::CurrencyCategory category, std::string_view targetId, int value);
     void SendHardCurrencyEvent(AnalyticsParams::CurrencyCategory category, std::string_view targetId, int value);
     void SendCurrencyEvent(std::string_view currencyId, AnalyticsParams::CurrencyCategory category,

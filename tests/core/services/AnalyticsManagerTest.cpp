@@ -1,3 +1,4 @@
+#include "core/config/Price.h"
 #include "core/services/AnalyticsManager.h"
 #include "engine/prefs/MemoryPreferencesBackend.h"
 #include "engine/prefs/Preferences.h"
@@ -113,7 +114,7 @@ TEST_F(AnalyticsManagerTest, EventTable)
          false},
         {[&] { m.SendTowerEvent(BuildingAction::take, "tesla", {{"Gold", 25}, {"Gems", 9}}, "spot_3"); },
          "tower_action", "{" + common + R"(,"action":"take","tower_id":"tesla","value":"25","place_id":"spot_3"})", false},
-        {[&] { m.SendTowerEvent(BuildingAction::upgrade, "nexus", {}, "nexus"); }, "tower_action",
+        {[&] { m.SendTowerEvent(BuildingAction::upgrade, "nexus", Price::Free()->ResourceAmounts, "nexus"); }, "tower_action",
          "{" + common + R"(,"action":"upgrade","tower_id":"nexus","value":"","place_id":"nexus"})", false},
         {[&] { m.SendSoftCurrencyEvent(CurrencyCategory::income, "enemies_drop", 12); }, "soft_currency",
          "{" + common + R"(,"action":"income","item_id":"enemies_drop","value":12})", false},
