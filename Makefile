@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build/release
 ASAN_BUILD ?= build/asan
 
-.PHONY: bootstrap build run test test-release test-asan bench clean
+.PHONY: bootstrap build run test test-release test-asan test-fuzz bench clean
 
 bootstrap:
 	scripts/bootstrap
@@ -15,7 +15,7 @@ build: bootstrap
 run: build
 	$(BUILD)/apps/orv/orv $(ARGS)
 
-test: test-release test-asan
+test: test-release test-asan test-fuzz
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -26,6 +26,20 @@ test-asan: bootstrap
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# The binary table readers under libFuzzer, in a clang tree of their own, for a bounded time over a corpus of
+# valid tables (the seeds in fuzz/corpus and the tables the build writes). Missing clang fails the target.
+FUZZ_BUILD ?= build/fuzz
+FUZZ_SECONDS ?= 30
+test-fuzz: bootstrap build
+	@command -v clang++-14 >/dev/null || { echo "test-fuzz: clang++-14 is missing (scripts/bootstrap installs clang-14 and libclang-rt-14-dev)"; exit 1; }
+	cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	rm -rf $(FUZZ_BUILD)/corpus && mkdir -p $(FUZZ_BUILD)/corpus
+	cp fuzz/corpus/* $(FUZZ_BUILD)/corpus/
+	cp assets/Resources/Configs/*.txt $(FUZZ_BUILD)/corpus/ 2>/dev/null || true
+	$(FUZZ_BUILD)/orv_fuzz_tables -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+		-artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus
 
 bench: build
 	@for b in $(BUILD)/bench/orv_bench_*; do echo "== $$b"; $$b; done

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/MemoryPreferencesBackend.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene/SceneManager.h"
 
 #include <stdexcept>
 
@@ -28,6 +29,7 @@ Application::Application(std::unique_ptr<IPlatformBackend> backend) : _backend(s
     _pump = std::make_unique<Engine::Async::MainThreadPump>();
     _pump->Install();
     _loop.Add(FramePhase::AsyncPump, [pump = _pump.get()] { pump->Pump(); });
+    Engine::Scene::SceneManager::Install(_loop);
     _prefs = std::make_unique<Engine::Prefs::Preferences>(std::make_unique<Engine::Prefs::MemoryPreferencesBackend>());
 }
 
@@ -62,6 +64,40 @@ bool Application::Step()
     _loop.RunFrame(delta);
     _backend->Present();
     return !_quitRequested;
+}
+
+void Application::NotifyFocus(bool focused)
+{
+    if (focused == _focused) {
+        return;
+    }
+    _focused = focused;
+    for (const auto& listener : _focusListeners) {
+        listener(focused);
+    }
+}
+
+void Application::NotifyPause(bool paused)
+{
+    if (paused == _paused) {
+        return;
+    }
+    _paused = paused;
+    for (const auto& listener : _pauseListeners) {
+        listener(paused);
+    }
+}
+
+void Application::NotifyQuit()
+{
+    _quitRequested = true;
+    if (_quitNotified) {
+        return;
+    }
+    _quitNotified = true;
+    for (const auto& listener : _quitListeners) {
+        listener();
+    }
 }
 
 int Application::Run(std::int64_t maxFrames)

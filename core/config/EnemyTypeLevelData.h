@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/config/EnemyLevelData.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orv::Core {
+
+// The levels of one enemy kind, joined to its configuration by EnemyId.
+struct EnemyTypeLevelData {
+    static constexpr int MemberCount = 2;
+
+    std::string EnemyId;
+    std::vector<std::shared_ptr<EnemyLevelData>> Levels;
+
+    // First entry of that level; null when none.
+    const EnemyLevelData* GetLevel(int level) const;
+    // The attributes of GetLevel(level) (null when no such level); throws when the enemy has no levels.
+    std::shared_ptr<CombatAttributes> GetCombatAttributes(int level) const;
+
+    void Write(BinaryWriter& writer) const;
+    static std::shared_ptr<EnemyTypeLevelData> Read(BinaryReader& reader);
+};
+
+} // namespace Orv::Core

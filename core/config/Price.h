@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/config/ResourceAmount.h"
+
+#include <memory>
+#include <vector>
+
+namespace Orv::Core {
+
+// A cost, paid only as a whole.
+struct Price {
+    static constexpr int MemberCount = 1;
+
+    std::vector<ResourceAmount> ResourceAmounts;
+
+    // The one shared free price (no amounts).
+    static const std::shared_ptr<const Price>& Free();
+
+    void Write(BinaryWriter& writer) const;
+    static std::shared_ptr<Price> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
+};
+
+} // namespace Orv::Core

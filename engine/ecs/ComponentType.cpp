@@ -1,0 +1,103 @@
+#include "engine/ecs/ComponentType.h"
+
+#include <mutex>
+
+namespace Engine::Ecs {
+
+namespace {
+
+struct Registry {
+    std::mutex Mutex;
+    std::vector<std::unique_ptr<ComponentTypeInfo>> Types;
+};
+
+Registry& TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+} // namespace
+
+namespace Detail {
+
+std::string DottedName(std::string_view qualifiedName)
+{
+    std::string result;
+    result.reserve(qualifiedName.size());
+    for (std::size_t i = 0; i < qualifiedName.size(); ++i) {
+        if (qualifiedName[i] == ':' && i + 1 < qualifiedName.size() && qualifiedName[i + 1] == ':') {
+            result.push_back('.');
+            ++i;
+        } else {
+            result.push_back(qualifiedName[i]);
+        }
+    }
+    return result;
+}
+
+std::string BareName(std::string_view fullName)
+{
+    // Template arguments may hold dots of their own; the bare name is taken before them.
+    const auto templateStart = fullName.find('<');
+    const auto head = fullName.substr(0, templateStart);
+    const auto dot = head.rfind('.');
+    return std::string(dot == std::string_view::npos ? fullName : fullName.substr(dot + 1));
+}
+
+int RegisterType(ComponentTypeInfo info)
+{
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.Mutex);
+    for (const auto& known : registry.Types) {
+        if (*known->CppType == *info.CppType) {
+            return known->Id;
+        }
+    }
+    info.Id = static_cast<int>(registry.Types.size());
+    registry.Types.push_back(std::make_unique<ComponentTypeInfo>(std::move(info)));
+    return registry.Types.back()->Id;
+}
+
+const ComponentTypeInfo* TypeInfoById(int id)
+{
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.Mutex);
+    if (id < 0 || id >= static_cast<int>(registry.Types.size())) {
+        return nullptr;
+    }
+    return registry.Types[static_cast<std::size_t>(id)].get();
+}
+
+} // namespace Detail
+
+ComponentType ComponentType::FromId(int id)
+{
+    return ComponentType(Detail::TypeInfoById(id));
+}
+
+ComponentType ComponentType::FindByFullName(std::string_view fullName)
+{
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.Mutex);
+    for (const auto& info : registry.Types) {
+        if (info->FullName == fullName) {
+            return ComponentType(info.get());
+        }
+    }
+    return ComponentType();
+}
+
+ComponentType ComponentType::FindByName(std::string_view name)
+{
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.Mutex);
+    for (const auto& info : registry.Types) {
+        if (info->Name == name) {
+            return ComponentType(info.get());
+        }
+    }
+    return ComponentType();
+}
+
+} // namespace Engine::Ecs

@@ -1,0 +1,180 @@
+#include "engine/ecs/Filter.h"
+
+#include "engine/ecs/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Engine::Ecs {
+
+namespace {
+// Holes are swept once they are at least this many and make up half of the list.
+constexpr int MinHolesToCompact = 32;
+} // namespace
+
+Filter::Filter(World& world, std::vector<IComponentStore*> includes, std::vector<IComponentStore*> excludes,
+               std::size_t entityCapacity, std::size_t initialCapacity)
+    : _world(&world), _includes(std::move(includes)), _excludes(std::move(excludes))
+{
+    _dense.reserve(initialCapacity);
+    _slots.reserve(initialCapacity * _includes.size());
+    _pending.reserve(initialCapacity);
+    _sparse.assign(entityCapacity, 0);
+}
+
+std::int32_t Filter::First() const
+{
+    for (const std::int32_t entity : _dense) {
+        if (entity >= 0) {
+            return entity;
+        }
+    }
+    return NoEntity;
+}
+
+bool Filter::Matches(std::int32_t entity) const
+{
+    for (const IComponentStore* store : _includes) {
+        if (!store->Has(entity)) {
+            return false;
+        }
+    }
+    for (const IComponentStore* store : _excludes) {
+        if (store->Has(entity)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Filter::OnMatch(std::int32_t entity, std::int32_t gen)
+{
+    if (_lockCount > 0) {
+        _pending.push_back(Change{entity, gen, true});
+        return;
+    }
+    if (!Contains(entity)) {
+        Append(entity);
+    }
+}
+
+void Filter::OnUnmatch(std::int32_t entity, std::int32_t gen)
+{
+    if (_lockCount > 0) {
+        _pending.push_back(Change{entity, gen, false});
+        return;
+    }
+    Erase(entity);
+}
+
+int Filter::IncludeIndex(int typeId) const
+{
+    for (std::size_t i = 0; i < _includes.size(); ++i) {
+        if (_includes[i]->TypeId() == typeId) {
+            return static_cast<int>(i);
+        }
+    }
+    throw std::invalid_argument("[Filter]: Each asks for a type the filter does not include");
+}
+
+void Filter::Append(std::int32_t entity)
+{
+    for (const IComponentStore* store : _includes) {
+        _slots.push_back(store->SlotOf(entity));
+    }
+    _dense.push_back(entity);
+    _sparse[static_cast<std::size_t>(entity)] = static_cast<std::int32_t>(_dense.size());
+    ++_count;
+}
+
+void Filter::Erase(std::int32_t entity)
+{
+    if (!Contains(entity)) {
+        return;
+    }
+    const auto position = static_cast<std::size_t>(_sparse[static_cast<std::size_t>(entity)] - 1);
+    _sparse[static_cast<std::size_t>(entity)] = 0;
+    --_count;
+    if (position + 1 == _dense.size()) {
+        _dense.pop_back();
+        _slots.resize(_slots.size() - _includes.size());
+    } else {
+        _dense[position] = NoEntity;
+        ++_holes;
+    }
+    if (_count == 0) {
+        _dense.clear();
+        _slots.clear();
+        _holes = 0;
+    } else {
+        CompactIfSparse();
+    }
+}
+
+void Filter::CompactIfSparse()
+{
+    if (_holes >= MinHolesToCompact && _holes * 2 >= static_cast<int>(_dense.size())) {
+        Compact();
+    }
+}
+
+void Filter::Compact()
+{
+    // Keep the match order: slide the members down over the holes.
+    const std::size_t width = _includes.size();
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < _dense.size(); ++read) {
+        const std::int32_t entity = _dense[read];
+        if (entity >= 0) {
+            _dense[write] = entity;
+            std::copy_n(_slots.begin() + static_cast<std::ptrdiff_t>(read * width), width,
+                        _slots.begin() + static_cast<std::ptrdiff_t>(write * width));
+            _sparse[static_cast<std::size_t>(entity)] = static_cast<std::int32_t>(write + 1);
+            ++write;
+        }
+    }
+    _dense.resize(write);
+    _slots.resize(write * width);
+    _holes = 0;
+}
+
+void Filter::Lock()
+{
+    // The walk costs as much as the sweep, so a walk never steps over holes.
+    if (_lockCount == 0 && _holes > 0) {
+        Compact();
+    }
+    ++_lockCount;
+    _world->BeginWalk();
+}
+
+void Filter::Unlock()
+{
+    if (--_lockCount == 0) {
+        ApplyChanges();
+    }
+    _world->EndWalk();
+}
+
+void Filter::ApplyChanges()
+{
+    if (_world->IsDestroyed()) {
+        _pending.clear();
+        return;
+    }
+    // Replay in the order the changes happened. Leaving always counts; joining counts only when that
+    // same life still matches now, so an id that died and was reused joins at the end as the new entity.
+    for (const Change& change : _pending) {
+        if (!change.Joined) {
+            Erase(change.Id);
+            continue;
+        }
+        const bool sameLife = _world->IsEntityAlive(change.Id) && _world->GetGeneration(change.Id) == change.Gen;
+        if (sameLife && !Contains(change.Id) && Matches(change.Id)) {
+            Append(change.Id);
+        }
+    }
+    _pending.clear();
+}
+
+} // namespace Engine::Ecs

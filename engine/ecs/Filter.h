@@ -1,0 +1,162 @@
+#pragma once
+
+#include "engine/ecs/ComponentStore.h"
+#include "engine/ecs/PackedEntity.h"
+
+#include <cstdint>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace Engine::Ecs {
+
+class World;
+
+// The entities that hold every included type and none of the excluded ones, in the order in which
+// they came to match. The world keeps it current on every add and remove. While it is walked it is
+// locked: changes are queued (keyed by id and generation, since an id may die and be reused inside
+// one walk) and applied when the last walk ends, so a walk sees the entities it started with.
+class Filter {
+public:
+    class Iterator;
+    struct Sentinel {};
+
+    Filter(World& world, std::vector<IComponentStore*> includes, std::vector<IComponentStore*> excludes,
+           std::size_t entityCapacity, std::size_t initialCapacity);
+    Filter(const Filter&) = delete;
+    Filter& operator=(const Filter&) = delete;
+
+    // Matching entities (queued changes of a running walk not counted yet).
+    int GetEntitiesCount() const { return _count; }
+    bool IsEmpty() const { return _count == 0; }
+    bool Contains(std::int32_t entity) const
+    {
+        return static_cast<std::size_t>(entity) < _sparse.size() && _sparse[static_cast<std::size_t>(entity)] != 0;
+    }
+    // The first entity in filter order, or NoEntity.
+    std::int32_t First() const;
+    // Whether the entity holds every included and no excluded type right now.
+    bool Matches(std::int32_t entity) const;
+    bool IsLocked() const { return _lockCount > 0; }
+
+    const std::vector<IComponentStore*>& Includes() const { return _includes; }
+    const std::vector<IComponentStore*>& Excludes() const { return _excludes; }
+
+    // Starting a walk locks the filter; the iterator unlocks it when it goes (end of the loop, break,
+    // exception).
+    Iterator begin();
+    Sentinel end() const { return {}; }
+
+    // The fast walk: calls fn(entity, T&...) for every member, with the values reached through slots
+    // the filter keeps for its included types, so no sparse lookup is made per entity. Every T must
+    // be an included type. Locked like any walk.
+    template <typename... T, typename Fn>
+    void Each(Fn&& fn);
+
+private:
+    friend class World;
+    friend class Iterator;
+
+    struct Change {
+        std::int32_t Id;
+        std::int32_t Gen;
+        bool Joined;
+    };
+
+    void OnMatch(std::int32_t entity, std::int32_t gen);
+    void OnUnmatch(std::int32_t entity, std::int32_t gen);
+    void Append(std::int32_t entity);
+    void Erase(std::int32_t entity);
+    void Lock();
+    void Unlock();
+    int IncludeIndex(int typeId) const;
+    void Compact();
+    void ApplyChanges();
+    void CompactIfSparse();
+    void ResizeSparse(std::size_t capacity) { _sparse.resize(capacity, 0); }
+
+    World* _world;
+    std::vector<IComponentStore*> _includes;
+    std::vector<IComponentStore*> _excludes;
+    // Members in match order; removed members leave a hole (NoEntity) until the next compaction.
+    std::vector<std::int32_t> _dense;
+    // The slots of each member's included values, one row of _includes.size() per position of _dense.
+    std::vector<std::int32_t> _slots;
+    // Entity id -> position in _dense + 1; 0 when absent.
+    std::vector<std::int32_t> _sparse;
+    int _count = 0;
+    int _holes = 0;
+    int _lockCount = 0;
+    std::vector<Change> _pending;
+};
+
+// Walks a plain array: holes are swept when a walk starts and none can appear while it runs, because
+// every change waits for the walk's end.
+class Filter::Iterator {
+public:
+    using value_type = std::int32_t;
+    using difference_type = std::ptrdiff_t;
+
+    explicit Iterator(Filter* filter) : _filter(filter)
+    {
+        _filter->Lock();
+        _current = _filter->_dense.data();
+        _end = _current + _filter->_dense.size();
+    }
+    Iterator(Iterator&& other) noexcept
+        : _filter(std::exchange(other._filter, nullptr)), _current(other._current), _end(other._end)
+    {
+    }
+    Iterator(const Iterator&) = delete;
+    Iterator& operator=(const Iterator&) = delete;
+    Iterator& operator=(Iterator&&) = delete;
+    ~Iterator()
+    {
+        if (_filter != nullptr) {
+            _filter->Unlock();
+        }
+    }
+
+    std::int32_t operator*() const { return *_current; }
+    Iterator& operator++()
+    {
+        ++_current;
+        return *this;
+    }
+    bool operator==(Sentinel) const { return _current == _end; }
+
+private:
+    Filter* _filter;
+    const std::int32_t* _current = nullptr;
+    const std::int32_t* _end = nullptr;
+};
+
+inline Filter::Iterator Filter::begin()
+{
+    return Iterator(this);
+}
+
+template <typename... T, typename Fn>
+void Filter::Each(Fn&& fn)
+{
+    const int columns[] = {IncludeIndex(TypeIdOf<T>())...};
+    std::tuple<ComponentStore<T>*...> stores{
+        static_cast<ComponentStore<T>*>(_includes[static_cast<std::size_t>(IncludeIndex(TypeIdOf<T>()))])...};
+    struct Guard {
+        Filter* Owner;
+        ~Guard() { Owner->Unlock(); }
+    };
+    Lock();
+    Guard guard{this};
+    const std::size_t width = _includes.size();
+    const std::int32_t* entities = _dense.data();
+    const std::int32_t* slots = _slots.data();
+    const std::size_t count = _dense.size();
+    for (std::size_t i = 0; i < count; ++i, slots += width) {
+        [&]<std::size_t... K>(std::index_sequence<K...>) {
+            fn(entities[i], std::get<K>(stores)->AtSlot(slots[columns[K]])...);
+        }(std::index_sequence_for<T...>{});
+    }
+}
+
+} // namespace Engine::Ecs

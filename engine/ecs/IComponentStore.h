@@ -1,0 +1,96 @@
+#pragma once
+
+#include "engine/ecs/ComponentType.h"
+
+#include <any>
+#include <cstdint>
+#include <vector>
+
+namespace Engine::Ecs {
+
+class World;
+
+// The store of one component type, seen without its type: what code that only holds a runtime type
+// value (the event bus, buffs, spawners) can do. Presence is answered here without a virtual call.
+class IComponentStore {
+public:
+    IComponentStore(World& world, int typeId);
+    virtual ~IComponentStore() = default;
+    IComponentStore(const IComponentStore&) = delete;
+    IComponentStore& operator=(const IComponentStore&) = delete;
+
+    int TypeId() const { return _typeId; }
+    ComponentType Type() const { return ComponentType::FromId(_typeId); }
+    World& GetWorld() const { return *_world; }
+    // Entities that hold this component now.
+    int Count() const { return _count; }
+
+    // The dense slot of the entity's value; 0 when it holds none. Slots stay put while their value
+    // lives, and a freed slot is not reused while any filter of the world is being walked.
+    std::int32_t SlotOf(std::int32_t entity) const { return _sparse[static_cast<std::size_t>(entity)]; }
+
+    bool Has(std::int32_t entity) const
+    {
+        return static_cast<std::size_t>(entity) < _sparse.size() && _sparse[static_cast<std::size_t>(entity)] != 0;
+    }
+
+    // Deletes the entity's component; nothing when it holds none. Deleting the last component of an
+    // entity deletes the entity.
+    virtual void Remove(std::int32_t entity) = 0;
+    // Attaches a copy of `value`, which must point to a value of this store's type; the entity must be
+    // alive and must not hold the type yet.
+    virtual void AddCopy(std::int32_t entity, const void* value) = 0;
+    // Copies the entity's component (the default value when it holds none) into `destination`.
+    virtual void ReadCopy(std::int32_t entity, void* destination) const = 0;
+    // The stored value, or null when the entity holds none.
+    virtual const void* Find(std::int32_t entity) const = 0;
+    // Copies the component of `source` onto `target`, attaching it or overwriting the one it holds;
+    // nothing when `source` holds none.
+    virtual void CopyTo(std::int32_t source, std::int32_t target) = 0;
+    // Removes the component from every entity that holds it.
+    virtual void RemoveAll() = 0;
+    // The same operations on boxed values; a box of another type raises std::bad_any_cast.
+    virtual std::any ReadBoxed(std::int32_t entity) const = 0;
+    virtual void AddBoxed(std::int32_t entity, const std::any& value) = 0;
+
+protected:
+    friend class World;
+    // Drops the component without telling the world: used by the world when it deletes an entity.
+    virtual void RemoveSilently(std::int32_t entity) = 0;
+    void ResizeSparse(std::size_t capacity) { _sparse.resize(capacity, 0); }
+    // Bookkeeping of the world around one change: its entity records and its filters.
+    void NotifyAdded(std::int32_t entity);
+    void NotifyBeforeRemove(std::int32_t entity);
+    void NotifyAfterRemove(std::int32_t entity);
+
+    // A slot freed during a walk waits until the last walk of the world ends, so a walk that cached
+    // the slot never sees it handed to another entity.
+    void ReleaseSlot(std::int32_t slot)
+    {
+        if (*_activeWalks > 0) {
+            if (_deferredSlots.empty()) {
+                NotifyDeferredSlots();
+            }
+            _deferredSlots.push_back(slot);
+        } else {
+            _freeSlots.push_back(slot);
+        }
+    }
+    void NotifyDeferredSlots();
+    void ReleaseDeferredSlots()
+    {
+        _freeSlots.insert(_freeSlots.end(), _deferredSlots.begin(), _deferredSlots.end());
+        _deferredSlots.clear();
+    }
+
+    World* _world;
+    const int* _activeWalks;
+    int _typeId;
+    int _count = 0;
+    std::vector<std::int32_t> _freeSlots;
+    std::vector<std::int32_t> _deferredSlots;
+    // Entity id -> dense slot; 0 means absent (slot 0 is the spare value that belongs to no entity).
+    std::vector<std::int32_t> _sparse;
+};
+
+} // namespace Engine::Ecs

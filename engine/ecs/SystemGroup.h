@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/ecs/EcsExceptions.h"
+#include "engine/ecs/ISystem.h"
+#include "engine/ecs/World.h"
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace Engine::Ecs {
+
+// Systems in the order they were added, run against one default world. The group also carries the
+// service holder of its scene; the framework does not know its type, systems ask for it by type.
+class SystemGroup {
+public:
+    explicit SystemGroup(std::shared_ptr<World> world) : _world(std::move(world)) {}
+    template <typename TShared>
+    SystemGroup(std::shared_ptr<World> world, TShared* shared)
+        : _world(std::move(world)), _shared(shared), _sharedType(&typeid(TShared))
+    {
+    }
+    ~SystemGroup();
+    SystemGroup(const SystemGroup&) = delete;
+    SystemGroup& operator=(const SystemGroup&) = delete;
+
+    World* GetWorld() const { return _world.get(); }
+    const std::shared_ptr<World>& GetWorldPtr() const { return _world; }
+    // Further worlds by name, for groups that reach more than one.
+    SystemGroup& AddWorld(std::string name, std::shared_ptr<World> world);
+    World* GetWorld(std::string_view name) const;
+
+    // The service holder given at construction; raises when it was given as another type.
+    template <typename TShared>
+    TShared* GetShared() const
+    {
+        if (_shared != nullptr && *_sharedType != typeid(TShared)) {
+            throw std::logic_error(std::string("[SystemGroup]: the shared holder is not a ") + typeid(TShared).name());
+        }
+        return static_cast<TShared*>(_shared);
+    }
+
+    // Systems are added before Init; they are created by the caller in the group's fixed order.
+    SystemGroup& Add(std::unique_ptr<ISystem> system);
+    template <typename S, typename... Args>
+    S& Add(Args&&... args)
+    {
+        auto system = std::make_unique<S>(std::forward<Args>(args)...);
+        S& result = *system;
+        Add(std::move(system));
+        return result;
+    }
+
+    void Init();
+    void Run();
+    // Destroy steps in reverse order of addition, then the post-destroy steps; the group is empty
+    // afterwards. The world is not destroyed: its owner does that.
+    void Destroy();
+
+    bool IsInitialized() const { return _initialized; }
+    const std::vector<std::unique_ptr<ISystem>>& GetAllSystems() const { return _systems; }
+
+private:
+    std::shared_ptr<World> _world;
+    std::vector<std::pair<std::string, std::shared_ptr<World>>> _namedWorlds;
+    void* _shared = nullptr;
+    const std::type_info* _sharedType = nullptr;
+    std::vector<std::unique_ptr<ISystem>> _systems;
+    std::vector<IRunSystem*> _runSystems;
+    bool _initialized = false;
+    bool _destroyed = false;
+};
+
+} // namespace Engine::Ecs

@@ -1,0 +1,226 @@
+#pragma once
+
+#include "engine/ecs/ComponentStore.h"
+#include "engine/ecs/ComponentType.h"
+#include "engine/ecs/EcsExceptions.h"
+#include "engine/ecs/Filter.h"
+#include "engine/ecs/PackedEntity.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Engine::Ecs {
+
+template <typename... T>
+struct Include {};
+template <typename... T>
+struct Exclude {};
+
+// One entity world: int32 ids reused after death, a generation per id, one store per component type
+// (made on first use) and the cached filters. A world is shared-owned: code that may run after its
+// scene ended (late continuations) keeps it and asks IsDestroyed() or the liveness test.
+class World {
+public:
+    struct Config {
+        std::size_t Entities = 512;
+        std::size_t StoreCapacity = 64;
+    };
+
+    static std::shared_ptr<World> Create() { return std::make_shared<World>(Config{}); }
+    static std::shared_ptr<World> Create(Config config) { return std::make_shared<World>(config); }
+
+    explicit World(Config config);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Deletes every entity, store and filter and flags the world; it stays addressable.
+    void Destroy();
+    bool IsDestroyed() const { return _destroyed; }
+    bool IsAlive() const { return !_destroyed; }
+
+    // A live id holding no component.
+    std::int32_t NewEntity();
+    // Deletes the entity and all its components; nothing for a dead id.
+    void DeleteEntity(std::int32_t entity);
+    bool IsEntityAlive(std::int32_t entity) const
+    {
+        return static_cast<std::size_t>(entity) < _entities.size() && _entities[static_cast<std::size_t>(entity)].Gen > 0;
+    }
+    // Positive while alive, non-positive once dead.
+    std::int32_t GetGeneration(std::int32_t entity) const { return _entities[static_cast<std::size_t>(entity)].Gen; }
+    // Ids handed out so far (live or dead).
+    int GetEntitySlotCount() const { return static_cast<int>(_entities.size()); }
+    int GetAliveEntitiesCount() const { return static_cast<int>(_entities.size() - _freeIds.size()); }
+    int GetComponentsCount(std::int32_t entity) const
+    {
+        return _entities[static_cast<std::size_t>(entity)].Count;
+    }
+    // The types an entity holds, in the order they were attached.
+    std::vector<ComponentType> GetComponentTypes(std::int32_t entity) const;
+    // Packs with the current generation; no liveness test is made.
+    PackedEntity Pack(std::int32_t entity) const { return PackedEntity{entity, GetGeneration(entity)}; }
+
+    template <typename T>
+    ComponentStore<T>& GetStore();
+    // By runtime type; made when missing.
+    IComponentStore& GetStore(ComponentType type);
+    // By runtime type; null when the world has none yet.
+    IComponentStore* FindStore(ComponentType type) const;
+
+    // The cached filter of the given types, built on first request with room for `capacity` entities.
+    template <typename Inc, typename Exc = Exclude<>>
+    Filter& GetFilter(std::size_t capacity = 512);
+    Filter& GetFilter(std::span<const ComponentType> includes, std::span<const ComponentType> excludes,
+                      std::size_t capacity = 512);
+
+    // Per-world objects of any type, made on first use and dropped after the stores when the world is
+    // destroyed (the event bus keeps its pooled value holders here).
+    template <typename R>
+    R& GetResource() { return *GetResourcePtr<R>(); }
+    template <typename R>
+    std::shared_ptr<R> GetResourcePtr();
+
+private:
+    friend class IComponentStore;
+    friend class Filter;
+
+    void BeginWalk() { ++_activeWalks; }
+    void EndWalk()
+    {
+        if (--_activeWalks == 0 && !_storesWithDeferredSlots.empty()) {
+            ReleaseDeferredSlots();
+        }
+    }
+    void ReleaseDeferredSlots();
+
+    struct EntityRecord {
+        std::int32_t Gen = 0;
+        std::int32_t Count = 0;
+    };
+
+    // The types an entity holds live in one flat table, a row of `_rowSize` per id, so reusing ids
+    // never allocates; the rows widen (rarely) when an entity holds more types than a row has room for.
+    std::int32_t* TypesOf(std::int32_t entity)
+    {
+        return _types.data() + static_cast<std::size_t>(entity) * _rowSize;
+    }
+    const std::int32_t* TypesOf(std::int32_t entity) const
+    {
+        return _types.data() + static_cast<std::size_t>(entity) * _rowSize;
+    }
+    void WidenRows();
+
+    IComponentStore& StoreById(int typeId);
+    IComponentStore& CreateStore(int typeId);
+    void EnsureTypeSlot(int typeId);
+    void GrowEntityCapacity(std::size_t needed);
+    void ThrowIfDestroyed() const;
+
+    void OnAdded(std::int32_t entity, int typeId);
+    void OnBeforeRemove(std::int32_t entity, int typeId);
+    void OnAfterRemove(std::int32_t entity, int typeId);
+
+    static int NextResourceId();
+    template <typename R>
+    static int ResourceIdOf()
+    {
+        static const int id = NextResourceId();
+        return id;
+    }
+
+    Config _config;
+    bool _destroyed = false;
+    std::vector<EntityRecord> _entities;
+    std::vector<std::int32_t> _types;
+    std::size_t _rowSize = 8;
+    std::vector<std::int32_t> _freeIds;
+    std::size_t _entityCapacity = 0;
+    std::vector<std::unique_ptr<IComponentStore>> _stores;
+    std::vector<std::vector<Filter*>> _includedIn;
+    std::vector<std::vector<Filter*>> _excludedFrom;
+    std::vector<std::unique_ptr<Filter>> _filters;
+    std::vector<std::shared_ptr<void>> _resources;
+    int _activeWalks = 0;
+    std::vector<IComponentStore*> _storesWithDeferredSlots;
+};
+
+template <typename T>
+int Detail::RegisterComponent()
+{
+    ComponentTypeInfo info;
+    info.FullName = FullNameOf<T>();
+    info.Name = BareName(info.FullName);
+    info.Size = sizeof(T);
+    info.CppType = &typeid(T);
+    info.CreateStore = [](World& world, int typeId) -> std::unique_ptr<IComponentStore> {
+        return std::make_unique<ComponentStore<T>>(world, typeId, 0);
+    };
+    return RegisterType(std::move(info));
+}
+
+template <typename T>
+ComponentStore<T>& World::GetStore()
+{
+    const int id = TypeIdOf<T>();
+    if (static_cast<std::size_t>(id) < _stores.size()) [[likely]] {
+        if (auto* store = _stores[static_cast<std::size_t>(id)].get()) [[likely]] {
+            return static_cast<ComponentStore<T>&>(*store);
+        }
+    }
+    return static_cast<ComponentStore<T>&>(CreateStore(id));
+}
+
+namespace Detail {
+template <typename L>
+struct TypeList;
+template <template <typename...> class L, typename... T>
+struct TypeList<L<T...>> {
+    static std::vector<ComponentType> Types() { return {ComponentType::Of<T>()...}; }
+};
+} // namespace Detail
+
+template <typename Inc, typename Exc>
+Filter& World::GetFilter(std::size_t capacity)
+{
+    const auto includes = Detail::TypeList<Inc>::Types();
+    const auto excludes = Detail::TypeList<Exc>::Types();
+    return GetFilter(std::span<const ComponentType>(includes), std::span<const ComponentType>(excludes), capacity);
+}
+
+template <typename R>
+std::shared_ptr<R> World::GetResourcePtr()
+{
+    const auto id = static_cast<std::size_t>(ResourceIdOf<R>());
+    if (id >= _resources.size()) {
+        _resources.resize(id + 1);
+    }
+    if (!_resources[id]) {
+        ThrowIfDestroyed();
+        _resources[id] = std::make_shared<R>();
+    }
+    return std::static_pointer_cast<R>(_resources[id]);
+}
+
+inline bool PackedEntity::Unpack(const World* world, std::int32_t& entity) const
+{
+    if (world == nullptr || world->IsDestroyed() || Id < 0 || Id >= world->GetEntitySlotCount()) {
+        return false;
+    }
+    const std::int32_t gen = world->GetGeneration(Id);
+    if (gen < 1 || gen != Gen) {
+        return false;
+    }
+    entity = Id;
+    return true;
+}
+
+inline bool PackedEntity::IsAlive(const World* world) const
+{
+    std::int32_t entity = 0;
+    return Unpack(world, entity);
+}
+
+} // namespace Engine::Ecs

@@ -1,0 +1,218 @@
+#pragma once
+
+#include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/Shape.h"
+#include "engine/physics/UniformGrid.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace Engine::Physics {
+
+// Stable handles: an index and the generation of the slot, so a handle to a removed record stays dead
+// even after its slot is reused.
+struct ColliderId {
+    std::uint32_t Index = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t Generation = 0;
+    friend auto operator<=>(const ColliderId&, const ColliderId&) = default;
+};
+
+struct BodyId {
+    std::uint32_t Index = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t Generation = 0;
+    friend auto operator<=>(const BodyId&, const BodyId&) = default;
+};
+
+// Whether a query sees trigger colliders: the world's default, never, or always.
+enum class QueryTriggers { UseGlobal, Ignore, Collide };
+
+enum class Broadphase { Grid, BruteForce };
+
+enum class BodyType {
+    Kinematic,  // moved only by its set position and rotation, applied at the next step
+    Velocity    // moved by its velocity each step, stopped by solid colliders
+};
+
+struct ColliderDesc {
+    Shape Geometry;
+    Pose Placement;
+    int Layer = 0;
+    bool IsTrigger = false;
+    bool Enabled = true;
+    std::uintptr_t UserData = 0;
+};
+
+struct BodyDesc {
+    BodyType Type = BodyType::Kinematic;
+    glm::vec3 Position{0.0f};
+    glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 Velocity{0.0f};
+};
+
+struct RaycastHit {
+    ColliderId Collider;
+    glm::vec3 Point{0.0f};
+    glm::vec3 Normal{0.0f};
+    float Distance = 0.0f;
+};
+
+// A pair that began or stopped touching during a step. `Trigger` is a trigger collider; `Other` is any
+// collider (a trigger too, for two touching triggers). Either may have been removed since.
+struct TriggerEvent {
+    ColliderId Trigger;
+    ColliderId Other;
+    bool Entered = false;
+};
+
+// The physics scene: colliders on layers, kinematic and velocity bodies, queries and trigger tracking.
+// Plain records; the scene components keep them in step with their transforms.
+class PhysicsWorld {
+public:
+    static constexpr std::uint32_t AllLayers = ~0u;
+    static constexpr int IgnoreRaycastLayer = 2;
+    static constexpr std::uint32_t DefaultRaycastLayers = ~(1u << IgnoreRaycastLayer);
+    static constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+    PhysicsWorld();
+
+    // Colliders.
+    ColliderId AddCollider(const ColliderDesc& desc);
+    void RemoveCollider(ColliderId id);
+    bool IsAlive(ColliderId id) const;
+    void SetPose(ColliderId id, const Pose& pose);
+    Pose GetPose(ColliderId id) const;
+    void SetShape(ColliderId id, const Shape& shape);
+    const Shape& GetShape(ColliderId id) const;
+    void SetLayer(ColliderId id, int layer);
+    int GetLayer(ColliderId id) const;
+    void SetTrigger(ColliderId id, bool isTrigger);
+    bool IsTrigger(ColliderId id) const;
+    void SetEnabled(ColliderId id, bool enabled);
+    bool IsEnabled(ColliderId id) const;
+    void SetUserData(ColliderId id, std::uintptr_t data);
+    std::uintptr_t GetUserData(ColliderId id) const;
+    const WorldShape& GetWorldShape(ColliderId id);
+    std::size_t ColliderCount() const { return _colliderCount; }
+
+    // Bodies. A collider attached to a body follows it at `local` relative to the body's pose.
+    BodyId AddBody(const BodyDesc& desc);
+    void RemoveBody(BodyId id);
+    bool IsAlive(BodyId id) const;
+    void Attach(ColliderId collider, BodyId body, const Pose& local = Pose{});
+    void Detach(ColliderId collider);
+    BodyId GetBody(ColliderId collider) const;
+    void SetBodyType(BodyId id, BodyType type);
+    BodyType GetBodyType(BodyId id) const;
+    // Places the body at once (a teleport; no collision on the way).
+    void SetBodyPose(BodyId id, const glm::vec3& position, const glm::quat& rotation);
+    // Kinematic moves: take effect at the next step.
+    void MovePosition(BodyId id, const glm::vec3& position);
+    void MoveRotation(BodyId id, const glm::quat& rotation);
+    void SetVelocity(BodyId id, const glm::vec3& velocity);
+    glm::vec3 GetVelocity(BodyId id) const;
+    glm::vec3 GetPosition(BodyId id) const;
+    glm::quat GetRotation(BodyId id) const;
+
+    // Layers.
+    CollisionMatrix& Matrix() { return _matrix; }
+    const CollisionMatrix& Matrix() const { return _matrix; }
+    void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    bool GetIgnoreLayerCollision(int a, int b) const { return !_matrix.Collides(a, b); }
+
+    // Whether queries see triggers when they leave it to the world.
+    bool QueriesHitTriggers = true;
+    void SetBroadphase(Broadphase broadphase) { _broadphase = broadphase; }
+    Broadphase GetBroadphase() const { return _broadphase; }
+    void SetCellSize(float cellSize);
+
+    // One fixed step: applies kinematic moves, integrates velocity bodies against solid colliders, then
+    // finds the trigger pairs that began and stopped touching; the listener hears each change.
+    void Step(float deltaTime);
+    const std::vector<TriggerEvent>& TriggerEvents() const { return _events; }
+    void SetTriggerListener(std::function<void(const TriggerEvent&)> listener) { _listener = std::move(listener); }
+    // True while the trigger pair touched at the end of the last step.
+    bool AreTouching(ColliderId trigger, ColliderId other) const;
+
+    // Queries (the direction need not be unit length).
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance = Infinity,
+                 std::uint32_t layerMask = DefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
+    // Every hit, nearest first; returns how many.
+    std::size_t RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<RaycastHit>& hits,
+                           float maxDistance = Infinity, std::uint32_t layerMask = DefaultRaycastLayers,
+                           QueryTriggers triggers = QueryTriggers::UseGlobal);
+    bool Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit& hit,
+                  std::uint32_t layerMask = DefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
+    // Colliders touching the volume, in handle order (the same from run to run).
+    std::size_t OverlapSphere(const glm::vec3& center, float radius, std::vector<ColliderId>& results,
+                              std::uint32_t layerMask = AllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
+    std::size_t OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                           std::vector<ColliderId>& results, std::uint32_t layerMask = AllLayers,
+                           QueryTriggers triggers = QueryTriggers::UseGlobal);
+
+private:
+    struct ColliderRecord {
+        std::uint32_t Generation = 1;
+        bool Alive = false;
+        ColliderDesc Desc;
+        WorldShape World;
+        BodyId Body;
+        Pose Local;
+    };
+    struct BodyRecord {
+        std::uint32_t Generation = 1;
+        bool Alive = false;
+        BodyType Type = BodyType::Kinematic;
+        glm::vec3 Position{0.0f};
+        glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 Velocity{0.0f};
+        glm::vec3 PendingPosition{0.0f};
+        glm::quat PendingRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool HasPendingPosition = false;
+        bool HasPendingRotation = false;
+        std::vector<std::uint32_t> Colliders;
+    };
+    struct Pair {
+        ColliderId Trigger;
+        ColliderId Other;
+        friend auto operator<=>(const Pair&, const Pair&) = default;
+    };
+
+    std::vector<ColliderRecord> _colliders;
+    std::vector<std::uint32_t> _freeColliders;
+    std::vector<BodyRecord> _bodies;
+    std::vector<std::uint32_t> _freeBodies;
+    std::size_t _colliderCount = 0;
+    CollisionMatrix _matrix;
+    Broadphase _broadphase = Broadphase::Grid;
+    UniformGrid _grid;
+    std::vector<Aabb> _bounds;
+    std::vector<std::uint8_t> _inGrid;
+    bool _gridDirty = true;
+    // While bodies integrate, queries use the grid of the step's start instead of rebuilding per move.
+    bool _gridFrozen = false;
+    std::vector<Pair> _pairs;
+    std::vector<Pair> _currentPairs;
+    std::vector<TriggerEvent> _events;
+    std::vector<std::uint32_t> _candidates;
+    std::function<void(const TriggerEvent&)> _listener;
+
+    ColliderRecord* Find(ColliderId id);
+    const ColliderRecord* Find(ColliderId id) const;
+    BodyRecord* Find(BodyId id);
+    const BodyRecord* Find(BodyId id) const;
+    ColliderId Handle(std::uint32_t index) const { return ColliderId{index, _colliders[index].Generation}; }
+    void UpdateWorldShape(ColliderRecord& record);
+    void PlaceBodyColliders(BodyRecord& body);
+    void EnsureGrid();
+    void IntegrateBody(std::uint32_t bodyIndex, float deltaTime);
+    bool Accepts(const ColliderRecord& record, std::uint32_t layerMask, QueryTriggers triggers) const;
+    // Candidate colliders whose bounds may meet the box (all live ones in brute-force mode).
+    template <typename Visit>
+    void Candidates(const Aabb& box, Visit&& visit);
+    std::size_t Overlap(const WorldShape& volume, std::vector<ColliderId>& results, std::uint32_t layerMask,
+                        QueryTriggers triggers);
+};
+
+} // namespace Engine::Physics

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/scene/Transform.h"
+
+#include <glm/vec2.hpp>
+
+#include <array>
+
+namespace Engine::Scene {
+
+// A rectangle in its parent's rectangle, for UI. The anchors are fractions of the parent's rectangle
+// (min = max: a point, apart: a stretched region); the pivot is the fraction of this rectangle that sits
+// at the anchored position; the size is the anchored region's size plus `SizeDelta`. Without a
+// RectTransform parent the parent rectangle is a point at the parent's origin.
+class RectTransform : public Transform {
+public:
+    struct Rect {
+        float X = 0.0f;
+        float Y = 0.0f;
+        float Width = 0.0f;
+        float Height = 0.0f;
+        glm::vec2 Min() const { return {X, Y}; }
+        glm::vec2 Max() const { return {X + Width, Y + Height}; }
+        glm::vec2 Size() const { return {Width, Height}; }
+        glm::vec2 Center() const { return {X + Width * 0.5f, Y + Height * 0.5f}; }
+        bool Contains(const glm::vec2& point) const
+        {
+            return point.x >= X && point.x <= X + Width && point.y >= Y && point.y <= Y + Height;
+        }
+    };
+
+    enum class Axis { Horizontal, Vertical };
+
+    const glm::vec2& AnchorMin() const { return _anchorMin; }
+    void SetAnchorMin(const glm::vec2& value) { _anchorMin = value; }
+    const glm::vec2& AnchorMax() const { return _anchorMax; }
+    void SetAnchorMax(const glm::vec2& value) { _anchorMax = value; }
+    const glm::vec2& Pivot() const { return _pivot; }
+    void SetPivot(const glm::vec2& value) { _pivot = value; }
+    const glm::vec2& AnchoredPosition() const { return _anchoredPosition; }
+    void SetAnchoredPosition(const glm::vec2& value) { _anchoredPosition = value; }
+    const glm::vec2& SizeDelta() const { return _sizeDelta; }
+    void SetSizeDelta(const glm::vec2& value) { _sizeDelta = value; }
+
+    // Lower-left and upper-right corners relative to the anchors.
+    glm::vec2 OffsetMin() const;
+    void SetOffsetMin(const glm::vec2& value);
+    glm::vec2 OffsetMax() const;
+    void SetOffsetMax(const glm::vec2& value);
+
+    // This rectangle in its own local space (the pivot at the origin).
+    Rect GetRect() const;
+    glm::vec2 Size() const { return GetRect().Size(); }
+    // Sets the size along one axis, keeping the anchors and the pivot's place.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Stretches over the whole parent: anchors 0..1, no offsets.
+    void StretchToParent();
+    // Corners in local and world space: bottom-left, top-left, top-right, bottom-right.
+    std::array<glm::vec3, 4> GetLocalCorners() const;
+    std::array<glm::vec3, 4> GetWorldCorners() const;
+
+    glm::vec3 LocalPosition() const override;
+    void SetLocalPosition(const glm::vec3& position) override;
+
+    // The anchors, pivot, anchored position and size delta, the local "z", "rotation" and "scale".
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
+
+
+private:
+    // The anchor reference point in the parent's local space.
+    glm::vec2 AnchorReference() const;
+    // The parent's rectangle in its local space, or an empty rectangle without a RectTransform parent.
+    Rect ParentRect() const;
+
+    glm::vec2 _anchorMin{0.5f, 0.5f};
+    glm::vec2 _anchorMax{0.5f, 0.5f};
+    glm::vec2 _pivot{0.5f, 0.5f};
+    glm::vec2 _anchoredPosition{0.0f, 0.0f};
+    glm::vec2 _sizeDelta{100.0f, 100.0f};
+};
+
+} // namespace Engine::Scene

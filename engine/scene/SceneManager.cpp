@@ -1,0 +1,633 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace Engine::Scene {
+
+using Engine::Core::Log;
+
+namespace {
+
+struct World {
+    std::vector<std::unique_ptr<GameObject>> owned;  // creation order
+    std::vector<GameObject*> objects;                // the same, as plain pointers for the queries
+    std::vector<Component*> behaviours;              // every attached component but transforms, in order
+    std::vector<Component*> pendingStart;
+    std::vector<Component*> pendingStartKept;
+    std::vector<std::unique_ptr<Component>> removedComponents;  // freed at the next compaction
+    std::vector<WeakRef<GameObject>> destroyObjects;
+    std::vector<WeakRef<Component>> destroyComponents;
+    std::vector<std::unique_ptr<Scene>> scenes;
+    Scene* active = nullptr;
+    Scene* persistent = nullptr;
+    int nextSceneHandle = 1;
+    int iterating = 0;
+    bool needsCompaction = false;
+    std::uint64_t generation = 1;
+    std::uint64_t nextListener = 1;
+    std::vector<std::pair<SceneManager::ListenerId, std::function<void(Scene&, LoadSceneMode)>>> loadedListeners;
+    std::vector<std::pair<SceneManager::ListenerId, std::function<void(Scene&)>>> unloadedListeners;
+};
+
+SceneManager::EndOfFrameHook& SwapHook()
+{
+    static SceneManager::EndOfFrameHook hook;
+    return hook;
+}
+
+World& W()
+{
+    static World world;
+    return world;
+}
+
+template <typename Fn>
+void Guarded(Component& component, const char* callback, Fn&& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& error) {
+        Log::Error("{} of a component on '{}' failed: {}", callback, component.Name(), error.what());
+    }
+}
+
+void CollectPreOrder(GameObject& root, std::vector<GameObject*>& out)
+{
+    out.push_back(&root);
+    for (auto* child : root.GetTransform().Children()) {
+        CollectPreOrder(child->GetGameObject(), out);
+    }
+}
+
+// Keeps the teardown tied to the loop's lifetime: when the application clears its loop, the world goes.
+struct TeardownGuard {
+    ~TeardownGuard() { SceneManager::Reset(); }
+};
+
+Scene& EnsureScenes()
+{
+    World& w = W();
+    if (w.active == nullptr) {
+        w.scenes.push_back(std::make_unique<Scene>(w.nextSceneHandle++, "DontDestroyOnLoad", "", -1));
+        w.persistent = w.scenes.back().get();
+        w.scenes.push_back(std::make_unique<Scene>(w.nextSceneHandle++, "Untitled", "", -1));
+        w.active = w.scenes.back().get();
+    }
+    return *w.active;
+}
+
+} // namespace
+
+void SceneManager::Install(Engine::App::FrameLoop& loop)
+{
+    using Engine::App::FramePhase;
+    Reset();
+    auto guard = std::make_shared<TeardownGuard>();
+    loop.Add(FramePhase::FixedUpdate, [] { RunFixedUpdate(); });
+    loop.Add(FramePhase::Update, [] { RunUpdate(); });
+    loop.Add(FramePhase::LateUpdate, [] { RunLateUpdate(); });
+    loop.Add(FramePhase::EndOfFrame, [guard] { RunEndOfFrame(); });
+}
+
+void SceneManager::Reset()
+{
+    World& w = W();
+    // Roots of every scene go, each with its subtree, the way an end-of-frame removal would do it.
+    for (int pass = 0; pass < 4; ++pass) {
+        std::vector<WeakRef<GameObject>> roots;
+        for (auto* object : w.objects) {
+            if (object->IsAlive() && object->GetTransform().Parent() == nullptr) {
+                roots.emplace_back(object);
+            }
+        }
+        if (roots.empty()) {
+            break;
+        }
+        for (auto& root : roots) {
+            if (auto* object = root.Get()) {
+                DestroyNow(*object);
+            }
+        }
+    }
+    w.destroyObjects.clear();
+    w.destroyComponents.clear();
+    w.pendingStart.clear();
+    w.pendingStartKept.clear();
+    w.behaviours.clear();
+    w.objects.clear();
+    w.owned.clear();
+    w.removedComponents.clear();
+    w.scenes.clear();
+    w.active = nullptr;
+    w.persistent = nullptr;
+    w.needsCompaction = false;
+    w.iterating = 0;
+    w.loadedListeners.clear();
+    w.unloadedListeners.clear();
+    ++w.generation;
+    EnsureScenes();
+}
+
+Scene& SceneManager::ActiveScene()
+{
+    return EnsureScenes();
+}
+
+void SceneManager::SetActiveScene(Scene& scene)
+{
+    EnsureScenes();
+    if (&scene != W().persistent) {
+        W().active = &scene;
+    }
+}
+
+Scene& SceneManager::PersistentScene()
+{
+    EnsureScenes();
+    return *W().persistent;
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes()
+{
+    EnsureScenes();
+    std::vector<Scene*> result;
+    for (auto& scene : W().scenes) {
+        if (scene.get() != W().persistent) {
+            result.push_back(scene.get());
+        }
+    }
+    return result;
+}
+
+Scene& SceneManager::CreateScene(std::string name, std::string address, int buildIndex, bool activate)
+{
+    World& w = W();
+    EnsureScenes();
+    w.scenes.push_back(std::make_unique<Scene>(w.nextSceneHandle++, std::move(name), std::move(address), buildIndex));
+    Scene& scene = *w.scenes.back();
+    if (activate) {
+        w.active = &scene;
+    }
+    return scene;
+}
+
+bool SceneManager::UnloadScene(Scene& scene)
+{
+    World& w = W();
+    if (&scene == w.active || &scene == w.persistent) {
+        return false;
+    }
+    while (!scene._roots.empty()) {
+        DestroyNow(*scene._roots.front());
+    }
+    scene._isLoaded = false;
+    const auto listeners = w.unloadedListeners;
+    for (const auto& [id, listener] : listeners) {
+        try {
+            listener(scene);
+        } catch (const std::exception& error) {
+            Log::Error("sceneUnloaded listener failed for '{}': {}", scene.Name(), error.what());
+        }
+    }
+    std::erase_if(w.scenes, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
+    return true;
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject& object)
+{
+    if (object.IsTemplate()) {
+        return;
+    }
+    MoveToScene(object.GetTransform().Root().GetGameObject(), PersistentScene());
+}
+
+void SceneManager::MoveToScene(GameObject& object, Scene& scene)
+{
+    if (object.GetTransform().Parent() != nullptr || object.IsTemplate()) {
+        Log::Error("MoveToScene: '{}' is not a root object", object.Name());
+        return;
+    }
+    if (object._scene == &scene) {
+        return;
+    }
+    RemoveRoot(object);
+    AddRoot(object, scene);
+}
+
+void SceneManager::AddRoot(GameObject& object, Scene& scene)
+{
+    object._scene = &scene;
+    scene._roots.push_back(&object);
+}
+
+void SceneManager::RemoveRoot(GameObject& object)
+{
+    if (object._scene != nullptr) {
+        std::erase(object._scene->_roots, &object);
+        object._scene = nullptr;
+    }
+}
+
+const std::vector<GameObject*>& SceneManager::AllObjects()
+{
+    return W().objects;
+}
+
+GameObject* SceneManager::Find(std::string_view name)
+{
+    if (name.find('/') != std::string_view::npos) {
+        const bool fromRoot = name.front() == '/';
+        std::string_view path = fromRoot ? name.substr(1) : name;
+        const auto slash = path.find('/');
+        const std::string_view rootName = path.substr(0, slash);
+        const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        for (auto* object : W().objects) {
+            if (!object->ActiveInHierarchy() || object->Name() != rootName) {
+                continue;
+            }
+            if (fromRoot && object->GetTransform().Parent() != nullptr) {
+                continue;
+            }
+            if (auto* found = object->GetTransform().Find(rest); found != nullptr && found->GetGameObject().ActiveInHierarchy()) {
+                return &found->GetGameObject();
+            }
+        }
+        return nullptr;
+    }
+    for (auto* object : W().objects) {
+        if (object->ActiveInHierarchy() && object->Name() == name) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> SceneManager::FindGameObjectsWithTag(std::string_view tag)
+{
+    std::vector<GameObject*> result;
+    for (auto* object : W().objects) {
+        if (object->ActiveInHierarchy() && object->Tag() == tag) {
+            result.push_back(object);
+        }
+    }
+    return result;
+}
+
+GameObject& SceneManager::CreateObject(std::string name, Transform* parent, GameObject::TransformKind kind)
+{
+    World& w = W();
+    EnsureScenes();
+    if (parent != nullptr && (!parent->IsAlive() || parent->GetGameObject().IsTemplate())) {
+        Log::Error("Create: '{}' cannot be made under '{}'; it becomes a root", name, parent->Name());
+        parent = nullptr;
+    }
+    std::unique_ptr<GameObject> owned(new GameObject(std::move(name), kind));
+    GameObject& object = *owned;
+    w.owned.push_back(std::move(owned));
+    w.objects.push_back(&object);
+    if (parent != nullptr) {
+        object._transform->_parent = parent;
+        parent->_children.push_back(object._transform);
+    } else {
+        AddRoot(object, *w.active);
+    }
+    RefreshActive(object);
+    return object;
+}
+
+std::unique_ptr<GameObject> SceneManager::CreateTemplateObject(std::string name, GameObject* parent,
+                                                              GameObject::TransformKind kind)
+{
+    std::unique_ptr<GameObject> object(new GameObject(std::move(name), kind));
+    object->_isTemplate = true;
+    if (parent != nullptr) {
+        object->_transform->_parent = parent->_transform;
+        parent->_transform->_children.push_back(object->_transform);
+    }
+    return object;
+}
+
+void SceneManager::Register(Component& component)
+{
+    World& w = W();
+    w.behaviours.push_back(&component);
+    if (component._gameObject->_activeInHierarchy) {
+        ActivateComponent(component);
+    }
+}
+
+void SceneManager::Suspend(GameObject& root)
+{
+    root._suspended = true;
+    RefreshActive(root);
+}
+
+void SceneManager::Resume(GameObject& root)
+{
+    root._suspended = false;
+    RefreshActive(root);
+}
+
+void SceneManager::RefreshActive(GameObject& root)
+{
+    if (root._isTemplate) {
+        return;
+    }
+    std::vector<GameObject*> subtree;
+    CollectPreOrder(root, subtree);
+    std::vector<std::pair<WeakRef<GameObject>, bool>> changed;
+    for (auto* object : subtree) {
+        const Transform* parent = object->_transform->Parent();
+        const bool parentActive = parent == nullptr || parent->GetGameObject()._activeInHierarchy;
+        const bool now = parentActive && object->_activeSelf && !object->_suspended;
+        if (now != object->_activeInHierarchy) {
+            object->_activeInHierarchy = now;
+            changed.emplace_back(object, now);
+        }
+    }
+    for (auto& [ref, becameActive] : changed) {
+        GameObject* object = ref.Get();
+        if (object == nullptr) {
+            continue;
+        }
+        // Index loop: an Awake may add components to its own object.
+        for (std::size_t i = 0; i < object->_components.size(); ++i) {
+            Component& component = *object->_components[i];
+            if (component._destroyPending && becameActive) {
+                continue;
+            }
+            if (becameActive) {
+                ActivateComponent(component);
+            } else {
+                DeactivateComponent(component);
+            }
+        }
+    }
+}
+
+void SceneManager::ActivateComponent(Component& component)
+{
+    GameObject& object = *component._gameObject;
+    if (!object._activeInHierarchy || object._isTemplate || dynamic_cast<Transform*>(&component) != nullptr) {
+        return;
+    }
+    if (!component._awoken) {
+        component._awoken = true;
+        Guarded(component, "Awake", [&] { component.Awake(); });
+    }
+    if (object._activeInHierarchy && component._enabled && !component._onEnableCalled && component.IsAlive()) {
+        component._onEnableCalled = true;
+        Guarded(component, "OnEnable", [&] { component.OnEnable(); });
+        if (!component._started && !component._startQueued) {
+            component._startQueued = true;
+            W().pendingStart.push_back(&component);
+        }
+    }
+}
+
+void SceneManager::DeactivateComponent(Component& component)
+{
+    if (component._onEnableCalled) {
+        component._onEnableCalled = false;
+        Guarded(component, "OnDisable", [&] { component.OnDisable(); });
+    }
+}
+
+void SceneManager::RunPendingStarts()
+{
+    World& w = W();
+    ++w.iterating;
+    for (std::size_t i = 0; i < w.pendingStart.size(); ++i) {
+        Component* component = w.pendingStart[i];
+        if (!component->IsAlive() || component->_started) {
+            continue;
+        }
+        if (component->_onEnableCalled) {
+            component->_started = true;
+            component->_startQueued = false;
+            Guarded(*component, "Start", [&] { component->Start(); });
+        } else {
+            // Disabled before its first frame: it starts when it is enabled again.
+            w.pendingStartKept.push_back(component);
+        }
+    }
+    w.pendingStart.clear();
+    w.pendingStart.swap(w.pendingStartKept);
+    --w.iterating;
+}
+
+void SceneManager::RunFixedUpdate()
+{
+    World& w = W();
+    RunPendingStarts();
+    ++w.iterating;
+    const std::size_t count = w.behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = w.behaviours[i];
+        if (component->_started && component->_onEnableCalled && component->IsAlive()) {
+            Guarded(*component, "FixedUpdate", [&] { component->FixedUpdate(); });
+        }
+    }
+    --w.iterating;
+}
+
+void SceneManager::RunUpdate()
+{
+    World& w = W();
+    RunPendingStarts();
+    ++w.iterating;
+    const std::size_t count = w.behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = w.behaviours[i];
+        if (component->_started && component->_onEnableCalled && component->IsAlive()) {
+            Guarded(*component, "Update", [&] { component->Update(); });
+        }
+    }
+    --w.iterating;
+}
+
+void SceneManager::RunLateUpdate()
+{
+    World& w = W();
+    ++w.iterating;
+    const std::size_t count = w.behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = w.behaviours[i];
+        if (component->_started && component->_onEnableCalled && component->IsAlive()) {
+            Guarded(*component, "LateUpdate", [&] { component->LateUpdate(); });
+        }
+    }
+    --w.iterating;
+}
+
+void SceneManager::QueueDestroy(GameObject& object)
+{
+    object._destroyPending = true;
+    W().destroyObjects.emplace_back(&object);
+}
+
+void SceneManager::QueueDestroy(Component& component)
+{
+    component._destroyPending = true;
+    W().destroyComponents.emplace_back(&component);
+}
+
+void SceneManager::RunEndOfFrame()
+{
+    World& w = W();
+    // Memory is freed once, after every removal of this pass: OnDestroy may still read its neighbours.
+    ++w.iterating;
+    // OnDestroy may destroy more; those go in this same pass.
+    for (std::size_t i = 0; i < w.destroyComponents.size(); ++i) {
+        if (auto* component = w.destroyComponents[i].Get()) {
+            DestroyComponentNow(*component);
+        }
+    }
+    w.destroyComponents.clear();
+    for (std::size_t i = 0; i < w.destroyObjects.size(); ++i) {
+        if (auto* object = w.destroyObjects[i].Get()) {
+            DestroyNow(*object);
+        }
+        for (std::size_t j = 0; j < w.destroyComponents.size(); ++j) {
+            if (auto* component = w.destroyComponents[j].Get()) {
+                DestroyComponentNow(*component);
+            }
+        }
+        w.destroyComponents.clear();
+    }
+    w.destroyObjects.clear();
+    --w.iterating;
+    Compact();
+    if (SwapHook()) {
+        auto hook = SwapHook();
+        hook();
+    }
+}
+
+void SceneManager::SetSceneSwapHook(EndOfFrameHook hook)
+{
+    SwapHook() = std::move(hook);
+}
+
+std::uint64_t SceneManager::Generation()
+{
+    return W().generation;
+}
+
+SceneManager::ListenerId SceneManager::AddSceneLoadedListener(std::function<void(Scene&, LoadSceneMode)> listener)
+{
+    const auto id = W().nextListener++;
+    W().loadedListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+SceneManager::ListenerId SceneManager::AddSceneUnloadedListener(std::function<void(Scene&)> listener)
+{
+    const auto id = W().nextListener++;
+    W().unloadedListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void SceneManager::RemoveListener(ListenerId id)
+{
+    std::erase_if(W().loadedListeners, [id](const auto& l) { return l.first == id; });
+    std::erase_if(W().unloadedListeners, [id](const auto& l) { return l.first == id; });
+}
+
+void SceneManager::NotifySceneLoaded(Scene& scene, LoadSceneMode mode)
+{
+    const auto listeners = W().loadedListeners;
+    for (const auto& [id, listener] : listeners) {
+        try {
+            listener(scene, mode);
+        } catch (const std::exception& error) {
+            Log::Error("sceneLoaded listener failed for '{}': {}", scene.Name(), error.what());
+        }
+    }
+}
+
+void SceneManager::DestroyComponentNow(Component& component)
+{
+    World& w = W();
+    GameObject& object = *component._gameObject;
+    DeactivateComponent(component);
+    if (component._awoken) {
+        Guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
+    }
+    auto it = std::find_if(object._components.begin(), object._components.end(),
+                           [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+    if (it != object._components.end()) {
+        component.MarkDead();
+        w.removedComponents.push_back(std::move(*it));
+        object._components.erase(it);
+        w.needsCompaction = true;
+    }
+}
+
+void SceneManager::DestroyNow(GameObject& root)
+{
+    World& w = W();
+    std::vector<GameObject*> subtree;
+    CollectPreOrder(root, subtree);
+    for (auto* object : subtree) {
+        object->_destroyPending = true;
+    }
+    // Everything still enabled is disabled first, parents before children, then destroyed children first.
+    for (auto* object : subtree) {
+        for (std::size_t i = 0; i < object->_components.size(); ++i) {
+            DeactivateComponent(*object->_components[i]);
+        }
+        object->_activeInHierarchy = false;
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* object = *it;
+        for (std::size_t i = 0; i < object->_components.size(); ++i) {
+            Component& component = *object->_components[i];
+            if (component._awoken && component.IsAlive()) {
+                component._awoken = false;
+                Guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
+            }
+        }
+    }
+    // Children created by OnDestroy callbacks go too.
+    subtree.clear();
+    CollectPreOrder(root, subtree);
+    if (Transform* parent = root._transform->Parent()) {
+        std::erase(parent->_children, root._transform);
+        root._transform->_parent = nullptr;
+    } else {
+        RemoveRoot(root);
+    }
+    for (auto* object : subtree) {
+        for (auto& component : object->_components) {
+            component->MarkDead();
+        }
+        object->MarkDead();
+    }
+    w.needsCompaction = true;
+    if (w.iterating == 0) {
+        Compact();
+    }
+}
+
+void SceneManager::Compact()
+{
+    World& w = W();
+    if (!w.needsCompaction || w.iterating > 0) {
+        return;
+    }
+    w.needsCompaction = false;
+    std::erase_if(w.behaviours, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(w.pendingStart, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(w.pendingStartKept, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(w.objects, [](GameObject* o) { return !o->IsAlive(); });
+    w.removedComponents.clear();
+    std::erase_if(w.owned, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+}
+
+} // namespace Engine::Scene

@@ -1,0 +1,319 @@
+#include "engine/scene/Transform.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/serialize/FieldVisitor.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <charconv>
+
+namespace Engine::Scene {
+
+using Engine::Core::Log;
+namespace MathUtil = Engine::Core::MathUtil;
+
+Transform::~Transform() = default;
+
+void Transform::SetLocalRotation(const glm::quat& rotation)
+{
+    _localRotation = glm::normalize(rotation);
+}
+
+glm::vec3 Transform::LocalEulerAngles() const
+{
+    return MathUtil::EulerAngles(_localRotation);
+}
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
+{
+    _localRotation = MathUtil::Euler(degrees);
+}
+
+glm::vec3 Transform::Position() const
+{
+    return _parent != nullptr ? _parent->TransformPoint(LocalPosition()) : LocalPosition();
+}
+
+void Transform::SetPosition(const glm::vec3& position)
+{
+    SetLocalPosition(_parent != nullptr ? _parent->InverseTransformPoint(position) : position);
+}
+
+glm::quat Transform::Rotation() const
+{
+    return _parent != nullptr ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& rotation)
+{
+    SetLocalRotation(_parent != nullptr ? glm::inverse(_parent->Rotation()) * rotation : rotation);
+}
+
+glm::vec3 Transform::EulerAngles() const
+{
+    return MathUtil::EulerAngles(Rotation());
+}
+
+void Transform::SetEulerAngles(const glm::vec3& degrees)
+{
+    SetRotation(MathUtil::Euler(degrees));
+}
+
+glm::vec3 Transform::LossyScale() const
+{
+    return _parent != nullptr ? _parent->LossyScale() * _localScale : _localScale;
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation)
+{
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+glm::vec3 Transform::Forward() const
+{
+    return Rotation() * MathUtil::Forward;
+}
+
+glm::vec3 Transform::Right() const
+{
+    return Rotation() * MathUtil::Right;
+}
+
+glm::vec3 Transform::Up() const
+{
+    return Rotation() * MathUtil::Up;
+}
+
+void Transform::SetForward(const glm::vec3& forward)
+{
+    SetRotation(MathUtil::LookRotation(forward));
+}
+
+glm::mat4 Transform::LocalMatrix() const
+{
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), LocalPosition());
+    m *= glm::mat4_cast(_localRotation);
+    return glm::scale(m, _localScale);
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const
+{
+    return _parent != nullptr ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const
+{
+    return glm::inverse(LocalToWorldMatrix());
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& point) const
+{
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const
+{
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(point, 1.0f));
+}
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const
+{
+    return Rotation() * direction;
+}
+
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const
+{
+    return glm::inverse(Rotation()) * direction;
+}
+
+glm::vec3 Transform::TransformVector(const glm::vec3& vector) const
+{
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(vector, 0.0f));
+}
+
+void Transform::Translate(const glm::vec3& delta, bool worldSpace)
+{
+    SetPosition(Position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace)
+{
+    const glm::quat delta = MathUtil::Euler(eulerDegrees);
+    if (worldSpace) {
+        SetRotation(delta * Rotation());
+    } else {
+        SetLocalRotation(_localRotation * delta);
+    }
+}
+
+void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp)
+{
+    const glm::vec3 direction = worldPoint - Position();
+    if (glm::dot(direction, direction) > 0.0f) {
+        SetRotation(MathUtil::LookRotation(direction, worldUp));
+    }
+}
+
+Transform& Transform::Root()
+{
+    Transform* root = this;
+    while (root->_parent != nullptr) {
+        root = root->_parent;
+    }
+    return *root;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const
+{
+    for (const Transform* t = this; t != nullptr; t = t->_parent) {
+        if (t == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays)
+{
+    if (parent == _parent) {
+        return;
+    }
+    GameObject& self = GetGameObject();
+    if (parent != nullptr && parent->IsChildOf(*this)) {
+        Log::Error("SetParent: '{}' cannot move under itself or its own child '{}'", self.Name(), parent->Name());
+        return;
+    }
+    if (parent != nullptr && parent->GetGameObject().IsTemplate() != self.IsTemplate()) {
+        Log::Error("SetParent: '{}' and '{}' are not both scene objects or both template objects", self.Name(),
+                   parent->Name());
+        return;
+    }
+    const glm::vec3 position = Position();
+    const glm::quat rotation = Rotation();
+    const glm::vec3 scale = LossyScale();
+
+    Scene* scene = self.GetScene();
+    if (_parent != nullptr) {
+        std::erase(_parent->_children, this);
+    } else if (!self.IsTemplate()) {
+        SceneManager::RemoveRoot(self);
+    }
+    _parent = parent;
+    if (parent != nullptr) {
+        parent->_children.push_back(this);
+    } else if (!self.IsTemplate()) {
+        SceneManager::AddRoot(self, scene != nullptr ? *scene : SceneManager::ActiveScene());
+    }
+
+    if (worldPositionStays) {
+        SetPosition(position);
+        SetRotation(rotation);
+        const glm::vec3 parentScale = parent != nullptr ? parent->LossyScale() : glm::vec3(1.0f);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (parentScale[axis] != 0.0f) {
+                _localScale[axis] = scale[axis] / parentScale[axis];
+            }
+        }
+    }
+    if (!self.IsTemplate()) {
+        SceneManager::RefreshActive(self);
+    }
+}
+
+Transform* Transform::GetChild(std::size_t index) const
+{
+    return index < _children.size() ? _children[index] : nullptr;
+}
+
+Transform* Transform::Find(std::string_view path) const
+{
+    const Transform* current = this;
+    while (!path.empty() && current != nullptr) {
+        const auto slash = path.find('/');
+        const std::string_view segment = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (segment.empty() || segment == ".") {
+            continue;
+        }
+        const Transform* next = nullptr;
+        if (segment.size() > 1 && segment[0] == '#') {
+            std::size_t index = 0;
+            const auto [end, error] = std::from_chars(segment.data() + 1, segment.data() + segment.size(), index);
+            if (error == std::errc{} && end == segment.data() + segment.size()) {
+                next = current->GetChild(index);
+            }
+        } else {
+            for (auto* child : current->_children) {
+                if (child->GetGameObject().Name() == segment) {
+                    next = child;
+                    break;
+                }
+            }
+        }
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+int Transform::GetSiblingIndex() const
+{
+    const std::vector<Transform*>* siblings = _parent != nullptr ? &_parent->_children : nullptr;
+    if (siblings != nullptr) {
+        const auto it = std::find(siblings->begin(), siblings->end(), this);
+        return static_cast<int>(it - siblings->begin());
+    }
+    if (const Scene* scene = GetGameObject()._scene) {
+        const auto& roots = scene->GetRootGameObjects();
+        const auto it = std::find(roots.begin(), roots.end(), &GetGameObject());
+        return static_cast<int>(it - roots.begin());
+    }
+    return 0;
+}
+
+namespace {
+template <typename T>
+void MoveTo(std::vector<T*>& items, T* item, int index)
+{
+    auto it = std::find(items.begin(), items.end(), item);
+    if (it == items.end()) {
+        return;
+    }
+    items.erase(it);
+    const auto clamped = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(items.size())));
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(clamped), item);
+}
+} // namespace
+
+void Transform::SetSiblingIndex(int index)
+{
+    if (_parent != nullptr) {
+        MoveTo(_parent->_children, this, index);
+    } else if (Scene* scene = GetGameObject()._scene) {
+        MoveTo(scene->_roots, &GetGameObject(), index);
+    }
+}
+
+void Transform::SetAsLastSibling()
+{
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
+
+void Transform::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("position", _localPosition);
+    VisitRotationAndScale(visitor);
+}
+
+void Transform::VisitRotationAndScale(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("rotation", _localRotation);
+    _localRotation = glm::normalize(_localRotation);
+    visitor("scale", _localScale);
+}
+
+} // namespace Engine::Scene

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/scene/Object.h"
+
+#include <memory>
+#include <type_traits>
+
+namespace Engine::Scene {
+
+// A reference to an object or component that knows when its target was destroyed. Reading a destroyed
+// target gives null instead of a dangling pointer.
+template <typename T>
+class WeakRef {
+public:
+    WeakRef() = default;
+    WeakRef(std::nullptr_t) {}
+    WeakRef(T* target) { Reset(target); }
+    WeakRef(T& target) { Reset(&target); }
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    WeakRef(const WeakRef<U>& other)
+    {
+        Reset(other.Get());
+    }
+
+    void Reset(T* target = nullptr)
+    {
+        _target = target;
+        _life = target != nullptr ? static_cast<const Object*>(target)->LifeToken() : nullptr;
+    }
+
+    T* Get() const { return _life && _life->Alive ? _target : nullptr; }
+    // True when the reference was set and its target has been destroyed since.
+    bool IsDestroyed() const { return _life && !_life->Alive; }
+    bool IsSet() const { return _life != nullptr; }
+
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+    friend bool operator==(const WeakRef& a, const WeakRef& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const WeakRef& a, const T* b) { return a.Get() == b; }
+
+private:
+    T* _target = nullptr;
+    std::shared_ptr<Object::Life> _life;
+};
+
+} // namespace Engine::Scene

@@ -1,0 +1,208 @@
+#include "engine/ecs/World.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace Engine::Ecs {
+namespace {
+
+struct A {
+    int Value = 0;
+};
+struct B {};
+struct C {};
+
+std::vector<int> Members(Filter& filter)
+{
+    std::vector<int> members;
+    for (const int e : filter) {
+        members.push_back(e);
+    }
+    return members;
+}
+
+class FilterTest : public ::testing::Test {
+protected:
+    int Make(bool withA, bool withB, bool withC)
+    {
+        const int e = _world->NewEntity();
+        if (withA) {
+            _a.Add(e);
+        }
+        if (withB) {
+            _b.Add(e);
+        }
+        if (withC) {
+            _c.Add(e);
+        }
+        return e;
+    }
+
+    std::shared_ptr<World> _world = World::Create();
+    ComponentStore<A>& _a = _world->GetStore<A>();
+    ComponentStore<B>& _b = _world->GetStore<B>();
+    ComponentStore<C>& _c = _world->GetStore<C>();
+};
+
+TEST_F(FilterTest, KeepsIncludedAndExcludedTypesCurrentInMatchOrder)
+{
+    const int early = Make(true, false, false);
+    Filter& filter = _world->GetFilter<Include<A>, Exclude<C>>(8);
+    EXPECT_EQ(&filter, (&_world->GetFilter<Include<A>, Exclude<C>>()));
+    EXPECT_EQ(Members(filter), (std::vector<int>{early}));
+
+    const int x = Make(false, true, false);
+    const int y = Make(true, true, false);
+    _a.Add(x);
+    EXPECT_EQ(Members(filter), (std::vector<int>{early, y, x}));
+
+    _c.Add(y);
+    EXPECT_EQ(Members(filter), (std::vector<int>{early, x}));
+    _c.Remove(y);
+    EXPECT_EQ(Members(filter), (std::vector<int>{early, x, y}));
+
+    _a.Remove(early);
+    EXPECT_EQ(Members(filter), (std::vector<int>{x, y}));
+    EXPECT_EQ(filter.GetEntitiesCount(), 2);
+    EXPECT_EQ(filter.First(), x);
+}
+
+TEST_F(FilterTest, LongRunsOfRemovalsKeepTheOrder)
+{
+    Filter& filter = _world->GetFilter<Include<A>>();
+    std::vector<int> entities;
+    for (int i = 0; i < 300; ++i) {
+        entities.push_back(Make(true, true, false));
+    }
+    std::vector<int> expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0) {
+            expected.push_back(entities[static_cast<std::size_t>(i)]);
+        } else {
+            _a.Remove(entities[static_cast<std::size_t>(i)]);
+        }
+    }
+    EXPECT_EQ(Members(filter), expected);
+    EXPECT_EQ(filter.GetEntitiesCount(), 100);
+}
+
+TEST_F(FilterTest, ChangesDuringAWalkApplyWhenTheWalkEnds)
+{
+    Filter& filter = _world->GetFilter<Include<A>, Exclude<C>>();
+    const int first = Make(true, false, false);
+    const int second = Make(true, true, false);
+    const int third = Make(true, false, false);
+
+    std::vector<int> visited;
+    int joined = NoEntity;
+    int reused = NoEntity;
+    for (const int e : filter) {
+        visited.push_back(e);
+        if (e == first) {
+            // Leaves while walked, then dies; its id is reused by an entity that matches.
+            _c.Add(first);
+            _world->DeleteEntity(first);
+            reused = Make(true, false, false);
+            // A newcomer is not visited in this walk.
+            joined = Make(true, false, false);
+        }
+        if (e == second) {
+            _b.Remove(second);
+            _a.Remove(second); // leaves for good: its last component goes
+        }
+        EXPECT_TRUE(filter.IsLocked());
+    }
+    ASSERT_EQ(reused, first);
+    EXPECT_FALSE(filter.IsLocked());
+    EXPECT_EQ(visited, (std::vector<int>{first, second, third}));
+    EXPECT_EQ(Members(filter), (std::vector<int>{third, reused, joined}));
+    EXPECT_EQ(filter.GetEntitiesCount(), 3);
+}
+
+TEST_F(FilterTest, NestedWalksApplyAfterTheOuterOneAndBreakUnlocks)
+{
+    Filter& filter = _world->GetFilter<Include<A>>();
+    const int a = Make(true, false, false);
+    const int b = Make(true, false, false);
+
+    for (const int outer : filter) {
+        for (const int inner : filter) {
+            if (inner == b) {
+                _a.Remove(b);
+            }
+        }
+        EXPECT_TRUE(filter.Contains(b)) << "still walked by the outer loop";
+        static_cast<void>(outer);
+    }
+    EXPECT_EQ(Members(filter), (std::vector<int>{a}));
+
+    for (const int e : filter) {
+        _a.Add(Make(false, true, false));
+        static_cast<void>(e);
+        break;
+    }
+    EXPECT_FALSE(filter.IsLocked());
+    EXPECT_EQ(filter.GetEntitiesCount(), 2);
+}
+
+TEST_F(FilterTest, EachHandsTheMembersValuesInMatchOrder)
+{
+    Filter& filter = _world->GetFilter<Include<A, B>>();
+    const int x = Make(true, true, false);
+    const int y = Make(true, true, false);
+    _a.Get(x).Value = 1;
+    _a.Get(y).Value = 2;
+    _a.Remove(x);
+    _a.Add(x).Value = 3; // leaves and comes back: now after y
+
+    std::vector<std::pair<int, int>> seen;
+    filter.Each<A>([&](int e, A& a) {
+        seen.emplace_back(e, a.Value);
+        a.Value *= 10;
+    });
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{y, 2}, {x, 3}}));
+    EXPECT_EQ(_a.Get(y).Value, 20);
+    EXPECT_THROW(filter.Each<C>([](int, C&) {}), std::invalid_argument);
+    EXPECT_FALSE(filter.IsLocked());
+}
+
+TEST_F(FilterTest, AValueFreedDuringEachIsNeverHandedToAnotherEntity)
+{
+    Filter& filter = _world->GetFilter<Include<A>>();
+    const int first = Make(true, true, false);
+    const int second = Make(true, true, false);
+    int newcomer = NoEntity;
+    filter.Each<A>([&](int e, A& a) {
+        a.Value += 1;
+        if (e == first) {
+            // The second member's value goes; a new value of the same type must not take its slot
+            // while the walk still holds it.
+            _a.Remove(second);
+            newcomer = Make(false, true, false);
+            _a.Add(newcomer).Value = 100;
+        }
+    });
+    EXPECT_EQ(_a.Get(first).Value, 1);
+    EXPECT_EQ(_a.Get(newcomer).Value, 100);
+    EXPECT_FALSE(_a.Has(second));
+    EXPECT_EQ(Members(filter), (std::vector<int>{first, newcomer}));
+
+    // Once the walk is over the freed slot is reused, clean.
+    const int later = Make(false, true, false);
+    EXPECT_EQ(_a.Add(later).Value, 0);
+}
+
+TEST_F(FilterTest, RuntimeTypesBuildTheSameFilter)
+{
+    const ComponentType includes[] = {ComponentType::Of<B>(), ComponentType::Of<A>()};
+    const ComponentType excludes[] = {ComponentType::Of<C>()};
+    Filter& runtime = _world->GetFilter(includes, excludes);
+    EXPECT_EQ(&runtime, &(_world->GetFilter<Include<A, B>, Exclude<C>>()));
+    const ComponentType both[] = {ComponentType::Of<A>()};
+    EXPECT_THROW(_world->GetFilter(both, both), std::invalid_argument);
+}
+
+} // namespace
+} // namespace Engine::Ecs

@@ -1,0 +1,94 @@
+#include "engine/ecs/DeleteAllSystem.h"
+#include "engine/ecs/SystemGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Engine::Ecs {
+namespace {
+
+struct Services {
+    std::vector<std::string> Log;
+};
+
+class Recorder final : public IInitSystem, public IRunSystem, public IDestroySystem, public IPostDestroySystem {
+public:
+    explicit Recorder(std::string name) : _name(std::move(name)) {}
+    void Init(SystemGroup& systems) override
+    {
+        _services = systems.GetShared<Services>();
+        _services->Log.push_back("init " + _name + (systems.GetWorld() != nullptr ? " world" : ""));
+    }
+    void Run(SystemGroup&) override { _services->Log.push_back("run " + _name); }
+    void Destroy(SystemGroup&) override { _services->Log.push_back("destroy " + _name); }
+    void PostDestroy(SystemGroup&) override { _services->Log.push_back("post " + _name); }
+
+private:
+    std::string _name;
+    Services* _services = nullptr;
+};
+
+class InitOnly final : public IInitSystem {
+public:
+    void Init(SystemGroup& systems) override { systems.GetShared<Services>()->Log.push_back("init only"); }
+};
+
+struct Marker {};
+
+TEST(SystemGroupTest, RunsSystemsInTheirFixedOrderAndTearsDownInReverse)
+{
+    Services services;
+    SystemGroup group(World::Create(), &services);
+    group.Add<Recorder>("first");
+    group.Add<InitOnly>();
+    group.Add<Recorder>("second");
+    group.Init();
+    group.Run();
+    EXPECT_THROW(group.Add<InitOnly>(), std::logic_error);
+    group.Destroy();
+
+    const std::vector<std::string> expected = {
+        "init first world", "init only", "init second world", "run first",  "run second",
+        "destroy second",   "destroy first", "post second",   "post first",
+    };
+    EXPECT_EQ(services.Log, expected);
+    EXPECT_TRUE(group.GetAllSystems().empty());
+    EXPECT_THROW(group.Run(), std::logic_error);
+}
+
+TEST(SystemGroupTest, SharedHolderIsCheckedByType)
+{
+    Services services;
+    SystemGroup group(World::Create(), &services);
+    EXPECT_EQ(group.GetShared<Services>(), &services);
+    EXPECT_THROW(group.GetShared<int>(), std::logic_error);
+
+    SystemGroup bare(World::Create());
+    EXPECT_EQ(bare.GetShared<Services>(), nullptr);
+    EXPECT_THROW(bare.Run(), std::logic_error);
+    SystemGroup noWorld(nullptr);
+    EXPECT_THROW(noWorld.Init(), NullReferenceException);
+}
+
+TEST(SystemGroupTest, DeleteAllStepRemovesAMarkerFromEveryHolder)
+{
+    auto world = World::Create();
+    SystemGroup group(world);
+    group.Add<DeleteAllSystem<Marker>>();
+    group.Init();
+    const int alone = world->NewEntity();
+    world->GetStore<Marker>().Add(alone);
+    const int withMore = world->NewEntity();
+    world->GetStore<Marker>().Add(withMore);
+    world->GetStore<int>().Add(withMore);
+
+    group.Run();
+    EXPECT_FALSE(world->IsEntityAlive(alone));
+    EXPECT_TRUE(world->IsEntityAlive(withMore));
+    EXPECT_EQ(world->GetStore<Marker>().Count(), 0);
+}
+
+} // namespace
+} // namespace Engine::Ecs

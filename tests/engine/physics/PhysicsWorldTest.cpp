@@ -1,0 +1,317 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/MathUtil.h"
+#include "engine/core/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Engine::Physics;
+using Engine::Core::MathUtil::Euler;
+
+namespace {
+
+Pose At(const glm::vec3& position) { return Pose{position, glm::quat{1, 0, 0, 0}, glm::vec3{1.0f}}; }
+
+ColliderDesc Sphere(const glm::vec3& position, float radius, bool trigger = false, int layer = 0)
+{
+    ColliderDesc desc;
+    desc.Geometry = Shape::Sphere(radius);
+    desc.Placement = At(position);
+    desc.IsTrigger = trigger;
+    desc.Layer = layer;
+    return desc;
+}
+
+ColliderDesc Box(const glm::vec3& position, const glm::vec3& size, bool trigger = false, int layer = 0)
+{
+    ColliderDesc desc;
+    desc.Geometry = Shape::Box(size);
+    desc.Placement = At(position);
+    desc.IsTrigger = trigger;
+    desc.Layer = layer;
+    return desc;
+}
+
+struct Recorder {
+    std::vector<TriggerEvent> Events;
+    void Attach(PhysicsWorld& world)
+    {
+        world.SetTriggerListener([this](const TriggerEvent& e) { Events.push_back(e); });
+    }
+    int Count(bool entered) const
+    {
+        int n = 0;
+        for (const auto& e : Events) {
+            n += e.Entered == entered ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+} // namespace
+
+TEST(PhysicsWorldTest, KinematicBodyCrossingTriggerEntersAndExitsExactlyOnce)
+{
+    PhysicsWorld world;
+    Recorder recorder;
+    recorder.Attach(world);
+    const ColliderId zone = world.AddCollider(Box({0, 0, 0}, {2, 2, 2}, true));
+    const ColliderId probe = world.AddCollider(Sphere({-5, 0, 0}, 0.5f));
+    const BodyId body = world.AddBody(BodyDesc{BodyType::Kinematic, {-5, 0, 0}});
+    world.Attach(probe, body);
+
+    std::vector<int> enterSteps;
+    std::vector<int> exitSteps;
+    for (int step = 0; step < 20; ++step) {
+        const glm::vec3 target{-5.0f + 0.5f * static_cast<float>(step + 1), 0.0f, 0.0f};
+        world.MovePosition(body, target);
+        // The move waits for the step.
+        EXPECT_FLOAT_EQ(world.GetPosition(body).x, -5.0f + 0.5f * static_cast<float>(step));
+        recorder.Events.clear();
+        world.Step(0.02f);
+        EXPECT_FLOAT_EQ(world.GetPosition(body).x, target.x);
+        for (const auto& e : recorder.Events) {
+            EXPECT_EQ(e.Trigger, zone);
+            EXPECT_EQ(e.Other, probe);
+            (e.Entered ? enterSteps : exitSteps).push_back(step);
+        }
+    }
+    // Touching from x = -1.5 (step 6) through x = 1.5 (step 12).
+    EXPECT_EQ(enterSteps, std::vector<int>{6});
+    EXPECT_EQ(exitSteps, std::vector<int>{13});
+}
+
+TEST(PhysicsWorldTest, TriggersFireWithoutBodiesAndBetweenTwoTriggers)
+{
+    PhysicsWorld world;
+    Recorder recorder;
+    recorder.Attach(world);
+    const ColliderId a = world.AddCollider(Sphere({0, 0, 0}, 1.0f, true));
+    const ColliderId b = world.AddCollider(Sphere({5, 0, 0}, 1.0f, true));
+    world.Step(0.02f);
+    EXPECT_TRUE(recorder.Events.empty());
+    world.SetPose(b, At({1.5f, 0, 0}));
+    world.Step(0.02f);
+    ASSERT_EQ(recorder.Events.size(), 1u);
+    EXPECT_TRUE(recorder.Events[0].Entered);
+    EXPECT_TRUE(world.AreTouching(a, b));
+    world.Step(0.02f);
+    EXPECT_EQ(recorder.Events.size(), 1u);
+}
+
+TEST(PhysicsWorldTest, LayerMatrixAndRunTimeSwitch)
+{
+    PhysicsWorld world;
+    Recorder recorder;
+    recorder.Attach(world);
+    world.IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(world.GetIgnoreLayerCollision(9, 8));
+    world.AddCollider(Sphere({0, 0, 0}, 1.0f, true, 8));
+    world.AddCollider(Sphere({0.5f, 0, 0}, 1.0f, false, 9));
+    world.Step(0.02f);
+    EXPECT_TRUE(recorder.Events.empty());
+    world.IgnoreLayerCollision(8, 9, false);
+    world.Step(0.02f);
+    EXPECT_EQ(recorder.Count(true), 1);
+    world.IgnoreLayerCollision(9, 8, true);
+    world.Step(0.02f);
+    EXPECT_EQ(recorder.Count(false), 1);
+}
+
+TEST(PhysicsWorldTest, DisablingOrRemovingATouchingColliderEndsThePair)
+{
+    PhysicsWorld world;
+    Recorder recorder;
+    recorder.Attach(world);
+    const ColliderId zone = world.AddCollider(Sphere({0, 0, 0}, 2.0f, true));
+    const ColliderId a = world.AddCollider(Sphere({1, 0, 0}, 0.5f));
+    const ColliderId b = world.AddCollider(Sphere({-1, 0, 0}, 0.5f));
+    world.Step(0.02f);
+    EXPECT_EQ(recorder.Count(true), 2);
+
+    recorder.Events.clear();
+    world.SetEnabled(a, false);
+    world.RemoveCollider(b);
+    world.Step(0.02f);
+    ASSERT_EQ(recorder.Count(false), 2);
+    EXPECT_FALSE(world.IsAlive(recorder.Events[1].Other));
+    // A new collider in the freed slot is a different collider: it enters, nothing exits for it.
+    recorder.Events.clear();
+    const ColliderId c = world.AddCollider(Sphere({0, 1, 0}, 0.5f));
+    EXPECT_EQ(c.Index, b.Index);
+    EXPECT_NE(c, b);
+    world.Step(0.02f);
+    ASSERT_EQ(recorder.Events.size(), 1u);
+    EXPECT_TRUE(recorder.Events[0].Entered);
+    EXPECT_EQ(recorder.Events[0].Trigger, zone);
+    EXPECT_EQ(recorder.Events[0].Other, c);
+}
+
+TEST(PhysicsWorldTest, RaycastFirstHitAndAllHitsSortedByDistance)
+{
+    PhysicsWorld world;
+    const ColliderId far = world.AddCollider(Box({8, 0, 0}, {1, 1, 1}));
+    const ColliderId near = world.AddCollider(Sphere({2, 0, 0}, 0.5f));
+    const ColliderId middle = world.AddCollider(Box({5, 0, 0}, {1, 1, 1}, true));
+    const ColliderId ignored = world.AddCollider(Sphere({3.5f, 0, 0}, 0.5f, false, PhysicsWorld::IgnoreRaycastLayer));
+
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {2, 0, 0}, hit));
+    EXPECT_EQ(hit.Collider, near);
+    EXPECT_NEAR(hit.Distance, 1.5f, 1e-5f);
+    EXPECT_NEAR(hit.Point.x, 1.5f, 1e-5f);
+    EXPECT_NEAR(hit.Normal.x, -1.0f, 1e-5f);
+
+    std::vector<RaycastHit> hits;
+    ASSERT_EQ(world.RaycastAll({0, 0, 0}, {1, 0, 0}, hits), 3u);
+    EXPECT_EQ(hits[0].Collider, near);
+    EXPECT_EQ(hits[1].Collider, middle);
+    EXPECT_EQ(hits[2].Collider, far);
+    EXPECT_NEAR(hits[2].Distance, 7.5f, 1e-5f);
+
+    EXPECT_EQ(world.RaycastAll({0, 0, 0}, {1, 0, 0}, hits, 100.0f, PhysicsWorld::DefaultRaycastLayers,
+                               QueryTriggers::Ignore),
+              2u);
+    world.QueriesHitTriggers = false;
+    EXPECT_EQ(world.RaycastAll({0, 0, 0}, {1, 0, 0}, hits), 2u);
+    EXPECT_EQ(world.RaycastAll({0, 0, 0}, {1, 0, 0}, hits, 6.0f, PhysicsWorld::AllLayers, QueryTriggers::Collide), 3u);
+    EXPECT_EQ(hits[1].Collider, ignored);
+    EXPECT_EQ(world.RaycastAll({0, 0, 0}, {1, 0, 0}, hits, 1.0f), 0u);
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, hit));
+    // From inside a sphere the sphere itself is not hit.
+    ASSERT_TRUE(world.Raycast({2, 0, 0}, {1, 0, 0}, hit, 100.0f, 1u, QueryTriggers::Collide));
+    EXPECT_EQ(hit.Collider, middle);
+}
+
+TEST(PhysicsWorldTest, LinecastStopsAtItsEnd)
+{
+    PhysicsWorld world;
+    const ColliderId wall = world.AddCollider(Box({5, 0, 0}, {1, 4, 4}));
+    RaycastHit hit;
+    EXPECT_FALSE(world.Linecast({0, 0, 0}, {4.4f, 0, 0}, hit));
+    ASSERT_TRUE(world.Linecast({0, 0, 0}, {4.6f, 0, 0}, hit));
+    EXPECT_EQ(hit.Collider, wall);
+    EXPECT_NEAR(hit.Point.x, 4.5f, 1e-5f);
+}
+
+TEST(PhysicsWorldTest, ShapesMeetAsTheirGeometrySays)
+{
+    PhysicsWorld world;
+    ColliderDesc capsule;
+    capsule.Geometry = Shape::Capsule(0.5f, 4.0f, 1);
+    const ColliderId standing = world.AddCollider(capsule);
+    ColliderDesc tilted = Box({3, 0, 0}, {1, 1, 1});
+    tilted.Placement.Rotation = Euler(0, 45, 0);
+    const ColliderId diamond = world.AddCollider(tilted);
+    std::vector<ColliderId> found;
+
+    // The capsule reaches y = 2 at its top cap, only 0.5 around its axis.
+    EXPECT_EQ(world.OverlapSphere({0, 2.3f, 0}, 0.31f, found), 1u);
+    EXPECT_EQ(world.OverlapSphere({0.9f, 0, 0}, 0.3f, found), 0u);
+    // A box turned 45 degrees reaches sqrt(0.5) along X.
+    EXPECT_EQ(world.OverlapSphere({3.0f + 0.707f + 0.1f, 0, 0}, 0.15f, found), 1u);
+    EXPECT_EQ(world.OverlapSphere({3.6f, 0, 0.6f}, 0.1f, found), 0u);
+    // Oriented box queries: a thin box along X misses the capsule, turned 90 degrees it covers both.
+    EXPECT_EQ(world.OverlapBox({1.5f, 0, 1.2f}, {2, 0.1f, 0.1f}, glm::quat{1, 0, 0, 0}, found), 0u);
+    EXPECT_EQ(world.OverlapBox({1.5f, 0, 0}, {2, 0.1f, 0.1f}, glm::quat{1, 0, 0, 0}, found), 2u);
+    EXPECT_EQ(world.OverlapBox({1.5f, 0, 1.2f}, {0.1f, 0.1f, 2.0f}, Euler(0, 90, 0), found), 0u);
+    EXPECT_EQ(world.OverlapBox({1.5f, 0, 0}, {0.1f, 0.1f, 2.0f}, Euler(0, 90, 0), found), 2u);
+    EXPECT_EQ(found[0], standing);
+    EXPECT_EQ(found[1], diamond);
+
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.Point.y, 2.0f, 1e-4f);
+    ASSERT_TRUE(world.Raycast({-5, 1, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.Point.x, -0.5f, 1e-4f);
+    ASSERT_TRUE(world.Raycast({3, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.Collider, diamond);
+    EXPECT_NEAR(hit.Point.z, -0.7071f, 1e-3f);
+}
+
+TEST(PhysicsWorldTest, VelocityBodyIsStoppedBySolidsAndPassesTriggersAndIgnoredLayers)
+{
+    PhysicsWorld world;
+    Recorder recorder;
+    recorder.Attach(world);
+    world.AddCollider(Box({6, 0, 0}, {1, 4, 4}));                  // wall, near face at x = 5.5
+    world.AddCollider(Box({3, 0, 0}, {1, 4, 4}, true));            // a trigger on the way
+    world.AddCollider(Box({2, 0, 0}, {0.2f, 4, 4}, false, 9));     // a wall on a layer it ignores
+    world.IgnoreLayerCollision(0, 9);
+    const ColliderId ball = world.AddCollider(Sphere({0, 0, 0}, 0.5f));
+    const BodyId body = world.AddBody(BodyDesc{BodyType::Velocity, {0, 0, 0}, glm::quat{1, 0, 0, 0}, {20, 0, 0}});
+    world.Attach(ball, body);
+
+    for (int i = 0; i < 50; ++i) {
+        world.Step(0.02f);
+    }
+    EXPECT_NEAR(world.GetPosition(body).x, 5.0f, 1e-3f);
+    EXPECT_NEAR(world.GetVelocity(body).x, 0.0f, 1e-4f);
+    EXPECT_EQ(recorder.Count(true), 1);
+    EXPECT_EQ(recorder.Count(false), 1);
+
+    // Sliding: a velocity along the wall keeps its tangential part.
+    world.SetVelocity(body, {5, 0, 5});
+    world.Step(0.02f);
+    EXPECT_NEAR(world.GetPosition(body).x, 5.0f, 1e-3f);
+    EXPECT_NEAR(world.GetPosition(body).z, 0.1f, 1e-3f);
+}
+
+// The grid must answer exactly as the brute-force scan does.
+TEST(PhysicsWorldTest, GridAgreesWithBruteForce)
+{
+    Engine::Core::Random random(7);
+    PhysicsWorld world;
+    world.SetCellSize(2.0f);
+    for (int i = 0; i < 400; ++i) {
+        const glm::vec3 p{random.Range(-40.0f, 40.0f), random.Range(-2.0f, 2.0f), random.Range(-40.0f, 40.0f)};
+        ColliderDesc desc;
+        const int kind = random.Below(3);
+        desc.Geometry = kind == 0   ? Shape::Sphere(random.Range(0.2f, 1.5f))
+                        : kind == 1 ? Shape::Box({random.Range(0.2f, 3.0f), random.Range(0.2f, 3.0f), random.Range(0.2f, 3.0f)})
+                                    : Shape::Capsule(random.Range(0.2f, 0.8f), random.Range(1.0f, 4.0f), random.Below(3));
+        desc.Placement = Pose{p, Euler(random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), 0.0f), glm::vec3{1.0f}};
+        desc.IsTrigger = random.Below(4) == 0;
+        desc.Layer = random.Below(3);
+        world.AddCollider(desc);
+    }
+    world.AddCollider(Box({0, -3, 0}, {200, 1, 200}));  // ground, too large for the cells
+
+    std::vector<RaycastHit> gridHits;
+    std::vector<RaycastHit> bruteHits;
+    std::vector<ColliderId> gridFound;
+    std::vector<ColliderId> bruteFound;
+    for (int q = 0; q < 200; ++q) {
+        const glm::vec3 origin{random.Range(-50.0f, 50.0f), random.Range(-1.0f, 3.0f), random.Range(-50.0f, 50.0f)};
+        const glm::vec3 direction = glm::vec3{random.Range(-1.0f, 1.0f), random.Range(-0.3f, 0.1f), random.Range(-1.0f, 1.0f)};
+        const float maxDistance = random.Range(5.0f, 120.0f);
+        const glm::vec3 center{random.Range(-40.0f, 40.0f), 0.0f, random.Range(-40.0f, 40.0f)};
+        const float radius = random.Range(0.5f, 6.0f);
+
+        world.SetBroadphase(Broadphase::Grid);
+        RaycastHit gridHit;
+        const bool gridAny = world.Raycast(origin, direction, gridHit, maxDistance);
+        world.RaycastAll(origin, direction, gridHits, maxDistance, 0b011u);
+        world.OverlapSphere(center, radius, gridFound);
+        world.SetBroadphase(Broadphase::BruteForce);
+        RaycastHit bruteHit;
+        const bool bruteAny = world.Raycast(origin, direction, bruteHit, maxDistance);
+        world.RaycastAll(origin, direction, bruteHits, maxDistance, 0b011u);
+        world.OverlapSphere(center, radius, bruteFound);
+
+        ASSERT_EQ(gridAny, bruteAny) << "query " << q;
+        if (gridAny) {
+            EXPECT_EQ(gridHit.Collider, bruteHit.Collider) << "query " << q;
+        }
+        ASSERT_EQ(gridHits.size(), bruteHits.size()) << "query " << q;
+        for (std::size_t i = 0; i < gridHits.size(); ++i) {
+            EXPECT_EQ(gridHits[i].Collider, bruteHits[i].Collider);
+            if (i > 0) {
+                EXPECT_LE(gridHits[i - 1].Distance, gridHits[i].Distance);
+            }
+        }
+        EXPECT_EQ(gridFound, bruteFound) << "query " << q;
+    }
+}

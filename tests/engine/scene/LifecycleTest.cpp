@@ -1,0 +1,184 @@
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessBackend.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Engine::Scene;
+using Engine::App::Application;
+using Engine::App::HeadlessBackend;
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    std::string Label;
+    explicit Recorder(std::string label = "") : Label(std::move(label)) {}
+
+protected:
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void FixedUpdate() override { Log("FixedUpdate"); }
+    void Update() override { Log("Update"); }
+    void LateUpdate() override { Log("LateUpdate"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+
+private:
+    void Log(const char* what) { g_calls.push_back((Label.empty() ? Name() : Label) + "." + what); }
+};
+
+class SceneLifecycleTest : public ::testing::Test {
+protected:
+    // 1/60 s frames: no fixed step in the first frame, so Start is seen before Update.
+    Application app{std::make_unique<HeadlessBackend>(1.0 / 60.0)};
+    void SetUp() override { g_calls.clear(); }
+    std::vector<std::string> Take(bool withFixed = true)
+    {
+        auto calls = g_calls;
+        g_calls.clear();
+        if (!withFixed) {
+            std::erase_if(calls, [](const std::string& c) { return c.ends_with(".FixedUpdate"); });
+        }
+        return calls;
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(SceneLifecycleTest, CallbackOrderAcrossCreateEnableDisableAndDestroy)
+{
+    auto& parent = GameObject::Create("P");
+    parent.AddComponent<Recorder>();
+    auto& child = GameObject::Create("C", &parent.GetTransform());
+    child.AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (Calls{"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable"}));
+
+    app.Step();
+    EXPECT_EQ(Take(), (Calls{"P.Start", "C.Start", "P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate"}));
+
+    parent.SetActive(false);
+    EXPECT_EQ(Take(), (Calls{"P.OnDisable", "C.OnDisable"}));
+    app.Step();
+    EXPECT_TRUE(Take().empty());
+
+    parent.SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"P.OnEnable", "C.OnEnable"}));  // Awake and Start ran once already
+
+    GameObject::Destroy(parent);
+    EXPECT_TRUE(Take().empty()) << "removal waits for the end of the frame";
+    WeakRef<GameObject> parentRef(parent);
+    WeakRef<Recorder> childRecorder(child.GetComponent<Recorder>());
+    app.Step();
+    EXPECT_EQ(Take(false), (Calls{"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate", "P.OnDisable", "C.OnDisable",
+                             "C.OnDestroy", "P.OnDestroy"}));
+    EXPECT_TRUE(parentRef.IsDestroyed());
+    EXPECT_TRUE(childRecorder.IsDestroyed());
+    EXPECT_EQ(childRecorder.Get(), nullptr);
+    EXPECT_TRUE(SceneManager::ActiveScene().GetRootGameObjects().empty());
+}
+
+TEST_F(SceneLifecycleTest, InactiveObjectsWaitForActivationAndStartPrecedesFirstFixedUpdate)
+{
+    auto& holder = GameObject::Create("H");
+    holder.SetActive(false);
+    auto& a = holder.AddComponent<Recorder>("A");
+    auto& b = holder.AddComponent<Recorder>("B");
+    b.SetEnabled(false);
+    EXPECT_TRUE(Take().empty()) << "nothing runs on an object inactive in the hierarchy";
+
+    holder.SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"A.Awake", "A.OnEnable", "B.Awake"})) << "a disabled component wakes but is not enabled";
+
+    static_cast<HeadlessBackend&>(app.Backend()).SetFrameDelta(0.02);
+    app.Step();
+    EXPECT_EQ(Take(), (Calls{"A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+
+    b.SetEnabled(true);
+    EXPECT_EQ(Take(), (Calls{"B.OnEnable"}));
+    app.Step();
+    EXPECT_EQ(Take(), (Calls{"B.Start", "A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update", "A.LateUpdate",
+                             "B.LateUpdate"}));
+
+    // Destroying a component alone: disabled, then destroyed at the end of the frame.
+    GameObject::Destroy(a);
+    EXPECT_NE(holder.GetComponent<Recorder>(), &a) << "a component on its way out is no longer found";
+    app.Step();
+    auto calls = Take();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ((Calls{calls.end() - 2, calls.end()}), (Calls{"A.OnDisable", "A.OnDestroy"}));
+    EXPECT_EQ(holder.GetComponents<Recorder>().size(), 1u);
+}
+
+TEST_F(SceneLifecycleTest, NeverActivatedComponentsGetNoDestroyCallbacks)
+{
+    auto& holder = GameObject::Create("H");
+    holder.SetActive(false);
+    holder.AddComponent<Recorder>();
+    GameObject::Destroy(holder);
+    app.Step();
+    EXPECT_TRUE(Take().empty());
+}
+
+class SpawnsInAwake : public Component {
+protected:
+    void Awake() override
+    {
+        auto& extra = GameObject::Create("Spawned", &GetTransform());
+        extra.AddComponent<Recorder>();
+    }
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(SceneLifecycleTest, CallbacksMayChangeTheWorldAndFailuresAreLoggedNotFatal)
+{
+    Engine::Core::LogCapture log;
+    auto& root = GameObject::Create("Root");
+    root.AddComponent<SpawnsInAwake>();
+    root.AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (Calls{"Spawned.Awake", "Spawned.OnEnable", "Root.Awake", "Root.OnEnable"}));
+    app.Step();
+    EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "boom"));
+    auto calls = Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Root.Update"), calls.end()) << "one failure stops nobody else";
+}
+
+TEST_F(SceneLifecycleTest, ReparentingUnderAnInactiveParentDisables)
+{
+    auto& off = GameObject::Create("Off");
+    off.SetActive(false);
+    auto& item = GameObject::Create("Item");
+    item.AddComponent<Recorder>();
+    Take();
+    item.GetTransform().SetParent(&off.GetTransform());
+    EXPECT_FALSE(item.ActiveInHierarchy());
+    EXPECT_TRUE(item.ActiveSelf());
+    EXPECT_EQ(Take(), (Calls{"Item.OnDisable"}));
+    item.GetTransform().SetParent(nullptr);
+    EXPECT_EQ(Take(), (Calls{"Item.OnEnable"}));
+}
+
+TEST_F(SceneLifecycleTest, ApplicationTeardownDestroysTheWorld)
+{
+    WeakRef<GameObject> ref;
+    {
+        // A second application after this fixture's would throw; tear the fixture's world down by Reset.
+        auto& object = GameObject::Create("Doomed");
+        object.AddComponent<Recorder>();
+        ref = object;
+    }
+    Take();
+    SceneManager::Reset();
+    EXPECT_EQ(Take(), (Calls{"Doomed.OnDisable", "Doomed.OnDestroy"}));
+    EXPECT_TRUE(ref.IsDestroyed());
+}
+
+} // namespace
