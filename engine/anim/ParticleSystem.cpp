@@ -157,6 +157,10 @@ void ParticleSystem::Emit(int count)
 
 void ParticleSystem::EmitBursts(float from, float to, bool includeFrom)
 {
+    // Bursts belong to the emission module: switched off, it emits nothing at all.
+    if (!EmissionEnabled) {
+        return;
+    }
     for (const ParticleBurst& burst : _bursts) {
         for (int cycle = 0; cycle < std::max(1, burst.Cycles); ++cycle) {
             const float at = burst.Time + static_cast<float>(cycle) * burst.Interval;

@@ -202,8 +202,7 @@ TEST(TweenTest, JumpAndYoyoLoops)
 TEST(TweenTest, RunsInTheTweensPhaseAndDelayedCallsFire)
 {
     Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>(0.25));
-    TweenManager tweens;
-    tweens.Install(app.Loop());
+    TweenManager& tweens = app.Tweens();
     FloatBox box;
     tweens.To(box.Get(), box.Set(), 1.0f, 1.0f)->SetEase(Ease::Linear);
     int calls = 0;
