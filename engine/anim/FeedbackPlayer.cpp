@@ -150,8 +150,9 @@ void FeedbackPlayer::Install(App::FrameLoop& loop) { loop.Add(App::FramePhase::A
 
 void FeedbackPlayer::UpdateAll()
 {
-    std::vector<Scene::WeakRef<FeedbackPlayer>> players(_players.begin(), _players.end());
-    for (const auto& player : players) {
+    // A snapshot, reused from frame to frame: updates may enable or disable others.
+    _snapshot.assign(_players.begin(), _players.end());
+    for (const auto& player : _snapshot) {
         if (FeedbackPlayer* p = player.Get(); p != nullptr && p->IsActiveAndEnabled()) {
             p->Advance(p->UnscaledTime ? Core::Time::UnscaledDeltaTime() : Core::Time::DeltaTime());
         }

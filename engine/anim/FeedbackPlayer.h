@@ -67,6 +67,7 @@ protected:
 
 private:
     static inline std::vector<FeedbackPlayer*> _players;
+    static inline std::vector<Scene::WeakRef<FeedbackPlayer>> _snapshot;
 
     bool _playing = false;
     float _elapsed = 0.0f;

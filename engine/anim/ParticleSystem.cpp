@@ -305,8 +305,9 @@ void ParticleSystem::Install(App::FrameLoop& loop) { loop.Add(App::FramePhase::P
 
 void ParticleSystem::UpdateAll()
 {
-    std::vector<Scene::WeakRef<ParticleSystem>> systems(_systems.begin(), _systems.end());
-    for (const auto& system : systems) {
+    // A snapshot, reused from frame to frame: updates may enable or disable others.
+    _snapshot.assign(_systems.begin(), _systems.end());
+    for (const auto& system : _snapshot) {
         if (ParticleSystem* s = system.Get(); s != nullptr && s->IsActiveAndEnabled()) {
             s->Simulate(Core::Time::DeltaTime());
         }

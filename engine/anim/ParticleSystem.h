@@ -129,6 +129,7 @@ protected:
 
 private:
     static inline std::vector<ParticleSystem*> _systems;
+    static inline std::vector<Scene::WeakRef<ParticleSystem>> _snapshot;
 
     std::vector<ParticleBurst> _bursts;
     std::vector<Scene::WeakRef<Physics::Collider>> _triggers;

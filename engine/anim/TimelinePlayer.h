@@ -59,6 +59,7 @@ protected:
 
 private:
     static inline std::vector<TimelinePlayer*> _players;
+    static inline std::vector<Scene::WeakRef<TimelinePlayer>> _snapshot;
 
     TimelineState _state = TimelineState::Stopped;
     float _time = 0.0f;
