@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     Expect([&] {
         Orv::Core::BinaryReader reader(bytes);
-        Orv::Core::Condition::ReadTagged(reader);
+        Orv::Core::Conditions::Condition::ReadTagged(reader);
     });
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/BinaryUnion.h"
+#include "core/config/ConfigJson.h"
 
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@ public:
 
     // Tags 0 to 6 in the tables; a null value reads and writes as the null marker.
     static const BinaryUnion<AttackType>& Union();
+    // {"$type": kind name, members...}
+    static std::shared_ptr<AttackType> FromJson(const JsonValue& value);
     static std::shared_ptr<AttackType> ReadTagged(BinaryReader& reader) { return Union().Read(reader); }
     static void WriteTagged(BinaryWriter& writer, const AttackType* value) { Union().Write(writer, value); }
 
@@ -45,6 +48,7 @@ public:
     std::string_view KindName() const override { return "ExplosionAttackType"; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<ExplosionAttackType> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 class CapturingAttackType : public AttackType {
@@ -54,6 +58,7 @@ public:
     std::string_view KindName() const override { return "CapturingAttackType"; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<CapturingAttackType> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 class ConeAttackType : public AttackType {
@@ -70,6 +75,7 @@ public:
     bool AllowRotationWhenAttacked() const override { return false; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<ConeAttackType> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 class MeleeAttackType : public AttackType {
@@ -80,6 +86,7 @@ public:
     bool CheckDistanceWhenAttacked() const override { return true; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<MeleeAttackType> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 class ProjectileAttackType : public AttackType {
@@ -95,6 +102,7 @@ public:
     std::string_view KindName() const override { return "ProjectileAttackType"; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<ProjectileAttackType> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 
 protected:
     void WriteProjectileMembers(BinaryWriter& writer) const;
@@ -108,6 +116,7 @@ public:
     std::string_view KindName() const override { return "SquareAttackType"; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<SquareAttackType> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 class ProjectileBombAttackType : public ProjectileAttackType {
@@ -121,6 +130,7 @@ public:
     bool AllowRotationWhenAttacked() const override { return false; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<ProjectileBombAttackType> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 } // namespace Orv::Core

@@ -1,6 +1,6 @@
 #include "core/config/Condition.h"
 
-namespace Orv::Core {
+namespace Orv::Core::Conditions {
 
 const BinaryUnion<Condition>& Condition::Union()
 {
@@ -107,7 +107,7 @@ std::shared_ptr<CanPayCondition> CanPayCondition::Read(BinaryReader& reader)
     std::optional<MemberReader> m;
     auto record = Begin<CanPayCondition>(reader, "CanPayCondition", m);
     if (record) {
-        (*m)(record->Price, [](BinaryReader& r) { return Orv::Core::Price::Read(r); });
+        (*m)(record->Price, [](BinaryReader& r) { return Core::Price::Read(r); });
     }
     return record;
 }
@@ -194,4 +194,4 @@ std::shared_ptr<WaveCondition> WaveCondition::Read(BinaryReader& reader)
     return record;
 }
 
-} // namespace Orv::Core
+} // namespace Orv::Core::Conditions

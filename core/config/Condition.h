@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/BinaryUnion.h"
+#include "core/config/ConfigJson.h"
 #include "core/config/Price.h"
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace Orv::Core {
+namespace Orv::Core::Conditions {
 
 enum class ConditionKind {
     HaveItem,
@@ -38,6 +39,8 @@ public:
 
     // Tags 0 to 7; WaveCondition has no tag and cannot be written through the union.
     static const BinaryUnion<Condition>& Union();
+    // {"$type": kind name, members...}
+    static std::shared_ptr<Condition> FromJson(const JsonValue& value);
     static std::shared_ptr<Condition> ReadTagged(BinaryReader& reader) { return Union().Read(reader); }
     static void WriteTagged(BinaryWriter& writer, const Condition* value) { Union().Write(writer, value); }
 };
@@ -53,6 +56,7 @@ public:
     std::string_view LocKey() const override { return HaveItemConditionLocKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<HaveItemCondition> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 class BuildingLevel : public Condition {
@@ -67,6 +71,7 @@ public:
     std::string_view LocKey() const override { return BuildingLevelLocKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<BuildingLevel> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 class BuildingLevelEquals : public Condition {
@@ -80,19 +85,21 @@ public:
     std::string_view LocKey() const override { return BuildingLevel::BuildingLevelLocKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<BuildingLevelEquals> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 class CanPayCondition : public Condition {
 public:
     static constexpr int MemberCount = 2;
     static constexpr std::string_view CanPayLocKey = "CanPayCondition";
-    std::shared_ptr<Orv::Core::Price> Price;
+    std::shared_ptr<Core::Price> Price;
 
     ConditionKind Kind() const override { return ConditionKind::CanPay; }
     std::string_view KindName() const override { return "CanPayCondition"; }
     std::string_view LocKey() const override { return CanPayLocKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<CanPayCondition> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 class BubbleLevelCondition : public Condition {
@@ -106,6 +113,7 @@ public:
     std::string_view LocKey() const override { return BubbleLevelConditionKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<BubbleLevelCondition> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 class BubbleLevelRangeCondition : public Condition {
@@ -120,6 +128,7 @@ public:
     std::string_view LocKey() const override { return BubbleLevelRangeConditionKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<BubbleLevelRangeCondition> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 class PlayerMinLevelCondition : public Condition {
@@ -133,6 +142,7 @@ public:
     std::string_view LocKey() const override { return PlayerMinLevelConditionKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<PlayerMinLevelCondition> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 class AllWavesCompletedCondition : public Condition {
@@ -145,6 +155,7 @@ public:
     std::string_view LocKey() const override { return AllWavesCompletedConditionKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<AllWavesCompletedCondition> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 class WaveCondition : public Condition {
@@ -158,6 +169,7 @@ public:
     std::string_view LocKey() const override { return WaveConditionLocKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<WaveCondition> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
-} // namespace Orv::Core
+} // namespace Orv::Core::Conditions

@@ -1,5 +1,7 @@
 #include "core/config/Price.h"
 
+#include "core/config/ConfigJson.h"
+
 namespace Orv::Core {
 
 const std::shared_ptr<const Price>& Price::Free()
@@ -37,5 +39,7 @@ std::shared_ptr<Price> Price::Read(BinaryReader& reader)
     });
     return price;
 }
+
+void Price::ReadJson(JsonObject& json) { json.Field("ResourceAmounts", ResourceAmounts); }
 
 } // namespace Orv::Core

@@ -18,6 +18,7 @@ struct Price {
 
     void Write(BinaryWriter& writer) const;
     static std::shared_ptr<Price> Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
 };
 
 } // namespace Orv::Core

@@ -1,5 +1,7 @@
 #include "core/config/ResourceAmount.h"
 
+#include "core/config/ConfigJson.h"
+
 namespace Orv::Core {
 
 void ResourceAmount::Write(BinaryWriter& writer) const
@@ -20,6 +22,12 @@ ResourceAmount ResourceAmount::Read(BinaryReader& reader)
     members.String(value.ResourceId);
     members.Int(value.Amount);
     return value;
+}
+
+void ResourceAmount::ReadJson(JsonObject& json)
+{
+    json.Field("ResourceId", ResourceId);
+    json.Field("Amount", Amount);
 }
 
 } // namespace Orv::Core

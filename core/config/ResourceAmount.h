@@ -8,6 +8,8 @@
 
 namespace Orv::Core {
 
+class JsonObject;
+
 // An amount of one resource: in prices, rewards and drops.
 struct ResourceAmount {
     static constexpr int MemberCount = 2;
@@ -17,6 +19,7 @@ struct ResourceAmount {
 
     void Write(BinaryWriter& writer) const;
     static ResourceAmount Read(BinaryReader& reader);
+    void ReadJson(JsonObject& json);
     bool operator==(const ResourceAmount&) const = default;
 };
 

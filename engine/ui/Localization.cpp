@@ -213,7 +213,7 @@ std::string Localization::Format(std::string_view format, std::span<const std::s
             while (digitsEnd < format.size() && std::isdigit(static_cast<unsigned char>(format[digitsEnd]))) {
                 ++digitsEnd;
             }
-            // "{N}" or "{N:spec}" / "{N,width}"; the spec is ignored (our texts use plain items).
+            // "{N}" or "{N:format}" / "{N,width}"; the format specifier is ignored (our texts use plain items).
             const bool validItem = close != std::string_view::npos && digitsEnd > i + 1 && digitsEnd <= close
                                    && (digitsEnd == close || format[digitsEnd] == ':' || format[digitsEnd] == ',');
             if (validItem) {

@@ -13,6 +13,8 @@
 namespace Orv::Core {
 namespace {
 
+using namespace Orv::Core::Conditions;
+
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Hex(std::string_view text)

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/config/ConfigJson.h"
+#include "core/config/EntityKindMarker.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orv::Core {
+
+enum class BuffEnding { ByTime = 0, ByAttacker = 1 };
+enum class BuffType { Multiply = 0, Add = 1, None = 100 };
+enum class EffectPositionType { None = 0, Bottom = 1, Middle = 2, Top = 3, Projectile = 4 };
+
+bool ParseEnum(std::string_view name, BuffEnding& out);
+bool ParseEnum(std::string_view name, BuffType& out);
+bool ParseEnum(std::string_view name, EffectPositionType& out);
+
+// One buff; the buff system gives it its meaning.
+struct BuffDataConfig {
+    std::string Id;
+    std::shared_ptr<BoxedComponent> BuffType;
+    std::shared_ptr<BoxedComponent> AffectedType;
+    std::string BuffIcon;
+    Orv::Core::BuffEnding BuffEnding = Orv::Core::BuffEnding::ByTime;
+    bool ChangeValueBuffType = true;
+    Orv::Core::BuffType BuffCalculationType = Orv::Core::BuffType::Multiply;
+    bool TriggerOverTime = false;
+    float TriggerFrameDuration = 0.0F;
+    std::string ParamToChange;
+    float Value = 0.0F;
+    std::shared_ptr<BoxedComponent> ComponentToAddData;
+    float Duration = 0.0F;
+    bool HasControlLock = false;
+    bool UseAbilityEntity = false;
+    bool HasVfx = false;
+    bool GreaterMeansBetter = true;
+    EffectPositionType VfxPositionType = EffectPositionType::None;
+    std::string VfxTemplate;
+    bool HasDelayedEnding = false;
+    float EnableDelay = 0.0F;
+    float DisableAfterDelay = 0.0F;
+
+    // The class name of BuffType, or "Buff".
+    std::string DisplayName() const { return BuffType ? BuffType->TypeName : "Buff"; }
+    void ReadJson(JsonObject& json);
+};
+
+struct BuffsConfig {
+    std::vector<std::shared_ptr<BuffDataConfig>> _buffsData;
+
+    std::shared_ptr<BuffDataConfig> GetBuff(std::string_view id) const;
+    // Whether two buffs are of one kind and, if so, whether the second is better (judged on the first's
+    // settings). Both ids must be configured.
+    bool CompareBuffs(std::string_view buffId1, std::string_view buffId2, bool& secondBetter) const;
+
+    void ReadJson(JsonObject& json) { json.Field("_buffsData", _buffsData); }
+};
+
+struct CharacterData {
+    std::string Id;
+    std::string LocalizedName;
+    std::string Icon;
+
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("Id", Id);
+        json.Field("LocalizedName", LocalizedName);
+        json.Field("Icon", Icon);
+    }
+};
+
+// The speakers of the tutorial dialogues.
+struct DialogueCharactersConfig {
+    std::vector<CharacterData> _characters;
+
+    const CharacterData* GetCharacter(std::string_view id) const;
+    void ReadJson(JsonObject& json) { json.Field("_characters", _characters); }
+};
+
+} // namespace Orv::Core

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/config/ConfigJson.h"
+#include "core/config/EntityKindMarker.h"
+#include "core/config/UpgradeItem.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orv::Core {
+
+struct BuildingUpgradeData {
+    std::shared_ptr<EntityKindMarker> BuildingType;
+    // One item per level, the last the highest.
+    std::vector<UpgradeItem> Levels;
+    bool CanBuild = false;
+
+    std::string BuildingName() const { return BuildingType ? BuildingType->TypeName : std::string(); }
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("BuildingType", BuildingType);
+        json.Field("Levels", Levels);
+        json.Field("CanBuild", CanBuild);
+    }
+};
+
+// Building upgrade prices and conditions (per level).
+struct BuildingsUpgradeConfig {
+    std::vector<BuildingUpgradeData> BuildingUpgradeDatas;
+
+    // Matches the marker class exactly.
+    const BuildingUpgradeData* GetData(std::string_view buildingType) const;
+    // The item granting that level; with checkOverflow a level above the highest asks for the highest.
+    bool TryGetBuildingLevelData(std::string_view buildingType, int level, bool checkOverflow,
+                                 const UpgradeItem*& data) const;
+
+    void ReadJson(JsonObject& json) { json.Field("BuildingUpgradeDatas", BuildingUpgradeDatas); }
+};
+
+struct BuildingLevel {
+    std::int32_t Level = 0;
+    std::string ViewTemplate;
+
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("Level", Level);
+        json.Field("ViewTemplate", ViewTemplate);
+    }
+};
+
+struct BuildingViewData {
+    std::shared_ptr<EntityKindMarker> BuildingType;
+    std::string Icon;
+    std::vector<BuildingLevel> ViewLevels;
+
+    const BuildingLevel* GetLevelView(int level) const;
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("BuildingType", BuildingType);
+        json.Field("Icon", Icon);
+        json.Field("ViewLevels", ViewLevels);
+    }
+};
+
+// Building views by level (global).
+struct BuildingsViewConfig {
+    std::vector<BuildingViewData> BuildingViewDatas;
+
+    // Matches the bare class name: a name with a namespace never matches.
+    const BuildingViewData* GetData(std::string_view type) const;
+    void ReadJson(JsonObject& json) { json.Field("BuildingViewDatas", BuildingViewDatas); }
+};
+
+} // namespace Orv::Core

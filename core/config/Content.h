@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/config/ConfigJson.h"
+#include "core/config/EntityKindMarker.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orv::Core {
+
+// What a profile can be granted: a resource, a character, an outpost, a building (and the kinds other
+// areas add). The profile managers apply them; here they are data.
+class Content {
+public:
+    virtual ~Content() = default;
+    std::string Id;
+
+    virtual std::string_view KindName() const { return "Content"; }
+    virtual void ReadJson(JsonObject& json) { json.Field("Id", Id); }
+
+    // The JSON kinds by "$type"; other areas register their own content kinds here at start-up.
+    static JsonKinds<Content>& Kinds();
+    static std::shared_ptr<Content> FromJson(const JsonValue& value) { return Kinds().Read(value); }
+};
+
+class ResourceContent : public Content {
+public:
+    std::int32_t Amount = 0;
+    std::string_view KindName() const override { return "ResourceContent"; }
+    void ReadJson(JsonObject& json) override;
+};
+
+class CharacterContent : public Content {
+public:
+    std::int32_t Level = 0;
+    std::string_view KindName() const override { return "CharacterContent"; }
+    void ReadJson(JsonObject& json) override;
+};
+
+class OutpostContent : public Content {
+public:
+    std::int32_t Level = 0;
+    std::vector<bool> KilledEnemyPoints;
+    std::string_view KindName() const override { return "OutpostContent"; }
+    void ReadJson(JsonObject& json) override;
+};
+
+class BuildingContent : public Content {
+public:
+    std::shared_ptr<EntityKindMarker> Type;
+    std::int32_t SpotId = 0;
+    std::int32_t Level = 0;
+
+    std::string_view KindName() const override { return "BuildingContent"; }
+    void ReadJson(JsonObject& json) override;
+    // A copy to change and grant, so the configured content stays as authored; the marker is shared.
+    std::shared_ptr<BuildingContent> Clone() const;
+};
+
+// Raises a hero ability to a level.
+class AbilityContent : public Content {
+public:
+    std::int32_t Level = 0;
+    std::string_view KindName() const override { return "AbilityContent"; }
+    void ReadJson(JsonObject& json) override;
+};
+
+} // namespace Orv::Core

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/config/ConfigJson.h"
+#include "core/config/EntityKindMarker.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orv::Core {
+
+struct EnemiesSettings {
+    std::int32_t AgroLimit = 7;
+    std::string PhysicsLayer;
+    std::vector<std::string> OutpostsOnReturnBuffs;
+    float OutpostSpawnDelay = 0.0F;
+
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("AgroLimit", AgroLimit);
+        json.Field("PhysicsLayer", PhysicsLayer);
+        json.Field("OutpostsOnReturnBuffs", OutpostsOnReturnBuffs);
+        json.Field("OutpostSpawnDelay", OutpostSpawnDelay);
+    }
+};
+
+// The authored settings of one enemy kind; its numbers per level are in the enemy level table.
+struct EnemyTypeData {
+    std::string Id;
+    std::string EnemyTemplate;
+    std::shared_ptr<EntityKindMarker> EnemyType;
+    float DisposeDelay = 0.0F;
+    std::string DeathAnimationName;
+    float TimeToTargetRaycastCheck = 0.2F;
+    float DistanceToTargetCheck = 0.0F;
+    float AllowableDistanceFromPath = 0.0F;
+    float TimeToReachPath = 0.0F;
+    bool UseAgroLimit = false;
+    float CritForLevelContant = 0.0F;
+    float AttackRotationSpeed = 0.4F;
+    float AttackMinRotationAngle = 10.0F;
+    std::string AttackAnimationName;
+    std::string HitEffect;
+    std::string HitSoundId;
+
+    void ReadJson(JsonObject& json);
+};
+
+struct EnemyTypeConfig {
+    EnemyTypeData Data;
+    void ReadJson(JsonObject& json) { json.Field("Data", Data); }
+};
+
+struct EnemiesConfig {
+    Orv::Core::EnemiesSettings EnemiesSettings;
+    std::vector<std::shared_ptr<EnemyTypeConfig>> _enemiesViewConfigs;
+
+    const std::vector<std::shared_ptr<EnemyTypeConfig>>& EnemiesTypeConfigs() const { return _enemiesViewConfigs; }
+    std::shared_ptr<EnemyTypeConfig> GetEnemy(std::string_view id) const;
+
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("EnemiesSettings", EnemiesSettings);
+        json.Field("_enemiesViewConfigs", _enemiesViewConfigs);
+    }
+};
+
+} // namespace Orv::Core

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/config/ConfigJson.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orv::Core {
+
+// One level of the level list.
+struct LevelGroupData {
+    std::string LevelId;
+    std::string SceneReference;
+    std::string LevelConfigPath;
+
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("LevelId", LevelId);
+        json.Field("SceneReference", SceneReference);
+        json.Field("LevelConfigPath", LevelConfigPath);
+    }
+};
+
+// The levels, their scenes and their playing order.
+struct LevelHolderConfig {
+    std::vector<LevelGroupData> _datas;
+    std::vector<std::string> _levelsOrder;
+
+    const std::vector<std::string>& MapLevels() const { return _levelsOrder; }
+    const LevelGroupData* GetData(std::string_view id) const;
+    const LevelGroupData* FirstLevel() const;
+    int GetLevelIndex(std::string_view id) const;
+    // The level after id in the order; the last level is its own next, an unknown id gives the first.
+    const LevelGroupData* GetNextLevel(std::string_view id) const;
+
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("_datas", _datas);
+        json.Field("_levelsOrder", _levelsOrder);
+    }
+};
+
+} // namespace Orv::Core

@@ -1,0 +1,56 @@
+#include "core/config/ResourcesConfig.h"
+
+#include "core/config/ConfigLookup.h"
+
+namespace Orv::Core {
+
+bool ParseEnum(std::string_view name, Grade& out)
+{
+    if (name == "Ordinary") {
+        out = Grade::Ordinary;
+    } else if (name == "Rare") {
+        out = Grade::Rare;
+    } else if (name == "Epic") {
+        out = Grade::Epic;
+    } else if (name == "Legendary") {
+        out = Grade::Legendary;
+    } else if (name == "None") {
+        out = Grade::None;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ParseEnum(std::string_view name, ResourceType& out)
+{
+    if (name == "SimpleResource") {
+        out = ResourceType::SimpleResource;
+    } else if (name == "ItemCard") {
+        out = ResourceType::ItemCard;
+    } else if (name == "Tower") {
+        out = ResourceType::Tower;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ResourceData::ReadJson(JsonObject& json)
+{
+    json.Field("ResourceId", ResourceId);
+    json.Field("Grade", Grade);
+    json.Field("ResourceType", ResourceType);
+    json.Field("LocalizationKey", LocalizationKey);
+    json.Field("Icon", Icon);
+    json.Field("DropView", DropView);
+    json.Field("Mesh", Mesh);
+    json.Field("ResourceCollectAudioKey", ResourceCollectAudioKey);
+}
+
+const ResourceData* ResourcesConfig::GetData(std::string_view id) const
+{
+    return FindFirst(ResourceDatas, [id](const ResourceData& d) { return d.ResourceId == id; });
+}
+
+} // namespace Orv::Core

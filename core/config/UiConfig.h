@@ -1,0 +1,180 @@
+#pragma once
+
+#include "core/config/ConfigJson.h"
+#include "core/config/EntityKindMarker.h"
+#include "core/config/NumberFormatData.h"
+
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orv::Core {
+
+struct HealthBarConfigData {
+    std::shared_ptr<EntityKindMarker> EntityTypeComponent;
+    std::string HealthBarTemplate;
+
+    std::string DisplayName() const { return EntityTypeComponent ? EntityTypeComponent->TypeName : std::string(); }
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("EntityTypeComponent", EntityTypeComponent);
+        json.Field("HealthBarTemplate", HealthBarTemplate);
+    }
+};
+
+struct HealthBarConfig {
+    std::vector<HealthBarConfigData> _data;
+    const std::vector<HealthBarConfigData>& Data() const { return _data; }
+    void ReadJson(JsonObject& json) { json.Field("_data", _data); }
+};
+
+struct NotificationsConfig {
+    float Lifetime = 0.0F;
+    float DisposeDelay = 0.0F;
+    std::string NexusUpdateNotification;
+    std::string PlayerDeathNotification;
+    std::string NexusDeathNotification;
+
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("Lifetime", Lifetime);
+        json.Field("DisposeDelay", DisposeDelay);
+        json.Field("NexusUpdateNotification", NexusUpdateNotification);
+        json.Field("PlayerDeathNotification", PlayerDeathNotification);
+        json.Field("NexusDeathNotification", NexusDeathNotification);
+    }
+};
+
+struct AnchoredUiData {
+    float BorderStopOffset = 0.2F;
+    float NormalCameraAngle = 49.5F;
+    float HealthbarShiftRadius = 5.0F;
+
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("BorderStopOffset", BorderStopOffset);
+        json.Field("NormalCameraAngle", NormalCameraAngle);
+        json.Field("HealthbarShiftRadius", HealthbarShiftRadius);
+    }
+};
+
+struct DebugData {
+    std::string CombatDebugTemplate;
+    void ReadJson(JsonObject& json) { json.Field("CombatDebugTemplate", CombatDebugTemplate); }
+};
+
+struct HardSelectionData {
+    std::int32_t SortingOrder = 100;
+    glm::vec4 SelectionFadeColor{0.0F, 0.0F, 0.0F, 0.0F};
+
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("SortingOrder", SortingOrder);
+        json.Field("SelectionFadeColor", SelectionFadeColor);
+    }
+};
+
+struct PerksUI {
+    float PerksShowDelay = 1.0F;
+    void ReadJson(JsonObject& json) { json.Field("PerksShowDelay", PerksShowDelay); }
+};
+
+struct UiConfig {
+    std::shared_ptr<Orv::Core::HealthBarConfig> HealthBarConfig;
+    std::shared_ptr<Orv::Core::NotificationsConfig> NotificationsConfig;
+    Orv::Core::AnchoredUiData AnchoredUiData;
+    NumberFormatData MoneyFormatData;
+    NumberFormatData CombatNumbersFormatData;
+    Orv::Core::DebugData DebugData;
+    Orv::Core::HardSelectionData HardSelectionData;
+    Orv::Core::PerksUI PerksUI;
+
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("HealthBarConfig", HealthBarConfig);
+        json.Field("NotificationsConfig", NotificationsConfig);
+        json.Field("AnchoredUiData", AnchoredUiData);
+        json.Field("MoneyFormatData", MoneyFormatData);
+        json.Field("CombatNumbersFormatData", CombatNumbersFormatData);
+        json.Field("DebugData", DebugData);
+        json.Field("HardSelectionData", HardSelectionData);
+        json.Field("PerksUI", PerksUI);
+    }
+};
+
+struct FloatingTextData {
+    std::string Template;
+    std::string Format = "- {0}";
+
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("Template", Template);
+        json.Field("Format", Format);
+    }
+};
+
+// Floating damage numbers.
+class FloatingTextConfig {
+public:
+    float LifeTime() const { return _lifeTime; }
+    float InnerRadius() const { return _pivotInnerRadius; }
+    float OuterRadius() const { return _pivotOuterRadius; }
+    glm::vec2 AngleRange() const { return _angleRange; }
+    std::int32_t SectorsAmount() const { return _sectorsAmount; }
+    const FloatingTextData& OutcomingDamage() const { return _outcomingDamage; }
+    const FloatingTextData& OutcomingCritDamage() const { return _outcomingCritDamage; }
+    const FloatingTextData& IncomingDamage() const { return _incomingDamage; }
+    const NumberFormatData& DamageFormatData() const { return _damageFormatData; }
+
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("_lifeTime", _lifeTime);
+        json.Field("_pivotInnerRadius", _pivotInnerRadius);
+        json.Field("_pivotOuterRadius", _pivotOuterRadius);
+        json.Field("_angleRange", _angleRange);
+        json.Field("_sectorsAmount", _sectorsAmount);
+        json.Field("_outcomingDamage", _outcomingDamage);
+        json.Field("_outcomingCritDamage", _outcomingCritDamage);
+        json.Field("_incomingDamage", _incomingDamage);
+        json.Field("_damageFormatData", _damageFormatData);
+    }
+
+private:
+    float _lifeTime = 2.0F;
+    float _pivotInnerRadius = 0.0F;
+    float _pivotOuterRadius = 100.0F;
+    glm::vec2 _angleRange{0.0F, 0.0F};
+    std::int32_t _sectorsAmount = 0;
+    FloatingTextData _outcomingDamage;
+    FloatingTextData _outcomingCritDamage;
+    FloatingTextData _incomingDamage;
+    NumberFormatData _damageFormatData;
+};
+
+// Minimap icon templates.
+class MiniMapConfig {
+public:
+    const std::string& QuestMiniMapViewPath() const { return _questMiniMapView; }
+    const std::string& BossMinMapViewPath() const { return _bossMiniMapView; }
+    const std::string& CommonEnemyMinMapViewPath() const { return _commonEnemyMiniMapView; }
+    const std::string& OutpostEnemyMinMapViewPath() const { return _outpostEnemyMiniMapView; }
+
+    void ReadJson(JsonObject& json)
+    {
+        json.Field("_questMiniMapView", _questMiniMapView);
+        json.Field("_bossMiniMapView", _bossMiniMapView);
+        json.Field("_commonEnemyMiniMapView", _commonEnemyMiniMapView);
+        json.Field("_outpostEnemyMiniMapView", _outpostEnemyMiniMapView);
+    }
+
+private:
+    std::string _questMiniMapView;
+    std::string _bossMiniMapView;
+    std::string _commonEnemyMiniMapView;
+    std::string _outpostEnemyMiniMapView;
+};
+
+} // namespace Orv::Core
