@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <algorithm>
 
@@ -16,6 +17,15 @@ void Canvas::OnEnable()
 void Canvas::OnDisable()
 {
     std::erase(_enabled, this);
+}
+
+void Canvas::Fields(Serialize::FieldVisitor& visitor)
+{
+    visitor("RenderMode", RenderMode);
+    visitor("SortingOrder", SortingOrder);
+    visitor("OverrideSorting", OverrideSorting);
+    visitor("ReferenceResolution", Scaler.ReferenceResolution);
+    visitor("MatchWidthOrHeight", Scaler.MatchWidthOrHeight);
 }
 
 bool Canvas::IsRootCanvas() const

@@ -40,6 +40,8 @@ public:
     float ScaleFactor() const { return _scaleFactor; }
     void SetScaleFactor(float scale) { _scaleFactor = scale; }
 
+    void Fields(Serialize::FieldVisitor& visitor) override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,16 @@ namespace {
 
 constexpr int ListSortingOrder = 30000;
 
+}
+
+void Dropdown::Fields(Serialize::FieldVisitor& visitor)
+{
+    Selectable::Fields(visitor);
+    visitor("Options", _options);
+    visitor("Value", _value);
+    visitor("CaptionText", CaptionText);
+    visitor("ItemHeight", ItemHeight);
+    visitor("OnValueChanged", OnValueChanged.BoundCalls());
 }
 
 int Dropdown::Clamp(int value) const

@@ -35,6 +35,7 @@ public:
     Scene::GameObject* List() const { return _list.Get(); }
 
     void OnPointerClick(PointerEventData& data) override;
+    void Fields(Serialize::FieldVisitor& visitor) override;
 
 protected:
     void OnDisable() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/serialize/TypeRegistry.h"
 
 namespace Engine::UI::NamedMethods {
 
@@ -14,7 +15,14 @@ bool Send(Scene::GameObject& object, std::string_view method)
         if (component->IsDestroyPending() || !component->IsActiveAndEnabled()) {
             continue;
         }
-        if (auto* target = dynamic_cast<INamedMethodTarget*>(component)) {
+        if (const auto* type = Serialize::TypeRegistry::TypeOf(*component); type != nullptr && type->FindMethod(method) != nullptr) {
+            std::string error;
+            if (Serialize::InvokeMethod(*component, method, {}, &error)) {
+                handled = true;
+            } else {
+                Core::Log::Error("[UI]: '{}': {}", object.Name(), error);
+            }
+        } else if (auto* target = dynamic_cast<INamedMethodTarget*>(component)) {
             handled = target->InvokeMethod(method) || handled;
         }
     }

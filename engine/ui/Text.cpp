@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextMetrics.h"
 
@@ -27,6 +28,20 @@ float Text::ResolvedFontSize(glm::vec2 rectSize) const
         }
     }
     return low;
+}
+
+void Text::Fields(Serialize::FieldVisitor& visitor)
+{
+    Graphic::Fields(visitor);
+    visitor("Text", _text);
+    visitor("FontSize", FontSize);
+    visitor("Bold", Bold);
+    visitor("BestFit", BestFit);
+    visitor("MinSize", MinSize);
+    visitor("MaxSize", MaxSize);
+    visitor("Alignment", Alignment);
+    visitor("Overflow", Overflow);
+    visitor("RichText", RichText);
 }
 
 } // namespace Engine::UI

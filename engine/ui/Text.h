@@ -42,6 +42,8 @@ public:
     // The size it is drawn at in a rectangle of `rectSize` canvas units (best fit applied).
     float ResolvedFontSize(glm::vec2 rectSize) const;
 
+    void Fields(Serialize::FieldVisitor& visitor) override;
+
 private:
     std::string _text;
 };

@@ -106,7 +106,7 @@ TEST_F(CanvasLayoutTest, DrawListCarriesWhatTheRendererNeeds)
     auto& canvas = Canvas("Main");
     auto& bar = Rect("Bar", canvas, {400, 40});
     auto& image = bar.AddComponent<Image>();
-    image.Sprite = "Sprites/UI/Bar";
+    image.Sprite = {"Sprites/UI/Bar"};
     image.Type = ImageType::Filled;
     image.SetFillAmount(1.5f);
     EXPECT_FLOAT_EQ(UiTestDriver::FillOf(bar), 1.0f);
@@ -126,7 +126,7 @@ TEST_F(CanvasLayoutTest, DrawListCarriesWhatTheRendererNeeds)
     const auto& list = ui.DrawList();
     ASSERT_EQ(list.Layers.size(), 1u);
     ASSERT_EQ(list.Items.size(), 3u);
-    EXPECT_EQ(list.Items[0].AsImage()->Sprite, "Sprites/UI/Bar");
+    EXPECT_EQ(list.Items[0].AsImage()->Sprite.Address, "Sprites/UI/Bar");
     EXPECT_FLOAT_EQ(list.Items[0].AsImage()->FillAmount(), 0.25f);
     EXPECT_TRUE(list.Items[0].HasOutline);
     EXPECT_EQ(list.Items[0].Rect, (UiRect{760, 520, 400, 40}));

@@ -1,6 +1,7 @@
 #include "UiTestScene.h"
 
 #include "engine/core/Log.h"
+#include "engine/serialize/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -18,11 +19,29 @@ namespace {
 using namespace UiTest;
 using namespace Engine::UI;
 
+// A screen behaviour whose methods a template or a clip can call by name: "Play" is registered with
+// its type, the clip event is answered by the behaviour itself.
+class ScreenMethods : public Engine::Scene::Component, public INamedMethodTarget {
+public:
+    int Played = 0;
+    int Hidden = 0;
+    void Play() { ++Played; }
+    bool InvokeMethod(std::string_view method) override
+    {
+        if (method == "AnimationEventHideScreen") {
+            ++Hidden;
+            return true;
+        }
+        return false;
+    }
+};
+
 class ControlsTest : public UiFixture {
 protected:
     void SetUp() override
     {
         UiFixture::SetUp();
+        Engine::Serialize::TypeRegistry::RegisterComponent<ScreenMethods>("ScreenMethods").Method("Play", &ScreenMethods::Play);
         canvas = &Canvas("Main");
     }
 
@@ -36,31 +55,13 @@ protected:
     }
 };
 
-// A screen behaviour whose methods a template or a clip can call by name.
-class ScreenMethods : public Engine::Scene::Component, public INamedMethodTarget {
-public:
-    int Played = 0;
-    int Hidden = 0;
-    bool InvokeMethod(std::string_view method) override
-    {
-        if (method == "Play") {
-            ++Played;
-            return true;
-        }
-        if (method == "AnimationEventHideScreen") {
-            ++Hidden;
-            return true;
-        }
-        return false;
-    }
-};
 
 TEST_F(ControlsTest, TemplateHandlersSurviveRemovingTheRunTimeOnes)
 {
     auto& object = Widget("Start", {200, 100});
     auto& button = object.AddComponent<Button>();
     auto& methods = object.AddComponent<ScreenMethods>();
-    button.AddPersistentCall(object, "Play");
+    button.AddPersistentCall(object, "ScreenMethods", "Play");
     std::vector<std::string> calls;
     button.OnClick.AddListener([&] { calls.push_back("first"); });
     button.OnClick.AddListener([&] {
