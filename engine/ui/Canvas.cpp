@@ -28,6 +28,14 @@ void Canvas::Fields(Serialize::FieldVisitor& visitor)
     visitor("MatchWidthOrHeight", Scaler.MatchWidthOrHeight);
 }
 
+const IUiCamera* Canvas::Projection() const
+{
+    if (CustomCamera != nullptr) {
+        return CustomCamera;
+    }
+    return _camera.GetCamera() != nullptr ? &_camera : nullptr;
+}
+
 bool Canvas::IsRootCanvas() const
 {
     for (auto* t = GetTransform().Parent(); t != nullptr; t = t->Parent()) {

@@ -1,5 +1,6 @@
 #include "UiTestScene.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IUiCamera.h"
@@ -193,12 +194,29 @@ TEST_F(CanvasLayoutTest, WorldPointsLandOnTheCanvas)
     auto& world = Canvas("Map");
     auto& worldCanvas = *world.GetComponent<Engine::UI::Canvas>();
     worldCanvas.RenderMode = CanvasRenderMode::WorldSpace;
-    worldCanvas.Camera = &camera;
+    worldCanvas.CustomCamera = &camera;
     world.GetTransform().SetPosition({0, 0, 3});
     const auto onPlane = UiTools::ScreenToWorldCanvasPoint(worldCanvas, {1060, 540});
     ASSERT_TRUE(onPlane);
     EXPECT_NEAR(onPlane->x, 1.0f, 1e-5f);
     EXPECT_NEAR(onPlane->y, 0.0f, 1e-5f);
+    // Through a scene camera: a point straight ahead lands at the canvas centre, one behind the
+    // camera is mirrored when asked.
+    auto& eye = GameObject::Create("Eye");
+    auto& sceneCamera = eye.AddComponent<Engine::Camera::Camera>();
+    Engine::Camera::Camera::SetScreenSize({960, 540});
+    const auto ahead = UiTools::WorldPositionToLocalCanvasPoint(sceneCamera, canvas, {0, 0, 10}, false);
+    ASSERT_TRUE(ahead);
+    EXPECT_NEAR(ahead->x, 0.0f, 1e-3f);
+    EXPECT_NEAR(ahead->y, 0.0f, 1e-3f);
+    worldCanvas.CustomCamera = nullptr;
+    worldCanvas.SetCamera(&sceneCamera);
+    EXPECT_EQ(worldCanvas.Projection() != nullptr, true);
+    GameObject::Destroy(eye);
+    SceneManager::RunEndOfFrame();
+    EXPECT_EQ(worldCanvas.Projection(), nullptr);
+    Engine::Camera::Camera::SetScreenSize({1920, 1080});
+
     ui.Rebuild();
     // World-space canvases draw in their own layer and take no screen touches.
     EXPECT_EQ(ui.DrawList().Layers.size(), 2u);
