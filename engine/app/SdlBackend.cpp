@@ -10,6 +10,12 @@
 #include <stdexcept>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
+#include <fstream>
+#endif
+
 namespace Engine::App {
 
 namespace {
@@ -17,6 +23,23 @@ namespace {
 [[noreturn]] void Fail(const std::string& what)
 {
     throw std::runtime_error(fmt::format("[Window]: {}: {}", what, SDL_GetError()));
+}
+
+// The leak checker names a leak by the library it came from; SDL unloads the GL driver (and the libraries
+// the driver pulled in) at shutdown, which would leave the driver's one-time allocations nameless and
+// unsuppressable. Sanitizer builds keep every library loaded at this point mapped until exit.
+void PinGlDriverForLeakReports()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        const std::size_t path = line.find('/');
+        if (path != std::string::npos && line.find(".so", path) != std::string::npos) {
+            dlopen(line.c_str() + path, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+    }
+#endif
 }
 
 void Notify(const std::function<void(Application&)>& call)
@@ -56,6 +79,7 @@ SdlBackend::SdlBackend(const Options& options) : _options(options)
         Fail("cannot open a window");
     }
     _glContext = SDL_GL_CreateContext(_window);
+    PinGlDriverForLeakReports();
     if (_glContext == nullptr) {
         SDL_DestroyWindow(_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
