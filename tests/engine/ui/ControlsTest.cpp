@@ -1,7 +1,9 @@
 #include "UiTestScene.h"
 
+#include "engine/anim/MethodRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/serialize/TypeRegistry.h"
+#include "engine/ui/AnimatorUiAdapter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -107,6 +109,22 @@ TEST_F(ControlsTest, AnimatorHookTriggersAndClipEventsByName)
     EXPECT_FALSE(animator->AnimatorEnabled());
     EXPECT_TRUE(recording.FireEvent("AnimationEventHideScreen"));
     EXPECT_EQ(methods.Hidden, 1);
+    // A method registered for clip events is reached the same way, once.
+    Engine::Anim::MethodRegistry::Register<ScreenMethods>("Play", &ScreenMethods::Play);
+    EXPECT_TRUE(recording.FireEvent("Play"));
+    EXPECT_EQ(methods.Played, 1);
+
+    // The engine's animator behind the same interface.
+    auto& real = screen.AddComponent<Engine::Anim::Animator>();
+    AnimatorUiAdapter adapter(&real);
+    adapter.SetAnimatorEnabled(false);
+    EXPECT_FALSE(real.Enabled());
+    adapter.SetAnimatorEnabled(true);
+    EXPECT_TRUE(adapter.AnimatorEnabled());
+    Engine::Scene::GameObject::Destroy(real);
+    SceneManager::RunEndOfFrame();
+    EXPECT_FALSE(adapter.AnimatorEnabled());
+    adapter.SetTrigger(IUiAnimator::ShowTrigger);  // a destroyed animator is ignored
 }
 
 TEST_F(ControlsTest, ToggleFlipsOnClickAndCanBeSetQuietly)
