@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/FieldVisitor.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -11,6 +12,9 @@ void Canvas::OnEnable()
 {
     if (std::find(_enabled.begin(), _enabled.end(), this) == _enabled.end()) {
         _enabled.push_back(this);
+    }
+    if (auto* ui = UiSystem::Current(); ui != nullptr && IsRootCanvas()) {
+        ui->FitRootCanvas(*this);
     }
 }
 

@@ -136,6 +136,34 @@ TEST_F(CanvasLayoutTest, DrawListCarriesWhatTheRendererNeeds)
     // Eight characters at half the size each must fit 100 units: 25 is the largest size.
     EXPECT_FLOAT_EQ(list.Items[1].FontSize, 25.0f);
     EXPECT_EQ(list.Items[2].Kind, UiDrawKind::Custom);
+
+    // The fitted size is remembered and follows a change of text.
+    EXPECT_FLOAT_EQ(text.ResolvedFontSize({100, 50}), 25.0f);
+    text.SetText("1234");
+    EXPECT_FLOAT_EQ(text.ResolvedFontSize({100, 50}), 50.0f);
+    // An ellipsis cuts what does not fit: 10 characters of 10 units each in 60 units.
+    text.Overflow = TextOverflow::Ellipsis;
+    text.SetText("<b>abcdefghij</b>");
+    EXPECT_EQ(text.DisplayText({60, 50}, 20), "abc...");
+    EXPECT_EQ(text.DisplayText({200, 50}, 20), "<b>abcdefghij</b>");
+    EXPECT_EQ(text.DisplayText({10, 50}, 20), "...");
+}
+
+TEST_F(CanvasLayoutTest, RootCanvasMapsUiObjectsToScreenPixels)
+{
+    ui.SetScreenSize({960, 540});
+    auto& canvas = Canvas("Main");
+    auto& marker = Rect("Marker", canvas, {10, 10}, {200, 100});
+    // Before any layout pass, the root already covers the window.
+    const glm::vec3 world = marker.GetTransform().Position();
+    EXPECT_NEAR(world.x, 480 + 100, 1e-3f);
+    EXPECT_NEAR(world.y, 270 + 50, 1e-3f);
+    ui.SetScreenSize({1920, 1080});
+    EXPECT_NEAR(marker.GetTransform().Position().x, 960 + 200, 1e-3f);
+    // A touch handler's local point (a joystick taking the press position in its parent's space).
+    const auto local = ui.ScreenToLocalPoint(canvas, {960 + 40, 540 - 20});
+    ASSERT_TRUE(local);
+    EXPECT_EQ(*local, glm::vec2(40, -20));
 }
 
 TEST_F(CanvasLayoutTest, LayoutGroupsStackChildrenAndFitTheirContent)
@@ -196,6 +224,7 @@ TEST_F(CanvasLayoutTest, WorldPointsLandOnTheCanvas)
     worldCanvas.RenderMode = CanvasRenderMode::WorldSpace;
     worldCanvas.CustomCamera = &camera;
     world.GetTransform().SetPosition({0, 0, 3});
+    world.GetTransform().SetLocalScale({1, 1, 1});  // made as an overlay first, which scaled it
     const auto onPlane = UiTools::ScreenToWorldCanvasPoint(worldCanvas, {1060, 540});
     ASSERT_TRUE(onPlane);
     EXPECT_NEAR(onPlane->x, 1.0f, 1e-5f);

@@ -196,6 +196,19 @@ TEST_F(ControlsTest, DropdownShowsItsListAboveEverythingAndPicks)
     EXPECT_EQ(caption.GetText(), "Francais");
     EXPECT_EQ(heard, (std::vector<int>{2}));
 
+    // Open again: a tap anywhere else closes the list without choosing, and reaches nothing under it.
+    int coverClicks = 0;
+    UiTestDriver::Get("Main/Cover").AddComponent<Button>().OnClick.AddListener([&] { ++coverClicks; });
+    driver.Click(object);
+    ASSERT_TRUE(dropdown.IsExpanded());
+    driver.ClickAt({100, 100});
+    EXPECT_FALSE(dropdown.IsExpanded());
+    EXPECT_EQ(dropdown.Value(), 2);
+    driver.ClickAt({960, 400});
+    EXPECT_EQ(coverClicks, 1);
+    SceneManager::RunEndOfFrame();
+    EXPECT_EQ(UiTestDriver::Find("Main/Blocker"), nullptr);
+
     dropdown.SetValueWithoutNotify(7);
     EXPECT_EQ(dropdown.Value(), 2);
     dropdown.SetValue(0);
