@@ -4,6 +4,7 @@
 #include "engine/app/SdlOffscreen.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
@@ -97,6 +98,7 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
     Scene::SceneManager::Install(app.Loop());
     Input::Input::Install(app.Loop());
     Render::MeshRenderer::Register();
+    Audio::AudioSourceComponent::Register();
     Render::TextRenderer text;
     Render::TtfTextMeasurer measurer(text);
     UI::TextMetrics::SetMeasurer(&measurer);
@@ -130,12 +132,34 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
     };
     resize(window.DrawableSize());
     window.Events().Resized = resize;
-    app.Loop().Add(App::FramePhase::Update, [&] { scene.Animate(Core::Time::TimeSinceStart()); });
+    // Keyboard text goes to the focused input field; the platform's text entry is on only while one is.
+    window.Events().TextEntered = [&ui](const std::string& utf8) { ui.Events().SendText(utf8); };
+    window.Events().KeyPressed = [&ui](App::EditKey key) {
+        if (key == App::EditKey::Backspace) {
+            ui.Events().SendKey(UI::UiKey::Backspace);
+        } else if (key == App::EditKey::Return) {
+            ui.Events().SendKey(UI::UiKey::Enter);
+        } else if (key == App::EditKey::Escape) {
+            ui.Events().SendKey(UI::UiKey::Escape);
+        }
+    };
+    bool typing = false;
+    app.Loop().Add(App::FramePhase::Update, [&] {
+        scene.Animate(Core::Time::TimeSinceStart());
+        const bool focused = ui.Events().Focused() != nullptr;
+        if (focused != typing) {
+            typing = focused;
+            typing ? window.StartTextInput() : window.StopTextInput();
+        }
+    });
     app.Loop().Add(App::FramePhase::Render, [&] {
         const glm::ivec2 size = window.DrawableSize();
         sceneRenderer.Collect(frame, size, &ui);
         scene.AddEffects(frame, size, Core::Time::TimeSinceStart());
         renderer.Render(frame, size);
+        if (const Camera::Camera* listener = Camera::Camera::Main()) {
+            audio.SetListener(listener->GetTransform().Position(), listener->GetTransform().Right());
+        }
         audio.Update(Core::Time::UnscaledDeltaTime());
         if (capture && ++drawn == frames) {
             try {

@@ -63,6 +63,9 @@ SdlBackend::SdlBackend(const Options& options) : _options(options)
         Fail("cannot start the video subsystem");
     }
     _videoDriver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (options.VideoDriver.empty() && (_videoDriver == "offscreen" || _videoDriver == "dummy")) {
+        Core::Log::Warning("[Window]: no display found; drawing offscreen, nothing will be shown");
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
