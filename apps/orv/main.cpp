@@ -1,39 +1,151 @@
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
+#include "engine/app/SdlBackend.h"
+#include "engine/app/SdlOffscreen.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DesktopIdentityBridge.h"
+#include "engine/platform/DesktopPlatformServices.h"
 #include "engine/prefs/FilePreferencesBackend.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderTestScene.h"
+#include "engine/render/TextRenderer.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+namespace {
+
+// The player's data folder, preferences and identity, the same for a window and a headless run.
+void UseDataFolder(Engine::App::Application& app, const std::string& dataDir)
+{
+    const auto dataFolder = Engine::Platform::DataFolder::Resolve(
+        dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
+    app.SetDataFolder(dataFolder);
+    Engine::Platform::IApplicationIdentityBridge::Install(
+        std::make_shared<Engine::Platform::DesktopIdentityBridge>(dataFolder));
+    app.UsePreferences(std::make_unique<Engine::Prefs::Preferences>(
+        std::make_unique<Engine::Prefs::FilePreferencesBackend>(dataFolder)));
+}
+
+struct WindowRun {
+    std::string Screenshot;
+    std::int64_t Frames = 0;
+    int Width = 1280;
+    int Height = 720;
+};
+
+std::unique_ptr<Engine::Audio::IAudioDevice> OpenAudio(bool quiet)
+{
+    if (!quiet) {
+        try {
+            return std::make_unique<Engine::Audio::SdlAudioDevice>();
+        } catch (const std::exception& error) {
+            Engine::Core::Log::Warning("orv: playing without sound: {}", error.what());
+        }
+    }
+    return std::make_unique<Engine::Audio::NullAudioDevice>();
+}
+
+int RunWindow(const WindowRun& run, const std::string& dataDir)
+{
+    using namespace Engine;
+    const bool capture = !run.Screenshot.empty();
+    App::SdlBackend::Options options;
+    options.Width = run.Width;
+    options.Height = run.Height;
+    std::unique_ptr<App::XvfbDisplay> xvfb;
+    std::unique_ptr<App::SdlBackend> backend;
+    if (capture) {
+        // A screenshot is the same picture on every machine: fixed frame time, no display needed.
+        options.FixedFrameDelta = App::HeadlessBackend::DefaultFrameDelta;
+        backend = App::CreateOffscreenBackend(options, xvfb);
+    } else {
+        backend = std::make_unique<App::SdlBackend>(options);
+    }
+    App::SdlBackend& window = *backend;
+    App::Application app(std::move(backend));
+    UseDataFolder(app, dataDir);
+    Platform::DesktopPlatformServices platform({.Quit = [&app] { app.Quit(); },
+                                                .TargetFrameRateChanged = [&window](int fps) { window.SetTargetFrameRate(fps); },
+                                                .OpenInBrowser = {}});
+    platform.SetSleepTimeout(Platform::SleepTimeoutNeverSleep);
+
+    Render::TextRenderer text;
+    Render::GlRenderer renderer(&text);
+    Render::RenderTestScene scene(ORV_DEFAULT_ASSETS_DIR);
+    Render::RenderFrame frame;
+
+    Audio::AudioEngine audio(OpenAudio(capture),
+                             Audio::AudioMixer::FromFile(std::string(ORV_DEFAULT_ASSETS_DIR) + "/Audio/Mixer.json"),
+                             ORV_DEFAULT_ASSETS_DIR);
+    Audio::AudioSource music(audio);
+    music.Clip = audio.LoadClip("Audio/Music/Loop");
+    music.Group = "Music";
+    music.Loop = true;
+    music.Play();
+    app.AddQuitListener([] { Core::Log::Info("orv: window closed, shutting down"); });
+
+    const std::int64_t frames = capture && run.Frames == 0 ? 1 : run.Frames;
+    std::int64_t drawn = 0;
+    int result = 0;
+    app.Loop().Add(App::FramePhase::Render, [&] {
+        const glm::ivec2 size = window.DrawableSize();
+        scene.Build(frame, size, Core::Time::TimeSinceStart());
+        renderer.Render(frame, size);
+        audio.Update(Core::Time::UnscaledDeltaTime());
+        if (capture && ++drawn == frames) {
+            try {
+                renderer.ReadScreen(size).WritePng(run.Screenshot);
+                Core::Log::Info("orv: wrote {} ({}x{}, {} frames)", run.Screenshot, size.x, size.y, frames);
+            } catch (const std::exception& error) {
+                Core::Log::Error("orv: {}", error.what());
+                result = 1;
+            }
+        }
+    });
+    app.Run(frames);
+    return result;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     CLI::App cli{"orv: a 3D action and tower-defence game"};
     bool headless = false;
-    std::int64_t frames = 0;
     std::string dataDir;
+    WindowRun run;
     cli.add_flag("--headless", headless, "Run the frame loop without a window, renderer or audio device");
-    cli.add_option("--frames", frames, "Stop after this many frames (0: run until quit)")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", run.Frames, "Stop after this many frames (0: run until quit)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--data", dataDir, "Folder for preferences and local data (default: $XDG_DATA_HOME/orv)");
+    cli.add_option("--screenshot", run.Screenshot,
+                   "Render --frames frames (default 1) offscreen and write the last one to this PNG file");
+    cli.add_option("--width", run.Width, "Window width in pixels")->check(CLI::Range(64, 8192));
+    cli.add_option("--height", run.Height, "Window height in pixels")->check(CLI::Range(64, 8192));
     CLI11_PARSE(cli, argc, argv);
 
     try {
-        auto backend = std::make_unique<Engine::App::HeadlessBackend>();
-        Engine::App::Application app(std::move(backend));
-        const auto dataFolder = Engine::Platform::DataFolder::Resolve(
-            dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
-        app.SetDataFolder(dataFolder);
-        app.UsePreferences(std::make_unique<Engine::Prefs::Preferences>(
-            std::make_unique<Engine::Prefs::FilePreferencesBackend>(dataFolder)));
-        return app.Run(frames);
+        if (headless) {
+            Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
+            UseDataFolder(app, dataDir);
+            return app.Run(run.Frames);
+        }
+        return RunWindow(run, dataDir);
     } catch (const std::exception& error) {
         Engine::Core::Log::Error("orv: {}", error.what());
         return 1;

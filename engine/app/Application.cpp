@@ -66,6 +66,40 @@ bool Application::Step()
     return !_quitRequested;
 }
 
+void Application::NotifyFocus(bool focused)
+{
+    if (focused == _focused) {
+        return;
+    }
+    _focused = focused;
+    for (const auto& listener : _focusListeners) {
+        listener(focused);
+    }
+}
+
+void Application::NotifyPause(bool paused)
+{
+    if (paused == _paused) {
+        return;
+    }
+    _paused = paused;
+    for (const auto& listener : _pauseListeners) {
+        listener(paused);
+    }
+}
+
+void Application::NotifyQuit()
+{
+    _quitRequested = true;
+    if (_quitNotified) {
+        return;
+    }
+    _quitNotified = true;
+    for (const auto& listener : _quitListeners) {
+        listener();
+    }
+}
+
 int Application::Run(std::int64_t maxFrames)
 {
     for (std::int64_t frame = 0; maxFrames == 0 || frame < maxFrames; ++frame) {

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace Engine::Async {
 class MainThreadPump;
@@ -48,6 +50,17 @@ public:
     void Quit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
 
+    // The platform's lifecycle callbacks: focus gained or lost, paused (minimised) or resumed, and the
+    // player closing the window, raised before anything is torn down. Backends call Notify*.
+    void AddFocusListener(std::function<void(bool)> listener) { _focusListeners.push_back(std::move(listener)); }
+    void AddPauseListener(std::function<void(bool)> listener) { _pauseListeners.push_back(std::move(listener)); }
+    void AddQuitListener(std::function<void()> listener) { _quitListeners.push_back(std::move(listener)); }
+    void NotifyFocus(bool focused);
+    void NotifyPause(bool paused);
+    void NotifyQuit();
+    bool HasFocus() const { return _focused; }
+    bool IsPaused() const { return _paused; }
+
 private:
     static inline Application* _current = nullptr;
 
@@ -57,6 +70,12 @@ private:
     std::unique_ptr<Engine::Prefs::Preferences> _prefs;
     std::filesystem::path _dataFolder;
     bool _quitRequested = false;
+    bool _quitNotified = false;
+    bool _focused = true;
+    bool _paused = false;
+    std::vector<std::function<void(bool)>> _focusListeners;
+    std::vector<std::function<void(bool)>> _pauseListeners;
+    std::vector<std::function<void()>> _quitListeners;
 };
 
 } // namespace Engine::App

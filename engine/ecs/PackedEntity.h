@@ -18,6 +18,7 @@ struct PackedEntity {
 
     // The liveness test, in this order: a world is given, it is not destroyed, the id is in range,
     // the id's generation is positive and equal to the packed one. On success writes the id.
+    // Defined inline in World.h.
     bool Unpack(const World* world, std::int32_t& entity) const;
     bool IsAlive(const World* world) const;
 

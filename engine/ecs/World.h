@@ -56,7 +56,7 @@ public:
     int GetAliveEntitiesCount() const { return static_cast<int>(_entities.size() - _freeIds.size()); }
     int GetComponentsCount(std::int32_t entity) const
     {
-        return static_cast<int>(_entities[static_cast<std::size_t>(entity)].Types.size());
+        return _entities[static_cast<std::size_t>(entity)].Count;
     }
     // The types an entity holds, in the order they were attached.
     std::vector<ComponentType> GetComponentTypes(std::int32_t entity) const;
@@ -85,11 +85,33 @@ public:
 
 private:
     friend class IComponentStore;
+    friend class Filter;
+
+    void BeginWalk() { ++_activeWalks; }
+    void EndWalk()
+    {
+        if (--_activeWalks == 0 && !_storesWithDeferredSlots.empty()) {
+            ReleaseDeferredSlots();
+        }
+    }
+    void ReleaseDeferredSlots();
 
     struct EntityRecord {
         std::int32_t Gen = 0;
-        std::vector<std::int32_t> Types;
+        std::int32_t Count = 0;
     };
+
+    // The types an entity holds live in one flat table, a row of `_rowSize` per id, so reusing ids
+    // never allocates; the rows widen (rarely) when an entity holds more types than a row has room for.
+    std::int32_t* TypesOf(std::int32_t entity)
+    {
+        return _types.data() + static_cast<std::size_t>(entity) * _rowSize;
+    }
+    const std::int32_t* TypesOf(std::int32_t entity) const
+    {
+        return _types.data() + static_cast<std::size_t>(entity) * _rowSize;
+    }
+    void WidenRows();
 
     IComponentStore& StoreById(int typeId);
     IComponentStore& CreateStore(int typeId);
@@ -112,6 +134,8 @@ private:
     Config _config;
     bool _destroyed = false;
     std::vector<EntityRecord> _entities;
+    std::vector<std::int32_t> _types;
+    std::size_t _rowSize = 8;
     std::vector<std::int32_t> _freeIds;
     std::size_t _entityCapacity = 0;
     std::vector<std::unique_ptr<IComponentStore>> _stores;
@@ -119,6 +143,8 @@ private:
     std::vector<std::vector<Filter*>> _excludedFrom;
     std::vector<std::unique_ptr<Filter>> _filters;
     std::vector<std::shared_ptr<void>> _resources;
+    int _activeWalks = 0;
+    std::vector<IComponentStore*> _storesWithDeferredSlots;
 };
 
 template <typename T>
@@ -176,6 +202,25 @@ std::shared_ptr<R> World::GetResourcePtr()
         _resources[id] = std::make_shared<R>();
     }
     return std::static_pointer_cast<R>(_resources[id]);
+}
+
+inline bool PackedEntity::Unpack(const World* world, std::int32_t& entity) const
+{
+    if (world == nullptr || world->IsDestroyed() || Id < 0 || Id >= world->GetEntitySlotCount()) {
+        return false;
+    }
+    const std::int32_t gen = world->GetGeneration(Id);
+    if (gen < 1 || gen != Gen) {
+        return false;
+    }
+    entity = Id;
+    return true;
+}
+
+inline bool PackedEntity::IsAlive(const World* world) const
+{
+    std::int32_t entity = 0;
+    return Unpack(world, entity);
 }
 
 } // namespace Engine::Ecs

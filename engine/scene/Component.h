@@ -35,6 +35,9 @@ public:
     bool IsActiveAndEnabled() const;
     bool IsDestroyPending() const { return _destroyPending; }
 
+    // The registered type name ("Transform" for the transform), or an empty string for an unregistered type.
+    std::string_view TypeName() const;
+
     template <typename T>
     T* GetComponent() const;
     template <typename T>

@@ -140,6 +140,13 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
+    // Calls a registered method by name on every component of this object that has one (animation
+    // events, bound handlers); false when none had it.
+    bool SendMessage(std::string_view method);
+    bool SendMessage(std::string_view method, const std::string& argument);
+    bool SendMessage(std::string_view method, float argument);
+    bool SendMessage(std::string_view method, int argument);
+
 private:
     friend class SceneManager;
     friend class Transform;

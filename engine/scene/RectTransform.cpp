@@ -1,5 +1,7 @@
 #include "engine/scene/RectTransform.h"
 
+#include "engine/serialize/FieldVisitor.h"
+
 namespace Engine::Scene {
 
 RectTransform::Rect RectTransform::ParentRect() const
@@ -90,6 +92,17 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const
         corner = glm::vec3(toWorld * glm::vec4(corner, 1.0f));
     }
     return corners;
+}
+
+void RectTransform::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("anchorMin", _anchorMin);
+    visitor("anchorMax", _anchorMax);
+    visitor("pivot", _pivot);
+    visitor("anchoredPosition", _anchoredPosition);
+    visitor("sizeDelta", _sizeDelta);
+    visitor("z", _localPosition.z);
+    VisitRotationAndScale(visitor);
 }
 
 } // namespace Engine::Scene

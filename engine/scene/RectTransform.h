@@ -62,6 +62,9 @@ public:
     glm::vec3 LocalPosition() const override;
     void SetLocalPosition(const glm::vec3& position) override;
 
+    // The anchors, pivot, anchored position and size delta, the local "z", "rotation" and "scale".
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
+
 
 private:
     // The anchor reference point in the parent's local space.

@@ -77,8 +77,11 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // "position", "rotation" and "scale", all local.
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 protected:
+    void VisitRotationAndScale(Engine::Serialize::FieldVisitor& visitor);
     glm::vec3 _localPosition{0.0f};
 
 private:

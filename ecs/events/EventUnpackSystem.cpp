@@ -1,0 +1,38 @@
+#include "ecs/events/EventUnpackSystem.h"
+
+#include "ecs/time/DelayComponent.h"
+
+namespace Orv::Ecs {
+
+using namespace Engine::Ecs;
+
+void EventUnpackSystem::Init(SystemGroup& systems)
+{
+    _world = systems.GetWorld();
+    _carriers = &_world->GetFilter<Include<PackedEventComponent>, Exclude<DelayComponent>>(512);
+    _packed = &_world->GetStore<PackedEventComponent>();
+    _events = &_world->GetStore<EventComponent>();
+}
+
+void EventUnpackSystem::Run(SystemGroup&)
+{
+    for (const std::int32_t carrier : *_carriers) {
+        const PackedEventComponent& packed = _packed->Get(carrier);
+        std::int32_t target = NoEntity;
+        if (!packed.AttachTo || !packed.AttachTo->Unpack(_world, target)) {
+            target = _world->NewEntity();
+        }
+        const ComponentType type = packed.EventData.Type();
+        IComponentStore& store = _world->GetStore(type);
+        // Given before the test below, so a target whose event is dropped still gets one; the
+        // clean-up removes it again.
+        EventComponent& added = _events->Has(target) ? _events->Get(target) : _events->Add(target);
+        if (!store.Has(target)) {
+            added.AddedComponentType.push_back(type);
+            packed.EventData->AttachTo(*_world, target);
+        }
+        _world->DeleteEntity(carrier);
+    }
+}
+
+} // namespace Orv::Ecs

@@ -1,0 +1,47 @@
+#include "engine/camera/Camera.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+namespace Engine::Camera {
+
+Camera* Camera::Main()
+{
+    for (Camera* camera : _cameras) {
+        if (camera->GetGameObject().CompareTag(MainCameraTag)) {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
+glm::vec2 Camera::PixelSize() const { return TargetTexture != nullptr ? TargetSize : _screenSize; }
+
+CameraLens Camera::Lens() const
+{
+    CameraLens lens;
+    const Scene::Transform& transform = GetTransform();
+    lens.Position = transform.Position();
+    lens.Rotation = transform.Rotation();
+    lens.Orthographic = Orthographic;
+    lens.FieldOfView = FieldOfView;
+    lens.OrthographicSize = OrthographicSize;
+    lens.NearClip = NearClip;
+    lens.FarClip = FarClip;
+    lens.ScreenSize = PixelSize();
+    lens.Rect = Rect;
+    return lens;
+}
+
+void Camera::OnEnable()
+{
+    if (std::find(_cameras.begin(), _cameras.end(), this) == _cameras.end()) {
+        _cameras.push_back(this);
+    }
+}
+
+void Camera::OnDisable() { std::erase(_cameras, this); }
+
+} // namespace Engine::Camera

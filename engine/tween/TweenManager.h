@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweener.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Engine::App {
+class FrameLoop;
+}
+
+namespace Engine::Tween {
+
+// Runs every tween of the game: scaled ones first, then unscaled ones, once per frame in the Tweens
+// phase. The first manager made becomes Current(), which scene components use.
+class TweenManager {
+public:
+    TweenManager();
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    static TweenManager* Current() { return _current; }
+
+    // Advances with the engine clock in the Tweens phase of `loop` until this manager goes.
+    void Install(App::FrameLoop& loop);
+    void Update(float scaledDelta, float unscaledDelta);
+
+    template <typename T>
+    std::shared_ptr<Tweener<T>> To(typename Tweener<T>::Getter getter, typename Tweener<T>::Setter setter,
+                                   const T& end, float duration)
+    {
+        auto tween = std::make_shared<Tweener<T>>(std::move(getter), std::move(setter), end, duration);
+        Add(tween);
+        return tween;
+    }
+    std::shared_ptr<Tweener<float>> To(std::function<float()> getter, std::function<void(const float&)> setter,
+                                       float end, float duration)
+    {
+        return To<float>(std::move(getter), std::move(setter), end, duration);
+    }
+    std::shared_ptr<JumpTween> Jump(JumpTween::Getter getter, JumpTween::Setter setter, const glm::vec3& end,
+                                    float height, int jumps, float duration);
+    std::shared_ptr<Sequence> CreateSequence();
+    // Calls `callback` after `delay` seconds.
+    std::shared_ptr<Tween> DelayedCall(float delay, Tween::Callback callback);
+
+    // Kills the tweens on `target`; returns how many.
+    int KillAll(const void* target, bool complete = false);
+    int KillAll(bool complete = false);
+    bool IsTweening(const void* target) const;
+    std::size_t ActiveCount() const;
+
+    Ease DefaultEase = Ease::OutQuad;
+
+private:
+    static inline TweenManager* _current = nullptr;
+
+    std::vector<std::shared_ptr<Tween>> _tweens;
+    std::vector<std::shared_ptr<Tween>> _added;
+    App::FrameLoop* _loop = nullptr;
+    std::uint64_t _loopHandle = 0;
+    bool _updating = false;
+
+    void Add(const std::shared_ptr<Tween>& tween);
+    void Run(bool unscaled, float delta);
+};
+
+} // namespace Engine::Tween

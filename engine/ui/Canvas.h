@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/ui/RectLayout.h"
+
+#include <vector>
+
+namespace Engine::UI {
+
+class IUiCamera;
+
+enum class CanvasRenderMode {
+    ScreenSpaceOverlay,  // over everything, mapped to the window
+    ScreenSpaceCamera,   // mapped to the window like an overlay, drawn by its UI camera
+    WorldSpace,          // a rectangle in the 3D world (level numbers on the global map)
+};
+
+// The root of a UI tree, or a nested canvas inside one. A root screen-space canvas covers the window
+// at its reference resolution (the scaler); its children lay out inside that rectangle. A nested
+// canvas with OverrideSorting draws (and takes touches) at its own sorting order instead of in its
+// parent's order: that is how an element is lifted above a full-screen fade.
+class Canvas : public Scene::Component {
+public:
+    CanvasRenderMode RenderMode = CanvasRenderMode::ScreenSpaceOverlay;
+    int SortingOrder = 0;
+    bool OverrideSorting = false;
+    CanvasScaler Scaler;
+    // The camera of a screen-space camera or world-space canvas (not owned); used to turn screen
+    // points into canvas points for world-space canvases.
+    const IUiCamera* Camera = nullptr;
+
+    // Enabled canvases, in the order they were enabled (the tie-break of equal sorting orders).
+    static const std::vector<Canvas*>& EnabledCanvases() { return _enabled; }
+
+    // A root canvas has no enabled canvas above it.
+    bool IsRootCanvas() const;
+    // The nearest enabled root canvas at or above this one.
+    Canvas* RootCanvas();
+    // The scale from canvas units to screen pixels, as of the last layout (1 for world space).
+    float ScaleFactor() const { return _scaleFactor; }
+    void SetScaleFactor(float scale) { _scaleFactor = scale; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static inline std::vector<Canvas*> _enabled;
+    float _scaleFactor = 1.0f;
+};
+
+} // namespace Engine::UI

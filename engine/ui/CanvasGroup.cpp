@@ -1,0 +1,25 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace Engine::UI {
+
+CanvasGroup::Effective CanvasGroup::At(const Scene::GameObject& object)
+{
+    Effective effective;
+    for (const Scene::Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
+        const auto* group = t->GetGameObject().GetComponent<CanvasGroup>();
+        if (group == nullptr || !group->Enabled()) {
+            continue;
+        }
+        effective.Alpha *= group->Alpha;
+        effective.Interactable = effective.Interactable && group->Interactable;
+        effective.BlocksRaycasts = effective.BlocksRaycasts && group->BlocksRaycasts;
+        if (group->IgnoreParentGroups) {
+            break;
+        }
+    }
+    return effective;
+}
+
+} // namespace Engine::UI

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace Engine::UI {
+
+// Fades and switches a whole subtree: its alpha multiplies down the tree, a non-interactable group makes
+// the controls below it ignore input, and a group that does not block raycasts lets touches pass
+// through its graphics to whatever lies under them.
+class CanvasGroup : public Scene::Component {
+public:
+    float Alpha = 1.0f;
+    bool Interactable = true;
+    bool BlocksRaycasts = true;
+    // Starts a fresh chain here: the groups above do not count.
+    bool IgnoreParentGroups = false;
+
+    // The combined state at `object` (alpha product, every interactable, every blocking), walking the
+    // enabled groups from the object up until one ignores its parents.
+    struct Effective {
+        float Alpha = 1.0f;
+        bool Interactable = true;
+        bool BlocksRaycasts = true;
+    };
+    static Effective At(const Scene::GameObject& object);
+};
+
+} // namespace Engine::UI

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+namespace Engine::UI {
+
+struct LayoutPadding {
+    float Left = 0.0f;
+    float Right = 0.0f;
+    float Top = 0.0f;
+    float Bottom = 0.0f;
+};
+
+// Places the active children of its object in a row or a column, in sibling order, at their own sizes
+// (or stretched, with the control flags), and can fit its own size to them along its axis (a scroll
+// view's content). The layout pass runs it before it places the children.
+class LayoutGroup : public Scene::Component {
+public:
+    enum class Axis { Horizontal, Vertical };
+
+    LayoutPadding Padding;
+    float Spacing = 0.0f;
+    // Where the children sit when they take less room than the group; the row/column counts as text.
+    TextAlignment ChildAlignment = TextAlignment::UpperLeft;
+    // Size the children across the axis to the group's inner size.
+    bool ChildControlCrossSize = false;
+    // Share the free room along the axis among the children.
+    bool ChildForceExpand = false;
+    // Resize the group along its axis to hold every child.
+    bool FitContent = false;
+
+    virtual Axis LayoutAxis() const = 0;
+
+    // Arranges the children inside `ownRect` (its own space); true when it changed its own size.
+    bool Arrange(const UiRect& ownRect, const UiRect& parentRect);
+};
+
+class HorizontalLayoutGroup final : public LayoutGroup {
+public:
+    Axis LayoutAxis() const override { return Axis::Horizontal; }
+};
+
+class VerticalLayoutGroup final : public LayoutGroup {
+public:
+    Axis LayoutAxis() const override { return Axis::Vertical; }
+};
+
+} // namespace Engine::UI

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace Engine::UI {
+
+// Clips everything below it to its rectangle, for drawing and for touches alike (a scroll view's
+// viewport).
+class RectMask : public Scene::Component {};
+
+} // namespace Engine::UI

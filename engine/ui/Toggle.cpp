@@ -1,0 +1,34 @@
+#include "engine/ui/Toggle.h"
+
+namespace Engine::UI {
+
+void Toggle::SetIsOn(bool on)
+{
+    if (_isOn == on) {
+        return;
+    }
+    SetIsOnWithoutNotify(on);
+    OnValueChanged.Invoke(on);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on)
+{
+    _isOn = on;
+    ApplyLook();
+}
+
+void Toggle::OnPointerClick(PointerEventData&)
+{
+    if (IsInteractable()) {
+        SetIsOn(!_isOn);
+    }
+}
+
+void Toggle::ApplyLook()
+{
+    if (Graphic* check = CheckGraphic.Get()) {
+        check->SetEnabled(_isOn);
+    }
+}
+
+} // namespace Engine::UI
