@@ -1,10 +1,11 @@
 #include "engine/anim/Animator.h"
 
-#include "engine/anim/MethodRegistry.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/serialize/TypeRegistry.h"
+#include "engine/ui/NamedMethods.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,13 +187,41 @@ void Animator::Enter(int state, float time)
     _fromStateStart = true;
 }
 
+namespace {
+
+// Calls the event's method on one component: a method its type registered by name (taking the event's
+// string, float or int as it declares), or a method of a named-method target.
+bool CallEvent(Scene::Component& component, const AnimationEvent& event)
+{
+    if (const auto* type = Serialize::TypeRegistry::TypeOf(component)) {
+        if (const auto* method = type->FindMethod(event.FunctionName)) {
+            Serialize::CallArgument argument;
+            switch (method->Kind) {
+            case Serialize::ArgumentKind::None: break;
+            case Serialize::ArgumentKind::String: argument = event.StringParameter; break;
+            case Serialize::ArgumentKind::Float: argument = event.FloatParameter; break;
+            case Serialize::ArgumentKind::Int: argument = event.IntParameter; break;
+            }
+            method->Call(component, argument);
+            return true;
+        }
+    }
+    if (auto* target = dynamic_cast<UI::INamedMethodTarget*>(&component)) {
+        return target->InvokeMethod(event.FunctionName);
+    }
+    return false;
+}
+
+} // namespace
+
 void Animator::Deliver(const AnimationEvent& event)
 {
     bool received = false;
+    // By index: a method may add components to its own object.
     for (std::size_t i = 0; i < GetGameObject().Components().size(); ++i) {
         Scene::Component& component = *GetGameObject().Components()[i];
         if (component.IsActiveAndEnabled() && !component.IsDestroyPending()) {
-            received = MethodRegistry::Invoke(component, event) || received;
+            received = CallEvent(component, event) || received;
         }
     }
     if (!received && _warned.insert(event.FunctionName).second) {

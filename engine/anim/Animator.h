@@ -18,8 +18,8 @@ namespace Engine::Anim {
 
 // Plays a controller's state machine on its object: parameters set by name or id, the current state's
 // clip advancing by the frame time times Speed (0 freezes it), transitions taken when their conditions
-// hold, and the clip's events delivered, in time order, to the methods that the components of the object
-// registered under the events' function names.
+// hold, and the clip's events delivered, in time order, to the components of the object that have a
+// method of the event's function name (registered with their type, or answered as a named-method target).
 class Animator : public Scene::Component {
 public:
     float Speed = 1.0f;
