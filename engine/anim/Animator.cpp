@@ -1,11 +1,13 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/app/FrameLoop.h"
+#include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/TypeRegistry.h"
 #include "engine/ui/NamedMethods.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -355,6 +357,17 @@ void Animator::UpdateAll()
 
 void Animator::Awake()
 {
+    if (!_controller && !ControllerAddress.Empty()) {
+        auto handle = Assets::AssetManager::LoadAsync<AnimatorController>(ControllerAddress.Address);
+        handle.WaitForCompletion();
+        if (handle.Succeeded()) {
+            _controller = handle.Shared();
+        } else {
+            Core::Log::Error("Animator on '{}': {}", GetGameObject().Name(), handle.Error());
+        }
+        // The animator keeps the controller it shares; the cache lets go of it with the last user.
+        handle.Release();
+    }
     if (_controller && _state < 0) {
         Rebind();
     }
@@ -368,5 +381,12 @@ void Animator::OnEnable()
 }
 
 void Animator::OnDisable() { std::erase(_animators, this); }
+
+void Animator::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("Controller", ControllerAddress);
+    visitor("Speed", Speed);
+    visitor("UnscaledTime", UnscaledTime);
+}
 
 } // namespace Engine::Anim

@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/Component.h"
+#include "engine/serialize/AssetAddress.h"
 #include "engine/scene/WeakRef.h"
 
 #include <memory>
@@ -24,6 +25,8 @@ class Animator : public Scene::Component {
 public:
     float Speed = 1.0f;
     bool UnscaledTime = false;
+    // The controller asset a template names; loaded when the animator wakes without a controller.
+    Serialize::AssetAddress ControllerAddress;
 
     static int StringToHash(std::string_view name);
 
@@ -59,6 +62,7 @@ public:
     const AnimationClip* CurrentClip() const;
     // The controller's clips with their names, lengths and events.
     const std::vector<AnimationClip>& Clips() const;
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
     void Advance(float deltaTime);
     static void Install(App::FrameLoop& loop);
