@@ -49,6 +49,10 @@ nlohmann::json FileAssetPlatform::ReadDocument(const std::string& address) const
     if (!file) {
         throw ConfigError(address + ": no configuration at " + path->string());
     }
+    {
+        std::lock_guard lock(_lock);
+        _readAddresses.insert(address);
+    }
     try {
         return nlohmann::json::parse(file);
     } catch (const nlohmann::json::parse_error& error) {
@@ -99,6 +103,12 @@ void FileAssetPlatform::Release(const void* object)
             return;
         }
     }
+}
+
+std::set<std::string> FileAssetPlatform::ReadAddresses() const
+{
+    std::lock_guard lock(_lock);
+    return _readAddresses;
 }
 
 int FileAssetPlatform::References(const void* object) const
