@@ -1,7 +1,7 @@
 #include "core/services/AnalyticsManager.h"
 
 #include "core/services/IAnalyticsSources.h"
-#include "core/services/IKeyValueStore.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/core/Log.h"
 #include "engine/services/IAnalyticsService.h"
 #include "engine/services/IAttributionService.h"
@@ -29,7 +29,7 @@ int AmountOf(const std::vector<AnalyticsManager::KeyAmount>& resources, const st
 
 } // namespace
 
-AnalyticsManager::AnalyticsManager(IKeyValueStore& preferences, const IAnalyticsSources& sources,
+AnalyticsManager::AnalyticsManager(Engine::Prefs::Preferences& preferences, const IAnalyticsSources& sources,
                                    Engine::Services::IAnalyticsService& analytics,
                                    Engine::Services::IAttributionService& attribution,
                                    const Engine::Services::ServiceKeys& keys)
@@ -131,16 +131,21 @@ void AnalyticsManager::SendSettingsPauseEvent(bool value)
     ReportEvent("settings", params, false);
 }
 
-void AnalyticsManager::SendTowerEvent(BuildingAction action, std::string_view towerId, const std::vector<KeyAmount>& amount,
-                                      std::string_view reasonId)
+void AnalyticsManager::SendTowerEvent(BuildingAction action, std::string_view towerId,
+                                      const std::vector<ResourceAmount>& amount, std::string_view reasonId)
 {
     Params params = CreateParams();
     params["action"] = Name(action);
     params["tower_id"] = towerId;
     if (action == BuildingAction::take) {
-        params["value"] = amount.empty() ? std::string() : std::to_string(amount.front().second);
+        params["value"] = amount.empty() ? std::string() : std::to_string(amount.front().Amount);
     } else {
-        params["value"] = CortegeKeyAmountToString(amount);
+        std::vector<KeyAmount> pairs;
+        pairs.reserve(amount.size());
+        for (const ResourceAmount& resource : amount) {
+            pairs.emplace_back(resource.ResourceId, resource.Amount);
+        }
+        params["value"] = CortegeKeyAmountToString(pairs);
     }
     params["place_id"] = reasonId;
     ReportEvent("tower_action", params, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/ResourceAmount.h"
 #include "core/services/AnalyticsData.h"
 #include "core/services/AnalyticsParams.h"
 #include "core/services/WaveAnalyticsComponent.h"
@@ -12,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace Engine::Prefs {
+class Preferences;
+}
+
 namespace Engine::Services {
 class IAnalyticsService;
 class IAttributionService;
@@ -21,7 +26,6 @@ struct ServiceKeys;
 namespace Orv::Core {
 
 class IAnalyticsSources;
-class IKeyValueStore;
 
 // The single sender of analytics events, one operation per event. Each builds its parameters in a
 // fixed order, writes them as one JSON object and hands name and text to the analytics SDK, flushing
@@ -37,7 +41,7 @@ public:
 
     using KeyAmount = std::pair<std::string, int>;
 
-    AnalyticsManager(IKeyValueStore& preferences, const IAnalyticsSources& sources,
+    AnalyticsManager(Engine::Prefs::Preferences& preferences, const IAnalyticsSources& sources,
                      Engine::Services::IAnalyticsService& analytics, Engine::Services::IAttributionService& attribution,
                      const Engine::Services::ServiceKeys& keys);
 
@@ -48,7 +52,7 @@ public:
     void SendTutorialEvent(std::string_view stepName);
     void SendSettingsPauseEvent(bool value);
     void SendTowerEvent(AnalyticsParams::BuildingAction action, std::string_view towerId,
-                        const std::vector<KeyAmount>& amount, std::string_view reasonId);
+                        const std::vector<ResourceAmount>& amount, std::string_view reasonId);
     void SendSoftCurrencyEvent(AnalyticsParams::CurrencyCategory category, std::string_view targetId, int value);
     void SendHardCurrencyEvent(AnalyticsParams::CurrencyCategory category, std::string_view targetId, int value);
     void SendCurrencyEvent(std::string_view currencyId, AnalyticsParams::CurrencyCategory category,
@@ -84,7 +88,7 @@ public:
 private:
     using Params = nlohmann::ordered_json;
 
-    IKeyValueStore& _preferences;
+    Engine::Prefs::Preferences& _preferences;
     const IAnalyticsSources& _sources;
     Engine::Services::IAnalyticsService& _analytics;
     Engine::Services::IAttributionService& _attribution;

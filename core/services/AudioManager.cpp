@@ -238,7 +238,7 @@ Task<> AudioManager::PlayUISoundAsync(std::string soundName)
     }
     IAudioSource& source = _uiPool->Get();
     source.PlayOneShot(clip);
-    Engine::Async::FireAndForget(ReleaseAfterPlay(clip->Length, &source, self, _uiPool.get()));
+    Engine::Async::FireAndForget(ReleaseAfterPlay(clip->Length(), &source, self, _uiPool.get()));
 }
 
 Task<> AudioManager::PlayAudioAsync(std::string clipKey, glm::vec3 position)
@@ -264,14 +264,14 @@ Task<> AudioManager::PlayAudioAsync(std::string clipKey, glm::vec3 position)
     source.SetPosition(position);
     source.SetClip(clip);
     source.Play();
-    Engine::Async::FireAndForget(ReleaseAfterPlay(clip->Length, &source, self, _effectsPool.get()));
+    Engine::Async::FireAndForget(ReleaseAfterPlay(clip->Length(), &source, self, _effectsPool.get()));
 }
 
-Task<> AudioManager::ReleaseAfterPlay(float seconds, WeakRef<IAudioSource> source, WeakRef<AudioManager> owner,
+Task<> AudioManager::ReleaseAfterPlay(double seconds, WeakRef<IAudioSource> source, WeakRef<AudioManager> owner,
                                       AudioSourcePool* pool)
 {
     // Real time, to the millisecond.
-    co_await Engine::Async::Delay(std::round(static_cast<double>(seconds) * 1000.0) / 1000.0);
+    co_await Engine::Async::Delay(std::round(seconds * 1000.0) / 1000.0);
     IAudioSource* played = source.Get();
     if (owner && played != nullptr) {
         pool->Release(*played);

@@ -97,7 +97,7 @@ private:
     Engine::Async::Task<> PlayMusicAsync(std::string clipKey);
     Engine::Async::Task<> PlayUISoundAsync(std::string soundName);
     Engine::Async::Task<> PlayAudioAsync(std::string clipKey, glm::vec3 position);
-    static Engine::Async::Task<> ReleaseAfterPlay(float seconds, Engine::Scene::WeakRef<IAudioSource> source,
+    static Engine::Async::Task<> ReleaseAfterPlay(double seconds, Engine::Scene::WeakRef<IAudioSource> source,
                                                   Engine::Scene::WeakRef<AudioManager> owner, AudioSourcePool* pool);
 
     IAudioSource& CreateItem(const IAudioSourceTemplate& sourceTemplate);

@@ -1,26 +1,22 @@
 #pragma once
 
-#include <functional>
+#include "engine/platform/IPlatformServices.h"
 
 namespace Orv::Core {
-
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 // Answers whether the device has a network at all. It only reads the platform's reachability; no
 // request is sent.
 class InternetConnectionManager {
 public:
-    using ReachabilitySource = std::function<NetworkReachability()>;
-
-    explicit InternetConnectionManager(ReachabilitySource reachability) : _reachability(std::move(reachability)) {}
+    explicit InternetConnectionManager(const Engine::Platform::IPlatformServices& platform) : _platform(platform) {}
 
     bool CheckForInternetConnection() const
     {
-        return _reachability && _reachability() != NetworkReachability::NotReachable;
+        return _platform.Reachability() != Engine::Platform::NetworkReachability::NotReachable;
     }
 
 private:
-    ReachabilitySource _reachability;
+    const Engine::Platform::IPlatformServices& _platform;
 };
 
 } // namespace Orv::Core

@@ -1,14 +1,16 @@
 #include "core/services/SettingsManager.h"
 
 #include "core/services/AudioManager.h"
-#include "core/services/IKeyValueStore.h"
 #include "core/services/VibrationManager.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/ui/Localization.h"
 
 namespace Orv::Core {
 
 SettingsManager::SettingsManager(AudioManager& audioManager, VibrationManager& vibrationManager,
-                                 IKeyValueStore& preferences, ILanguageSelector& languages)
+                                 Engine::Prefs::Preferences& preferences,
+                                 Engine::UI::Localization& languages)
     : _audioManager(audioManager), _vibrationManager(vibrationManager), _preferences(preferences), _languages(languages)
 {
     LoadData();
@@ -54,8 +56,8 @@ void SettingsManager::LoadData()
 {
     if (_preferences.HasKey(LanguageKey)) {
         const int index = _preferences.GetInt(LanguageKey);
-        const std::vector<std::string> names = _languages.LanguageNames();
-        const std::vector<std::string> codes = _languages.LanguageCodes();
+        const std::vector<std::string> names = _languages.EnabledLanguageNames();
+        const std::vector<std::string> codes = _languages.EnabledLanguageCodes();
         // A list that changed since the index was stored keeps the current language and the stored key.
         if (index >= 0 && static_cast<std::size_t>(index) < names.size() && static_cast<std::size_t>(index) < codes.size()) {
             _language = index;

@@ -5,22 +5,17 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine::Prefs {
+class Preferences;
+}
+namespace Engine::UI {
+class Localization;
+}
+
 namespace Orv::Core {
 
 class AudioManager;
-class IKeyValueStore;
 class VibrationManager;
-
-// The localization facility as the settings need it: the enabled languages (names, and the parallel
-// codes with regional variants) and making one current (remembered by the facility, no reload of a
-// language that is already current).
-class ILanguageSelector {
-public:
-    virtual ~ILanguageSelector() = default;
-    virtual std::vector<std::string> LanguageNames() const = 0;
-    virtual std::vector<std::string> LanguageCodes() const = 0;
-    virtual void SetCurrentLanguage(const std::string& name, const std::string& code) = 0;
-};
 
 // The user's settings: music, sound, vibration and interface language, stored in the preferences and
 // applied to the services that act on them.
@@ -31,8 +26,8 @@ public:
     static constexpr std::string_view VibrationOnKey = "VibrationOn";
     static constexpr std::string_view LanguageKey = "Language";
 
-    SettingsManager(AudioManager& audioManager, VibrationManager& vibrationManager, IKeyValueStore& preferences,
-                    ILanguageSelector& languages);
+    SettingsManager(AudioManager& audioManager, VibrationManager& vibrationManager, Engine::Prefs::Preferences& preferences,
+                    Engine::UI::Localization& languages);
 
     bool MusicOn() const { return _musicOn; }
     void SetMusicOn(bool value);
@@ -50,8 +45,8 @@ public:
 private:
     AudioManager& _audioManager;
     VibrationManager& _vibrationManager;
-    IKeyValueStore& _preferences;
-    ILanguageSelector& _languages;
+    Engine::Prefs::Preferences& _preferences;
+    Engine::UI::Localization& _languages;
     bool _musicOn = false;
     bool _soundsOn = false;
     bool _vibrationOn = false;

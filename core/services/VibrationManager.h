@@ -1,28 +1,24 @@
 #pragma once
 
-#include <functional>
+#include "engine/platform/IPlatformServices.h"
 
 namespace Orv::Core {
 
 // Turns the haptics facility on or off as a whole.
 class VibrationManager {
 public:
-    using HapticsSwitch = std::function<void(bool enabled)>;
-
-    explicit VibrationManager(HapticsSwitch haptics) : _haptics(std::move(haptics)) {}
+    explicit VibrationManager(Engine::Platform::IPlatformServices& platform) : _platform(platform) {}
 
     void SetVibrationOn(bool on)
     {
         _vibrationOn = on;
-        if (_haptics) {
-            _haptics(on);
-        }
+        _platform.SetHapticsEnabled(on);
     }
 
     bool VibrationOn() const { return _vibrationOn; }
 
 private:
-    HapticsSwitch _haptics;
+    Engine::Platform::IPlatformServices& _platform;
     bool _vibrationOn = false;
 };
 

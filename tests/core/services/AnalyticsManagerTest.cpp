@@ -1,5 +1,7 @@
+#include "core/config/Price.h"
 #include "core/services/AnalyticsManager.h"
-#include "core/services/MemoryKeyValueStore.h"
+#include "engine/prefs/MemoryPreferencesBackend.h"
+#include "engine/prefs/Preferences.h"
 #include "core/services/SocialSdkManager.h"
 #include "engine/core/Log.h"
 #include "engine/services/RecordingAnalyticsService.h"
@@ -34,6 +36,8 @@ protected:
                                                       Engine::Services::ServiceKeys{AppKey, DevKey});
     }
 
+    int SaveCount() { return static_cast<Engine::Prefs::MemoryPreferencesBackend&>(_preferences.Backend()).SaveCount(); }
+
     const RecordingAnalyticsService::Event& Last() const { return _analytics.Events.back(); }
 
     // Figures that make the common block non-trivial.
@@ -61,7 +65,7 @@ protected:
         R"("tower_balance":"CrystalicTowerComponent:2/SubzeroTowerComponent:0/TeslaTowerComponent:1",)"
         R"("nexus_hp":900,"all_kills":61)";
 
-    MemoryKeyValueStore _preferences;
+    Engine::Prefs::Preferences _preferences{std::make_unique<Engine::Prefs::MemoryPreferencesBackend>()};
     Testing::AnalyticsTestSources _sources;
     RecordingAnalyticsService _analytics;
     Engine::Services::RecordingAttributionService _attribution;
@@ -110,7 +114,7 @@ TEST_F(AnalyticsManagerTest, EventTable)
          false},
         {[&] { m.SendTowerEvent(BuildingAction::take, "tesla", {{"Gold", 25}, {"Gems", 9}}, "spot_3"); },
          "tower_action", "{" + common + R"(,"action":"take","tower_id":"tesla","value":"25","place_id":"spot_3"})", false},
-        {[&] { m.SendTowerEvent(BuildingAction::upgrade, "nexus", {}, "nexus"); }, "tower_action",
+        {[&] { m.SendTowerEvent(BuildingAction::upgrade, "nexus", Price::Free()->ResourceAmounts, "nexus"); }, "tower_action",
          "{" + common + R"(,"action":"upgrade","tower_id":"nexus","value":"","place_id":"nexus"})", false},
         {[&] { m.SendSoftCurrencyEvent(CurrencyCategory::income, "enemies_drop", 12); }, "soft_currency",
          "{" + common + R"(,"action":"income","item_id":"enemies_drop","value":12})", false},
@@ -188,7 +192,7 @@ TEST_F(AnalyticsManagerTest, FirstRunStepsCarryFirstStartUntilTheSceneIsLoaded)
 {
     ASSERT_TRUE(_manager->IsFirstStart());
     EXPECT_EQ(_preferences.GetInt("first_start"), 1);
-    EXPECT_EQ(_preferences.Saves, 1); // the marker is flushed at once
+    EXPECT_EQ(SaveCount(), 1); // the marker is flushed at once
 
     _sources.Facts = {3712, "Mali-G76", "ARM64 FP ASIMD AES", 8, 2210, "1080 x 2340 @ 60Hz", 420.5f};
     _manager->TrySendDeviceData();
@@ -262,7 +266,7 @@ TEST_F(AnalyticsManagerTest, PaymentMakesThePlayerAPayerForGood)
               std::string::npos);
     EXPECT_FALSE(Last().Flushed);
     EXPECT_EQ(_preferences.GetInt("payer"), 1);
-    EXPECT_EQ(_preferences.Saves, 1); // only the first-start flush; the payer flag is not flushed
+    EXPECT_EQ(SaveCount(), 1); // only the first-start flush; the payer flag is not flushed
 
     Restart();
     EXPECT_TRUE(_manager->IsPayer());

@@ -24,7 +24,7 @@ public:
         Paused = false;
         ++Plays;
     }
-    void PlayOneShot(AudioClipPtr clip) override { OneShots.push_back(clip ? clip->Address : std::string()); }
+    void PlayOneShot(AudioClipPtr clip) override { OneShots.push_back(clip ? clip->Address() : std::string()); }
     void Stop() override
     {
         Playing = false;
@@ -106,8 +106,7 @@ public:
             return Engine::Async::Task<AudioClipPtr>::FromException(
                 std::make_exception_ptr(std::runtime_error("no clip at " + address)));
         }
-        return Engine::Async::Task<AudioClipPtr>::FromResult(
-            found->second < 0 ? nullptr : std::make_shared<const AudioClip>(AudioClip{address, found->second}));
+        return Engine::Async::Task<AudioClipPtr>::FromResult(found->second < 0 ? nullptr : MakeClip(address, found->second));
     }
     Engine::Async::Task<std::shared_ptr<const IAudioSourceTemplate>> LoadSourceTemplate(const std::string& address) override
     {
@@ -122,12 +121,19 @@ public:
         return Engine::Async::Task<std::shared_ptr<IAudioMixer>>::FromResult(Mixer);
     }
 
+    // A clip of `length` seconds at 1000 frames a second.
+    static AudioClipPtr MakeClip(const std::string& address, float length)
+    {
+        return std::make_shared<const AudioClip>(address, address, Engine::Audio::AudioClipFormat::Wav, 1000, 1,
+                                                 static_cast<std::int64_t>(length * 1000.0f));
+    }
+
     void Hold(const std::string& address) { Held.emplace(address, Engine::Async::TaskCompletionSource<AudioClipPtr>()); }
     void Release(const std::string& address, float length)
     {
         auto source = Held.at(address);
         Held.erase(address);
-        source.SetResult(std::make_shared<const AudioClip>(AudioClip{address, length}));
+        source.SetResult(MakeClip(address, length));
     }
 
     // Length in seconds; a negative length makes the load answer with no clip.

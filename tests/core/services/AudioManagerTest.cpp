@@ -1,11 +1,14 @@
 #include "core/services/AudioManager.h"
-#include "core/services/MemoryKeyValueStore.h"
+#include "engine/prefs/MemoryPreferencesBackend.h"
+#include "engine/prefs/Preferences.h"
 #include "core/services/SettingsManager.h"
 #include "core/services/VibrationManager.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/Log.h"
+#include "engine/platform/RecordingPlatformServices.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Localization.h"
 #include "tests/core/services/AudioFakes.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +21,6 @@ using Engine::Core::LogLevel;
 using Engine::Scene::GameObject;
 using Testing::FakeAudioSource;
 
-class NoLanguages final : public ILanguageSelector {
-public:
-    std::vector<std::string> LanguageNames() const override { return {}; }
-    std::vector<std::string> LanguageCodes() const override { return {}; }
-    void SetCurrentLanguage(const std::string&, const std::string&) override {}
-};
 
 AudioConfig TestConfig()
 {
@@ -81,9 +78,10 @@ protected:
 
     Engine::App::Application _app{std::make_unique<Engine::App::HeadlessBackend>(0.05)};
     Testing::FakeAudioAssets _assets;
-    MemoryKeyValueStore _preferences;
-    VibrationManager _vibration{nullptr};
-    NoLanguages _languages;
+    Engine::Prefs::Preferences _preferences{std::make_unique<Engine::Prefs::MemoryPreferencesBackend>()};
+    Engine::Platform::RecordingPlatformServices _platform;
+    VibrationManager _vibration{_platform};
+    Engine::UI::Localization _languages;
     AudioManager* _audio = nullptr;
     std::unique_ptr<SettingsManager> _settings;
     Engine::Async::Task<> _init;
@@ -98,7 +96,7 @@ TEST_F(AudioManagerTest, MusicSwitchedOffPlaysMutedAtMinus80AndSwitchingOnUnmute
     _audio->Load("Main");
     EXPECT_TRUE(Music().Playing);
     EXPECT_TRUE(Music().Loop);
-    EXPECT_EQ(Music().Clip()->Address, "Audio/Music/Main");
+    EXPECT_EQ(Music().Clip()->Address(), "Audio/Music/Main");
     EXPECT_TRUE(Music().Mute());
     EXPECT_EQ(Mixer(AudioManager::VolumeMusic), std::optional<std::optional<float>>(-80.0f));
     EXPECT_EQ(Mixer(AudioManager::VolumeSound), std::optional<std::optional<float>>(Cleared));
@@ -123,7 +121,7 @@ TEST_F(AudioManagerTest, MusicRestartsOnTheSameKeyIgnoresUnknownKeysAndStops)
     _audio->PlayMusic("Boss");
     _audio->StopMusic();
     EXPECT_FALSE(Music().Playing);
-    EXPECT_EQ(Music().Clip()->Address, "Audio/Music/Boss");
+    EXPECT_EQ(Music().Clip()->Address(), "Audio/Music/Boss");
     EXPECT_EQ(_assets.ClipLoads["Audio/Music/Main"], 1); // preloaded once, then cached
 }
 

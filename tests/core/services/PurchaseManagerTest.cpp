@@ -1,5 +1,6 @@
 #include "core/services/AnalyticsManager.h"
-#include "core/services/MemoryKeyValueStore.h"
+#include "engine/prefs/MemoryPreferencesBackend.h"
+#include "engine/prefs/Preferences.h"
 #include "core/services/PurchaseManager.h"
 #include "engine/core/Log.h"
 #include "engine/services/RecordingAnalyticsService.h"
@@ -45,7 +46,7 @@ protected:
         _purchases.Init(std::make_shared<ListedInAppConfig>(std::move(items)));
     }
 
-    MemoryKeyValueStore _preferences;
+    Engine::Prefs::Preferences _preferences{std::make_unique<Engine::Prefs::MemoryPreferencesBackend>()};
     Testing::AnalyticsTestSources _sources;
     RecordingAnalyticsService _sdk;
     RecordingAttributionService _attribution;

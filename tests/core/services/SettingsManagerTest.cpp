@@ -1,12 +1,15 @@
 #include "core/services/AudioManager.h"
 #include "core/services/InternetConnectionManager.h"
-#include "core/services/MemoryKeyValueStore.h"
 #include "core/services/SettingsManager.h"
 #include "core/services/VibrationManager.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/Log.h"
+#include "engine/platform/RecordingPlatformServices.h"
+#include "engine/prefs/MemoryPreferencesBackend.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Localization.h"
 #include "tests/core/services/AudioFakes.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +17,16 @@
 namespace Orv::Core {
 namespace {
 
-class Languages final : public ILanguageSelector {
-public:
-    std::vector<std::string> LanguageNames() const override { return {"English", "Deutsch", "Español"}; }
-    std::vector<std::string> LanguageCodes() const override { return {"en-US", "de-DE", "es-ES"}; }
-    void SetCurrentLanguage(const std::string& name, const std::string& code) override
-    {
-        Made.push_back(name + "/" + code);
-    }
-    std::vector<std::string> Made;
-};
+using Engine::Platform::NetworkReachability;
 
 class SettingsManagerTest : public ::testing::Test {
 protected:
+    SettingsManagerTest()
+    {
+        _languages.AddLanguage({"English", "en-US"}, {{"Hello", "Hello"}});
+        _languages.AddLanguage({"Deutsch", "de-DE"}, {{"Hello", "Hallo"}});
+        _languages.AddLanguage({"Español", "es-ES"}, {{"Hello", "Hola"}});
+    }
     ~SettingsManagerTest() override { Engine::Scene::SceneManager::Reset(); }
 
     SettingsManager& Create()
@@ -39,23 +39,24 @@ protected:
 
     Engine::App::Application _app{std::make_unique<Engine::App::HeadlessBackend>()};
     Testing::FakeAudioAssets _assets;
-    MemoryKeyValueStore _preferences;
-    std::vector<bool> _haptics;
-    VibrationManager _vibration{[this](bool on) { _haptics.push_back(on); }};
-    Languages _languages;
+    Engine::Prefs::Preferences _preferences{std::make_unique<Engine::Prefs::MemoryPreferencesBackend>()};
+    Engine::Platform::RecordingPlatformServices _platform;
+    VibrationManager _vibration{_platform};
+    Engine::UI::Localization _languages;
     AudioManager* _audio = nullptr;
     std::unique_ptr<SettingsManager> _settings;
 };
 
 TEST_F(SettingsManagerTest, FirstStartHasEverythingOnAndKeepsTheDefaultLanguage)
 {
+    _platform.SetHapticsEnabled(false);
     SettingsManager& settings = Create();
     EXPECT_TRUE(settings.MusicOn());
     EXPECT_TRUE(settings.SoundOn());
     EXPECT_TRUE(settings.VibrationOn());
+    EXPECT_TRUE(_platform.HapticsEnabled());
     EXPECT_EQ(settings.Language(), 0);
-    EXPECT_TRUE(_languages.Made.empty());
-    EXPECT_EQ(_haptics, (std::vector<bool>{true}));
+    EXPECT_EQ(_languages.CurrentLanguageCode(), "en-US");
     EXPECT_FALSE(_preferences.HasKey("MusicOn")); // reading writes nothing
 }
 
@@ -68,12 +69,12 @@ TEST_F(SettingsManagerTest, StoredSwitchesAreReadBySign)
     EXPECT_FALSE(settings.MusicOn());
     EXPECT_TRUE(settings.SoundOn());
     EXPECT_FALSE(settings.VibrationOn());
-    EXPECT_EQ(_haptics, (std::vector<bool>{false}));
+    EXPECT_FALSE(_platform.HapticsEnabled());
 
     settings.SetVibrationOn(true);
     settings.SetMusicOn(true);
     settings.SetSoundOn(false);
-    EXPECT_EQ(_haptics, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(_platform.HapticsEnabled());
     EXPECT_TRUE(_vibration.VibrationOn());
     EXPECT_EQ(_preferences.GetInt("VibrationOn"), 1);
     EXPECT_EQ(_preferences.GetInt("MusicOn"), 1);
@@ -85,36 +86,36 @@ TEST_F(SettingsManagerTest, StoredLanguageIsMadeCurrentAndAnIndexOutsideTheListK
     _preferences.SetInt("Language", 1);
     SettingsManager& settings = Create();
     EXPECT_EQ(settings.Language(), 1);
-    EXPECT_EQ(_languages.Made, (std::vector<std::string>{"Deutsch/de-DE"}));
+    EXPECT_EQ(_languages.CurrentLanguage(), "Deutsch");
 
+    _languages.SetCurrentLanguageByCode("es-ES");
     settings.SetLanguage(2); // stored only: the caller made it current already
     EXPECT_EQ(_preferences.GetInt("Language"), 2);
-    EXPECT_EQ(_languages.Made.size(), 1u);
 
     Engine::Core::LogCapture log;
-    _languages.Made.clear();
+    _languages.SetCurrentLanguageByCode("en-US");
     _preferences.SetInt("Language", 3);
     SettingsManager outside(*_audio, _vibration, _preferences, _languages);
     EXPECT_EQ(outside.Language(), 0);
-    EXPECT_TRUE(_languages.Made.empty());
+    EXPECT_EQ(_languages.CurrentLanguageCode(), "en-US");
     EXPECT_EQ(_preferences.GetInt("Language"), 3); // kept for a list that may come back
     EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Warning, "Stored language index 3"));
 
     _preferences.SetInt("Language", -1);
     SettingsManager negative(*_audio, _vibration, _preferences, _languages);
-    EXPECT_TRUE(_languages.Made.empty());
+    EXPECT_EQ(_languages.CurrentLanguageCode(), "en-US");
 }
 
 TEST(InternetConnectionManagerTest, AnyReachabilityCounts)
 {
-    NetworkReachability reachability = NetworkReachability::NotReachable;
-    InternetConnectionManager manager([&] { return reachability; });
+    Engine::Platform::RecordingPlatformServices platform;
+    InternetConnectionManager manager(platform);
+    platform.NetworkState = NetworkReachability::NotReachable;
     EXPECT_FALSE(manager.CheckForInternetConnection());
-    reachability = NetworkReachability::ReachableViaCarrierDataNetwork;
+    platform.NetworkState = NetworkReachability::ReachableViaCarrierDataNetwork;
     EXPECT_TRUE(manager.CheckForInternetConnection());
-    reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    platform.NetworkState = NetworkReachability::ReachableViaLocalAreaNetwork;
     EXPECT_TRUE(manager.CheckForInternetConnection());
-    EXPECT_FALSE(InternetConnectionManager(nullptr).CheckForInternetConnection());
 }
 
 } // namespace

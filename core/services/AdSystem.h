@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/services/AnalyticsParams.h"
+#include "engine/ecs/SystemGroup.h"
+
+#include <memory>
+#include <string_view>
+
+namespace Engine::Prefs {
+class Preferences;
+}
+
+namespace Orv::Core {
+
+class AnalyticsManager;
+class IAdController;
+class IAdFlowScreens;
+class InternetConnectionManager;
+
+// Serves rewarded-ad requests: honours the stored ads-off setting, checks the connection, pauses the
+// game while a video loads and plays, reports the advertising events and publishes the outcome as a
+// one-frame AdSuccessEvent or AdFailedEvent.
+class AdSystem final : public Engine::Ecs::IInitSystem, public Engine::Ecs::IRunSystem {
+public:
+    static constexpr std::string_view AD_DATA = "ad_data";
+
+    struct Services {
+        AnalyticsManager& Analytics;
+        InternetConnectionManager& Connection;
+        Engine::Prefs::Preferences& Preferences;
+        IAdFlowScreens& Screens;
+    };
+
+    AdSystem(IAdController& adController, Services services);
+    ~AdSystem() override;
+
+    void Init(Engine::Ecs::SystemGroup& systems) override;
+    void Run(Engine::Ecs::SystemGroup& systems) override;
+
+private:
+    IAdController& _adController;
+    Services _services;
+    std::weak_ptr<Engine::Ecs::World> _world;
+    Engine::Ecs::Filter* _requests = nullptr;
+    AnalyticsParams::AdPlacement _currentPlacement = AnalyticsParams::AdPlacement::none;
+    // Callbacks of the controller arrive later; they find out through it whether the system is gone.
+    std::shared_ptr<AdSystem*> _self;
+
+    void Serve(std::int32_t entity);
+    void ShowVideo();
+    void LoadVideo();
+    void OnLoaded();
+    // The world the system runs on, or null once it was destroyed.
+    Engine::Ecs::World* LiveWorld() const;
+};
+
+} // namespace Orv::Core
