@@ -315,8 +315,9 @@ void Animator::Install(App::FrameLoop& loop) { loop.Add(App::FramePhase::Animato
 
 void Animator::UpdateAll()
 {
-    std::vector<Scene::WeakRef<Animator>> animators(_animators.begin(), _animators.end());
-    for (const auto& animator : animators) {
+    // A snapshot, reused from frame to frame: updates may enable or disable others.
+    _snapshot.assign(_animators.begin(), _animators.end());
+    for (const auto& animator : _snapshot) {
         if (Animator* a = animator.Get(); a != nullptr && a->IsActiveAndEnabled()) {
             a->Advance(a->UnscaledTime ? Core::Time::UnscaledDeltaTime() : Core::Time::DeltaTime());
         }

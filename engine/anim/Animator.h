@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/WeakRef.h"
 
 #include <memory>
 #include <set>
@@ -76,6 +77,7 @@ private:
     };
 
     static inline std::vector<Animator*> _animators;
+    static inline std::vector<Scene::WeakRef<Animator>> _snapshot;
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<int> _ids;

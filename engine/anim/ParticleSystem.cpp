@@ -157,6 +157,10 @@ void ParticleSystem::Emit(int count)
 
 void ParticleSystem::EmitBursts(float from, float to, bool includeFrom)
 {
+    // Bursts belong to the emission module: switched off, it emits nothing at all.
+    if (!EmissionEnabled) {
+        return;
+    }
     for (const ParticleBurst& burst : _bursts) {
         for (int cycle = 0; cycle < std::max(1, burst.Cycles); ++cycle) {
             const float at = burst.Time + static_cast<float>(cycle) * burst.Interval;
@@ -301,8 +305,9 @@ void ParticleSystem::Install(App::FrameLoop& loop) { loop.Add(App::FramePhase::P
 
 void ParticleSystem::UpdateAll()
 {
-    std::vector<Scene::WeakRef<ParticleSystem>> systems(_systems.begin(), _systems.end());
-    for (const auto& system : systems) {
+    // A snapshot, reused from frame to frame: updates may enable or disable others.
+    _snapshot.assign(_systems.begin(), _systems.end());
+    for (const auto& system : _snapshot) {
         if (ParticleSystem* s = system.Get(); s != nullptr && s->IsActiveAndEnabled()) {
             s->Simulate(Core::Time::DeltaTime());
         }

@@ -77,7 +77,7 @@ public:
     float GravityModifier = 0.0f;
     int MaxParticles = 1000;
     std::uint32_t Seed = 1;
-    // Emission.
+    // Emission (over time and in bursts; off, the system emits nothing).
     bool EmissionEnabled = true;
     float RateOverTime = 10.0f;
     // Shape: particles start inside a sphere and fly outwards.
@@ -129,6 +129,7 @@ protected:
 
 private:
     static inline std::vector<ParticleSystem*> _systems;
+    static inline std::vector<Scene::WeakRef<ParticleSystem>> _snapshot;
 
     std::vector<ParticleBurst> _bursts;
     std::vector<Scene::WeakRef<Physics::Collider>> _triggers;

@@ -2,7 +2,8 @@
 
 #include "engine/ecs/ComponentStore.h"
 #include "engine/ecs/ComponentType.h"
-#include "engine/ecs/EcsExceptions.h"
+#include "engine/ecs/NullReferenceException.h"
+#include "engine/ecs/WorldDestroyedException.h"
 #include "engine/ecs/Filter.h"
 #include "engine/ecs/PackedEntity.h"
 
@@ -24,6 +25,7 @@ struct Exclude {};
 class World {
 public:
     struct Config {
+        // Entity slots and values per store made before anything has to grow.
         std::size_t Entities = 512;
         std::size_t StoreCapacity = 64;
     };
@@ -35,6 +37,8 @@ public:
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
+
+    const Config& GetConfig() const { return _config; }
 
     // Deletes every entity, store and filter and flags the world; it stays addressable.
     void Destroy();
@@ -156,7 +160,7 @@ int Detail::RegisterComponent()
     info.Size = sizeof(T);
     info.CppType = &typeid(T);
     info.CreateStore = [](World& world, int typeId) -> std::unique_ptr<IComponentStore> {
-        return std::make_unique<ComponentStore<T>>(world, typeId, 0);
+        return std::make_unique<ComponentStore<T>>(world, typeId, 0, world.GetConfig().StoreCapacity);
     };
     return RegisterType(std::move(info));
 }

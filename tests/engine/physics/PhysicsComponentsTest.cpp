@@ -46,8 +46,6 @@ protected:
 TEST_F(PhysicsComponentsTest, TriggerCallbacksReachBothSidesOnceAcrossFixedSteps)
 {
     Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
-    SceneManager::Install(app.Loop());
-    Physics::Install(app.Loop());
 
     GameObject& zone = GameObject::Create("Zone");
     auto& box = zone.AddComponent<BoxCollider>();
