@@ -1,11 +1,16 @@
 #include "engine/app/Application.h"
 
+#include "engine/anim/AnimationModules.h"
 #include "engine/async/MainThreadPump.h"
 #include "engine/async/WallClock.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/MemoryPreferencesBackend.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenManager.h"
 
 #include <stdexcept>
 
@@ -30,6 +35,16 @@ Application::Application(std::unique_ptr<IPlatformBackend> backend) : _backend(s
     _pump->Install();
     _loop.Add(FramePhase::AsyncPump, [pump = _pump.get()] { pump->Pump(); });
     Engine::Scene::SceneManager::Install(_loop);
+    // The engine modules, each in its slot of the frame: pointer state, the physics step, animators and
+    // effects, tweens, particles, the camera brain.
+    Engine::Input::Input::Reset();
+    Engine::Input::Input::Install(_loop);
+    Engine::Physics::Physics::Reset();
+    Engine::Physics::Physics::Install(_loop);
+    Engine::Anim::InstallAnimationModules(_loop);
+    _tweens = std::make_unique<Engine::Tween::TweenManager>();
+    _tweens->Install(_loop);
+    Engine::Camera::CameraBrain::Install(_loop);
     _prefs = std::make_unique<Engine::Prefs::Preferences>(std::make_unique<Engine::Prefs::MemoryPreferencesBackend>());
 }
 
@@ -43,6 +58,7 @@ void Application::UsePreferences(std::unique_ptr<Engine::Prefs::Preferences> pre
 
 Application::~Application()
 {
+    Engine::Scene::SceneManager::Reset();
     _loop.Clear();
     // Coroutines still suspended go with the pump, while the rest of the application is still here.
     _pump.reset();

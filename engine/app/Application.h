@@ -15,6 +15,9 @@ class MainThreadPump;
 namespace Engine::Prefs {
 class Preferences;
 }
+namespace Engine::Tween {
+class TweenManager;
+}
 
 namespace Engine::App {
 
@@ -39,6 +42,8 @@ public:
     // application ends with unsaved changes.
     Engine::Prefs::Preferences& Prefs() { return *_prefs; }
     void UsePreferences(std::unique_ptr<Engine::Prefs::Preferences> prefs);
+    // The tween manager of the game (TweenManager::Current() while the application runs).
+    Engine::Tween::TweenManager& Tweens() { return *_tweens; }
     // The folder of the player's own data (empty: none, as in tests).
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
     void SetDataFolder(std::filesystem::path folder) { _dataFolder = std::move(folder); }
@@ -69,6 +74,7 @@ private:
     std::unique_ptr<Engine::Async::MainThreadPump> _pump;
     std::unique_ptr<Engine::Prefs::Preferences> _prefs;
     std::filesystem::path _dataFolder;
+    std::unique_ptr<Engine::Tween::TweenManager> _tweens;
     bool _quitRequested = false;
     bool _quitNotified = false;
     bool _focused = true;

@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -10,6 +11,12 @@
 #include <stdexcept>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
+#include <fstream>
+#endif
+
 namespace Engine::App {
 
 namespace {
@@ -17,6 +24,23 @@ namespace {
 [[noreturn]] void Fail(const std::string& what)
 {
     throw std::runtime_error(fmt::format("[Window]: {}: {}", what, SDL_GetError()));
+}
+
+// The leak checker names a leak by the library it came from; SDL unloads the GL driver (and the libraries
+// the driver pulled in) at shutdown, which would leave the driver's one-time allocations nameless and
+// unsuppressable. Sanitizer builds keep every library loaded at this point mapped until exit.
+void PinGlDriverForLeakReports()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        const std::size_t path = line.find('/');
+        if (path != std::string::npos && line.find(".so", path) != std::string::npos) {
+            dlopen(line.c_str() + path, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+    }
+#endif
 }
 
 void Notify(const std::function<void(Application&)>& call)
@@ -39,6 +63,9 @@ SdlBackend::SdlBackend(const Options& options) : _options(options)
         Fail("cannot start the video subsystem");
     }
     _videoDriver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (options.VideoDriver.empty() && (_videoDriver == "offscreen" || _videoDriver == "dummy")) {
+        Core::Log::Warning("[Window]: no display found; drawing offscreen, nothing will be shown");
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -56,6 +83,7 @@ SdlBackend::SdlBackend(const Options& options) : _options(options)
         Fail("cannot open a window");
     }
     _glContext = SDL_GL_CreateContext(_window);
+    PinGlDriverForLeakReports();
     if (_glContext == nullptr) {
         SDL_DestroyWindow(_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -228,7 +256,28 @@ bool SdlBackend::PumpEvents()
         }
     }
     _touches.EndFrame();
+    ForwardTouches();
     return !_quit;
+}
+
+void SdlBackend::ForwardTouches()
+{
+    // The engine's input counts pixels from the bottom-left, Y up.
+    const float height = static_cast<float>(_drawableSize.y);
+    const auto flip = [height](glm::vec2 p) { return glm::vec2(p.x, height - p.y); };
+    for (int i = 0; i < _touches.TouchCount(); ++i) {
+        const EmulatedTouch& touch = _touches.Touch(i);
+        switch (touch.Phase) {
+        case EmulatedTouchPhase::Began: Input::Input::PointerDown(touch.FingerId, flip(touch.Position)); break;
+        case EmulatedTouchPhase::Moved: Input::Input::PointerMove(touch.FingerId, flip(touch.Position)); break;
+        case EmulatedTouchPhase::Ended: Input::Input::PointerUp(touch.FingerId, flip(touch.Position)); break;
+        case EmulatedTouchPhase::Stationary: break;
+        }
+    }
+    if (_touches.TouchCount() == 0 && _touches.PointerPosition() != _lastHover) {
+        _lastHover = _touches.PointerPosition();
+        Input::Input::Hover(flip(_lastHover));
+    }
 }
 
 double SdlBackend::NextFrameDelta()

@@ -139,6 +139,18 @@ CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(
     return linked;
 }
 
+CancellationToken CancellationTokenSource::CreateLinkedToken(std::initializer_list<CancellationToken> tokens)
+{
+    auto state = std::make_shared<Detail::CancellationState>();
+    for (const auto& token : tokens) {
+        if (token.CanBeCanceled()) {
+            // The parents keep the linked flag alive; it keeps nothing of theirs.
+            (void)token.Register([state] { state->Cancel(); });
+        }
+    }
+    return CancellationToken(state);
+}
+
 void CancellationTokenSource::Cancel()
 {
     if (_state) {

@@ -101,6 +101,10 @@ public:
         return CreateLinkedTokenSource({first, second});
     }
 
+    // A token that goes up as soon as any of the given ones does, with no source to keep: it stays linked
+    // for as long as those tokens' sources live.
+    static CancellationToken CreateLinkedToken(std::initializer_list<CancellationToken> tokens);
+
     CancellationToken Token() const { return CancellationToken(_state); }
     bool IsCancellationRequested() const { return _state && _state->IsCanceled(); }
     // Raises the flag and runs the registered callbacks here; the first error a callback raised is

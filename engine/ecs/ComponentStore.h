@@ -60,6 +60,9 @@ public:
 
     T* TryGet(std::int32_t entity) { return Has(entity) ? &_dense[Slot(entity)] : nullptr; }
 
+    // The value in a slot taken from SlotOf; used by filter walks that cache slots.
+    T& AtSlot(std::int32_t slot) { return _dense[static_cast<std::size_t>(slot)]; }
+
     void Remove(std::int32_t entity) override
     {
         if (!Has(entity)) {
@@ -126,6 +129,8 @@ private:
             slot = _freeSlots.back();
             _freeSlots.pop_back();
             _owners[static_cast<std::size_t>(slot)] = entity;
+            // A walk that still held the old slot may have written to it after it was freed.
+            ResetComponent(_dense[static_cast<std::size_t>(slot)]);
         } else {
             slot = static_cast<std::int32_t>(_dense.size());
             _dense.emplace_back();
@@ -142,13 +147,12 @@ private:
         ResetComponent(_dense[static_cast<std::size_t>(slot)]);
         _owners[static_cast<std::size_t>(slot)] = -1;
         _sparse[static_cast<std::size_t>(entity)] = 0;
-        _freeSlots.push_back(slot);
+        ReleaseSlot(slot);
         --_count;
     }
 
     std::vector<T> _dense;
     std::vector<std::int32_t> _owners;
-    std::vector<std::int32_t> _freeSlots;
 };
 
 } // namespace Engine::Ecs

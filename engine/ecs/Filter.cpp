@@ -2,6 +2,9 @@
 
 #include "engine/ecs/World.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace Engine::Ecs {
 
 namespace {
@@ -14,6 +17,7 @@ Filter::Filter(World& world, std::vector<IComponentStore*> includes, std::vector
     : _world(&world), _includes(std::move(includes)), _excludes(std::move(excludes))
 {
     _dense.reserve(initialCapacity);
+    _slots.reserve(initialCapacity * _includes.size());
     _pending.reserve(initialCapacity);
     _sparse.assign(entityCapacity, 0);
 }
@@ -63,8 +67,21 @@ void Filter::OnUnmatch(std::int32_t entity, std::int32_t gen)
     Erase(entity);
 }
 
+int Filter::IncludeIndex(int typeId) const
+{
+    for (std::size_t i = 0; i < _includes.size(); ++i) {
+        if (_includes[i]->TypeId() == typeId) {
+            return static_cast<int>(i);
+        }
+    }
+    throw std::invalid_argument("[Filter]: Each asks for a type the filter does not include");
+}
+
 void Filter::Append(std::int32_t entity)
 {
+    for (const IComponentStore* store : _includes) {
+        _slots.push_back(store->SlotOf(entity));
+    }
     _dense.push_back(entity);
     _sparse[static_cast<std::size_t>(entity)] = static_cast<std::int32_t>(_dense.size());
     ++_count;
@@ -80,12 +97,14 @@ void Filter::Erase(std::int32_t entity)
     --_count;
     if (position + 1 == _dense.size()) {
         _dense.pop_back();
+        _slots.resize(_slots.size() - _includes.size());
     } else {
         _dense[position] = NoEntity;
         ++_holes;
     }
     if (_count == 0) {
         _dense.clear();
+        _slots.clear();
         _holes = 0;
     } else {
         CompactIfSparse();
@@ -94,21 +113,39 @@ void Filter::Erase(std::int32_t entity)
 
 void Filter::CompactIfSparse()
 {
-    if (_holes < MinHolesToCompact || _holes * 2 < static_cast<int>(_dense.size())) {
-        return;
+    if (_holes >= MinHolesToCompact && _holes * 2 >= static_cast<int>(_dense.size())) {
+        Compact();
     }
+}
+
+void Filter::Compact()
+{
     // Keep the match order: slide the members down over the holes.
+    const std::size_t width = _includes.size();
     std::size_t write = 0;
     for (std::size_t read = 0; read < _dense.size(); ++read) {
         const std::int32_t entity = _dense[read];
         if (entity >= 0) {
             _dense[write] = entity;
+            std::copy_n(_slots.begin() + static_cast<std::ptrdiff_t>(read * width), width,
+                        _slots.begin() + static_cast<std::ptrdiff_t>(write * width));
             _sparse[static_cast<std::size_t>(entity)] = static_cast<std::int32_t>(write + 1);
             ++write;
         }
     }
     _dense.resize(write);
+    _slots.resize(write * width);
     _holes = 0;
+}
+
+void Filter::Lock()
+{
+    // The walk costs as much as the sweep, so a walk never steps over holes.
+    if (_lockCount == 0 && _holes > 0) {
+        Compact();
+    }
+    ++_lockCount;
+    _world->BeginWalk();
 }
 
 void Filter::Unlock()
@@ -116,6 +153,7 @@ void Filter::Unlock()
     if (--_lockCount == 0) {
         ApplyChanges();
     }
+    _world->EndWalk();
 }
 
 void Filter::ApplyChanges()

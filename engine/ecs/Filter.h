@@ -1,9 +1,11 @@
 #pragma once
 
-#include "engine/ecs/IComponentStore.h"
+#include "engine/ecs/ComponentStore.h"
 #include "engine/ecs/PackedEntity.h"
 
 #include <cstdint>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace Engine::Ecs {
@@ -45,6 +47,12 @@ public:
     Iterator begin();
     Sentinel end() const { return {}; }
 
+    // The fast walk: calls fn(entity, T&...) for every member, with the values reached through slots
+    // the filter keeps for its included types, so no sparse lookup is made per entity. Every T must
+    // be an included type. Locked like any walk.
+    template <typename... T, typename Fn>
+    void Each(Fn&& fn);
+
 private:
     friend class World;
     friend class Iterator;
@@ -59,7 +67,10 @@ private:
     void OnUnmatch(std::int32_t entity, std::int32_t gen);
     void Append(std::int32_t entity);
     void Erase(std::int32_t entity);
+    void Lock();
     void Unlock();
+    int IncludeIndex(int typeId) const;
+    void Compact();
     void ApplyChanges();
     void CompactIfSparse();
     void ResizeSparse(std::size_t capacity) { _sparse.resize(capacity, 0); }
@@ -69,6 +80,8 @@ private:
     std::vector<IComponentStore*> _excludes;
     // Members in match order; removed members leave a hole (NoEntity) until the next compaction.
     std::vector<std::int32_t> _dense;
+    // The slots of each member's included values, one row of _includes.size() per position of _dense.
+    std::vector<std::int32_t> _slots;
     // Entity id -> position in _dense + 1; 0 when absent.
     std::vector<std::int32_t> _sparse;
     int _count = 0;
@@ -77,6 +90,8 @@ private:
     std::vector<Change> _pending;
 };
 
+// Walks a plain array: holes are swept when a walk starts and none can appear while it runs, because
+// every change waits for the walk's end.
 class Filter::Iterator {
 public:
     using value_type = std::int32_t;
@@ -84,10 +99,14 @@ public:
 
     explicit Iterator(Filter* filter) : _filter(filter)
     {
-        ++_filter->_lockCount;
-        SkipHoles();
+        _filter->Lock();
+        _current = _filter->_dense.data();
+        _end = _current + _filter->_dense.size();
     }
-    Iterator(Iterator&& other) noexcept : _filter(other._filter), _index(other._index) { other._filter = nullptr; }
+    Iterator(Iterator&& other) noexcept
+        : _filter(std::exchange(other._filter, nullptr)), _current(other._current), _end(other._end)
+    {
+    }
     Iterator(const Iterator&) = delete;
     Iterator& operator=(const Iterator&) = delete;
     Iterator& operator=(Iterator&&) = delete;
@@ -98,31 +117,46 @@ public:
         }
     }
 
-    std::int32_t operator*() const { return _filter->_dense[_index]; }
+    std::int32_t operator*() const { return *_current; }
     Iterator& operator++()
     {
-        ++_index;
-        SkipHoles();
+        ++_current;
         return *this;
     }
-    bool operator==(Sentinel) const { return _index >= _filter->_dense.size(); }
+    bool operator==(Sentinel) const { return _current == _end; }
 
 private:
-    void SkipHoles()
-    {
-        const auto& dense = _filter->_dense;
-        while (_index < dense.size() && dense[_index] < 0) {
-            ++_index;
-        }
-    }
-
     Filter* _filter;
-    std::size_t _index = 0;
+    const std::int32_t* _current = nullptr;
+    const std::int32_t* _end = nullptr;
 };
 
 inline Filter::Iterator Filter::begin()
 {
     return Iterator(this);
+}
+
+template <typename... T, typename Fn>
+void Filter::Each(Fn&& fn)
+{
+    const int columns[] = {IncludeIndex(TypeIdOf<T>())...};
+    std::tuple<ComponentStore<T>*...> stores{
+        static_cast<ComponentStore<T>*>(_includes[static_cast<std::size_t>(IncludeIndex(TypeIdOf<T>()))])...};
+    struct Guard {
+        Filter* Owner;
+        ~Guard() { Owner->Unlock(); }
+    };
+    Lock();
+    Guard guard{this};
+    const std::size_t width = _includes.size();
+    const std::int32_t* entities = _dense.data();
+    const std::int32_t* slots = _slots.data();
+    const std::size_t count = _dense.size();
+    for (std::size_t i = 0; i < count; ++i, slots += width) {
+        [&]<std::size_t... K>(std::index_sequence<K...>) {
+            fn(entities[i], std::get<K>(stores)->AtSlot(slots[columns[K]])...);
+        }(std::index_sequence_for<T...>{});
+    }
 }
 
 } // namespace Engine::Ecs

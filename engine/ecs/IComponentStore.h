@@ -14,7 +14,7 @@ class World;
 // value (the event bus, buffs, spawners) can do. Presence is answered here without a virtual call.
 class IComponentStore {
 public:
-    IComponentStore(World& world, int typeId) : _world(&world), _typeId(typeId) {}
+    IComponentStore(World& world, int typeId);
     virtual ~IComponentStore() = default;
     IComponentStore(const IComponentStore&) = delete;
     IComponentStore& operator=(const IComponentStore&) = delete;
@@ -24,6 +24,10 @@ public:
     World& GetWorld() const { return *_world; }
     // Entities that hold this component now.
     int Count() const { return _count; }
+
+    // The dense slot of the entity's value; 0 when it holds none. Slots stay put while their value
+    // lives, and a freed slot is not reused while any filter of the world is being walked.
+    std::int32_t SlotOf(std::int32_t entity) const { return _sparse[static_cast<std::size_t>(entity)]; }
 
     bool Has(std::int32_t entity) const
     {
@@ -59,9 +63,32 @@ protected:
     void NotifyBeforeRemove(std::int32_t entity);
     void NotifyAfterRemove(std::int32_t entity);
 
+    // A slot freed during a walk waits until the last walk of the world ends, so a walk that cached
+    // the slot never sees it handed to another entity.
+    void ReleaseSlot(std::int32_t slot)
+    {
+        if (*_activeWalks > 0) {
+            if (_deferredSlots.empty()) {
+                NotifyDeferredSlots();
+            }
+            _deferredSlots.push_back(slot);
+        } else {
+            _freeSlots.push_back(slot);
+        }
+    }
+    void NotifyDeferredSlots();
+    void ReleaseDeferredSlots()
+    {
+        _freeSlots.insert(_freeSlots.end(), _deferredSlots.begin(), _deferredSlots.end());
+        _deferredSlots.clear();
+    }
+
     World* _world;
+    const int* _activeWalks;
     int _typeId;
     int _count = 0;
+    std::vector<std::int32_t> _freeSlots;
+    std::vector<std::int32_t> _deferredSlots;
     // Entity id -> dense slot; 0 means absent (slot 0 is the spare value that belongs to no entity).
     std::vector<std::int32_t> _sparse;
 };

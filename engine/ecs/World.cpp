@@ -10,11 +10,13 @@ World::World(Config config) : _config(config)
 {
     _entities.reserve(config.Entities);
     _entityCapacity = std::max<std::size_t>(config.Entities, 1);
+    _types.resize(_entityCapacity * _rowSize);
 }
 
 World::~World()
 {
     Destroy();
+    _filters.clear();
 }
 
 void World::Destroy()
@@ -24,11 +26,13 @@ void World::Destroy()
     }
     _destroyed = true;
     // Stores go before the resources: stored values may hand pooled objects back to them.
-    _filters.clear();
+    // Filters stay until the world object goes: a walk running now still unlocks its filter.
+    _storesWithDeferredSlots.clear();
     _includedIn.clear();
     _excludedFrom.clear();
     _stores.clear();
     _entities.clear();
+    _types.clear();
     _freeIds.clear();
     _resources.clear();
 }
@@ -56,7 +60,7 @@ std::int32_t World::NewEntity()
     if (_entities.size() + 1 > _entityCapacity) {
         GrowEntityCapacity(_entities.size() + 1);
     }
-    _entities.push_back(EntityRecord{1, {}});
+    _entities.push_back(EntityRecord{1, 0});
     return id;
 }
 
@@ -67,6 +71,7 @@ void World::GrowEntityCapacity(std::size_t needed)
         capacity *= 2;
     }
     _entityCapacity = capacity;
+    _types.resize(_entityCapacity * _rowSize);
     for (auto& store : _stores) {
         if (store) {
             store->ResizeSparse(capacity);
@@ -85,15 +90,16 @@ void World::DeleteEntity(std::int32_t entity)
     auto& record = _entities[static_cast<std::size_t>(entity)];
     // Leave every filter first, then drop the values quietly, so no filter sees the half-deleted
     // entity match in between.
-    for (const std::int32_t typeId : record.Types) {
-        for (Filter* filter : _includedIn[static_cast<std::size_t>(typeId)]) {
+    const std::int32_t* types = TypesOf(entity);
+    for (std::int32_t i = 0; i < record.Count; ++i) {
+        for (Filter* filter : _includedIn[static_cast<std::size_t>(types[i])]) {
             filter->OnUnmatch(entity, record.Gen);
         }
     }
-    for (const std::int32_t typeId : record.Types) {
-        _stores[static_cast<std::size_t>(typeId)]->RemoveSilently(entity);
+    for (std::int32_t i = 0; i < record.Count; ++i) {
+        _stores[static_cast<std::size_t>(types[i])]->RemoveSilently(entity);
     }
-    record.Types.clear();
+    record.Count = 0;
     record.Gen = -record.Gen;
     _freeIds.push_back(entity);
 }
@@ -104,8 +110,9 @@ std::vector<ComponentType> World::GetComponentTypes(std::int32_t entity) const
     if (!IsEntityAlive(entity)) {
         return types;
     }
-    for (const std::int32_t typeId : _entities[static_cast<std::size_t>(entity)].Types) {
-        types.push_back(ComponentType::FromId(typeId));
+    const std::int32_t* row = TypesOf(entity);
+    for (std::int32_t i = 0; i < _entities[static_cast<std::size_t>(entity)].Count; ++i) {
+        types.push_back(ComponentType::FromId(row[i]));
     }
     return types;
 }
@@ -208,8 +215,11 @@ Filter& World::GetFilter(std::span<const ComponentType> includes, std::span<cons
 
 void World::OnAdded(std::int32_t entity, int typeId)
 {
+    if (static_cast<std::size_t>(_entities[static_cast<std::size_t>(entity)].Count) == _rowSize) {
+        WidenRows();
+    }
     auto& record = _entities[static_cast<std::size_t>(entity)];
-    record.Types.push_back(typeId);
+    TypesOf(entity)[record.Count++] = typeId;
     for (Filter* filter : _includedIn[static_cast<std::size_t>(typeId)]) {
         if (filter->Matches(entity)) {
             filter->OnMatch(entity, record.Gen);
@@ -231,12 +241,15 @@ void World::OnBeforeRemove(std::int32_t entity, int typeId)
 void World::OnAfterRemove(std::int32_t entity, int typeId)
 {
     auto& record = _entities[static_cast<std::size_t>(entity)];
-    auto& types = record.Types;
-    const auto at = std::find(types.begin(), types.end(), typeId);
-    if (at != types.end()) {
-        types.erase(at);
+    // Shift the rest down, so the row stays in the order the types were attached.
+    std::int32_t* row = TypesOf(entity);
+    std::int32_t* end = row + record.Count;
+    std::int32_t* at = std::find(row, end, typeId);
+    if (at != end) {
+        std::copy(at + 1, end, at);
+        --record.Count;
     }
-    if (types.empty()) {
+    if (record.Count == 0) {
         DeleteEntity(entity);
         return;
     }
@@ -247,10 +260,39 @@ void World::OnAfterRemove(std::int32_t entity, int typeId)
     }
 }
 
+void World::WidenRows()
+{
+    const std::size_t wider = _rowSize * 2;
+    std::vector<std::int32_t> types(_entityCapacity * wider);
+    for (std::size_t id = 0; id < _entities.size(); ++id) {
+        std::copy_n(_types.data() + id * _rowSize, _entities[id].Count, types.data() + id * wider);
+    }
+    _types = std::move(types);
+    _rowSize = wider;
+}
+
 int World::NextResourceId()
 {
     static std::atomic<int> next{0};
     return next++;
+}
+
+IComponentStore::IComponentStore(World& world, int typeId)
+    : _world(&world), _activeWalks(&world._activeWalks), _typeId(typeId)
+{
+}
+
+void IComponentStore::NotifyDeferredSlots()
+{
+    _world->_storesWithDeferredSlots.push_back(this);
+}
+
+void World::ReleaseDeferredSlots()
+{
+    for (IComponentStore* store : _storesWithDeferredSlots) {
+        store->ReleaseDeferredSlots();
+    }
+    _storesWithDeferredSlots.clear();
 }
 
 void IComponentStore::NotifyAdded(std::int32_t entity)

@@ -2,7 +2,8 @@
 
 #include "engine/ecs/ComponentStore.h"
 #include "engine/ecs/ComponentType.h"
-#include "engine/ecs/EcsExceptions.h"
+#include "engine/ecs/NullReferenceException.h"
+#include "engine/ecs/WorldDestroyedException.h"
 #include "engine/ecs/Filter.h"
 #include "engine/ecs/PackedEntity.h"
 
@@ -24,6 +25,7 @@ struct Exclude {};
 class World {
 public:
     struct Config {
+        // Entity slots and values per store made before anything has to grow.
         std::size_t Entities = 512;
         std::size_t StoreCapacity = 64;
     };
@@ -35,6 +37,8 @@ public:
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
+
+    const Config& GetConfig() const { return _config; }
 
     // Deletes every entity, store and filter and flags the world; it stays addressable.
     void Destroy();
@@ -56,7 +60,7 @@ public:
     int GetAliveEntitiesCount() const { return static_cast<int>(_entities.size() - _freeIds.size()); }
     int GetComponentsCount(std::int32_t entity) const
     {
-        return static_cast<int>(_entities[static_cast<std::size_t>(entity)].Types.size());
+        return _entities[static_cast<std::size_t>(entity)].Count;
     }
     // The types an entity holds, in the order they were attached.
     std::vector<ComponentType> GetComponentTypes(std::int32_t entity) const;
@@ -85,11 +89,33 @@ public:
 
 private:
     friend class IComponentStore;
+    friend class Filter;
+
+    void BeginWalk() { ++_activeWalks; }
+    void EndWalk()
+    {
+        if (--_activeWalks == 0 && !_storesWithDeferredSlots.empty()) {
+            ReleaseDeferredSlots();
+        }
+    }
+    void ReleaseDeferredSlots();
 
     struct EntityRecord {
         std::int32_t Gen = 0;
-        std::vector<std::int32_t> Types;
+        std::int32_t Count = 0;
     };
+
+    // The types an entity holds live in one flat table, a row of `_rowSize` per id, so reusing ids
+    // never allocates; the rows widen (rarely) when an entity holds more types than a row has room for.
+    std::int32_t* TypesOf(std::int32_t entity)
+    {
+        return _types.data() + static_cast<std::size_t>(entity) * _rowSize;
+    }
+    const std::int32_t* TypesOf(std::int32_t entity) const
+    {
+        return _types.data() + static_cast<std::size_t>(entity) * _rowSize;
+    }
+    void WidenRows();
 
     IComponentStore& StoreById(int typeId);
     IComponentStore& CreateStore(int typeId);
@@ -112,6 +138,8 @@ private:
     Config _config;
     bool _destroyed = false;
     std::vector<EntityRecord> _entities;
+    std::vector<std::int32_t> _types;
+    std::size_t _rowSize = 8;
     std::vector<std::int32_t> _freeIds;
     std::size_t _entityCapacity = 0;
     std::vector<std::unique_ptr<IComponentStore>> _stores;
@@ -119,6 +147,8 @@ private:
     std::vector<std::vector<Filter*>> _excludedFrom;
     std::vector<std::unique_ptr<Filter>> _filters;
     std::vector<std::shared_ptr<void>> _resources;
+    int _activeWalks = 0;
+    std::vector<IComponentStore*> _storesWithDeferredSlots;
 };
 
 template <typename T>
@@ -130,7 +160,7 @@ int Detail::RegisterComponent()
     info.Size = sizeof(T);
     info.CppType = &typeid(T);
     info.CreateStore = [](World& world, int typeId) -> std::unique_ptr<IComponentStore> {
-        return std::make_unique<ComponentStore<T>>(world, typeId, 0);
+        return std::make_unique<ComponentStore<T>>(world, typeId, 0, world.GetConfig().StoreCapacity);
     };
     return RegisterType(std::move(info));
 }

@@ -103,6 +103,11 @@ DeviceFacts DeviceInfo::Read(const DeviceFactsSource& source)
             facts.ProcessorType = *model;
         }
     }
+    if (auto machineId = read("/etc/machine-id")) {
+        if (auto trimmed = Trim(*machineId); !trimmed.empty()) {
+            facts.DeviceUniqueIdentifier = trimmed;
+        }
+    }
     if (source.ProcessorCount) {
         if (const int count = source.ProcessorCount(); count > 0) {
             facts.ProcessorCount = count;

@@ -17,6 +17,7 @@ struct DeviceFacts {
     static constexpr int DefaultScreenWidth = 1920;
     static constexpr int DefaultScreenHeight = 1080;
     static constexpr float DefaultScreenDpi = 96.0f;
+    static constexpr const char* DefaultDeviceUniqueIdentifier = "00000000000000000000000000000000";
 
     std::int64_t SystemMemoryMegabytes = DefaultSystemMemoryMegabytes;
     std::string OperatingSystem = DefaultOperatingSystem;
@@ -26,6 +27,8 @@ struct DeviceFacts {
     int ScreenWidth = DefaultScreenWidth;
     int ScreenHeight = DefaultScreenHeight;
     float ScreenDpi = DefaultScreenDpi;
+    // The machine's own identifier (/etc/machine-id).
+    std::string DeviceUniqueIdentifier = DefaultDeviceUniqueIdentifier;
 
     bool operator==(const DeviceFacts&) const = default;
 };

@@ -53,6 +53,7 @@ void FakeIdentityBridge::Call(std::string_view method, const PlatformActivity& a
 {
     _methods.emplace_back(method);
     _activities.push_back(activity);
+    _times.push_back(Engine::Async::WallClock::UtcNow());
     _callbacks.push_back(callback);
     if (method != GetAppIdMethod) {
         throw std::runtime_error("NoSuchMethodError: " + std::string(method));

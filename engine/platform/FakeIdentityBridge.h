@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/WallClock.h"
 #include "engine/platform/IApplicationIdentityBridge.h"
 
 #include <deque>
@@ -60,6 +61,8 @@ public:
     int Calls() const { return static_cast<int>(_callbacks.size()); }
     const std::vector<std::string>& CalledMethods() const { return _methods; }
     const std::vector<PlatformActivity>& CallActivities() const { return _activities; }
+    // The wall-clock time of each call.
+    const std::vector<Engine::Async::WallClock::TimePoint>& CallTimes() const { return _times; }
     std::shared_ptr<IAppIdProviderCallback> Callback(std::size_t index) const { return _callbacks.at(index); }
 
     // For the provider class.
@@ -74,6 +77,7 @@ private:
     int _classLookups = 0;
     std::vector<std::string> _methods;
     std::vector<PlatformActivity> _activities;
+    std::vector<Engine::Async::WallClock::TimePoint> _times;
     std::vector<std::shared_ptr<IAppIdProviderCallback>> _callbacks;
 };
 

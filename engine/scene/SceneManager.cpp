@@ -28,8 +28,17 @@ struct World {
     int nextSceneHandle = 1;
     int iterating = 0;
     bool needsCompaction = false;
-    SceneManager::EndOfFrameHook swapHook;
+    std::uint64_t generation = 1;
+    std::uint64_t nextListener = 1;
+    std::vector<std::pair<SceneManager::ListenerId, std::function<void(Scene&, LoadSceneMode)>>> loadedListeners;
+    std::vector<std::pair<SceneManager::ListenerId, std::function<void(Scene&)>>> unloadedListeners;
 };
+
+SceneManager::EndOfFrameHook& SwapHook()
+{
+    static SceneManager::EndOfFrameHook hook;
+    return hook;
+}
 
 World& W()
 {
@@ -55,11 +64,6 @@ void CollectPreOrder(GameObject& root, std::vector<GameObject*>& out)
     }
 }
 
-// Keeps the teardown tied to the loop's lifetime: when the application clears its loop, the world goes.
-struct TeardownGuard {
-    ~TeardownGuard() { SceneManager::Reset(); }
-};
-
 Scene& EnsureScenes()
 {
     World& w = W();
@@ -78,11 +82,10 @@ void SceneManager::Install(Engine::App::FrameLoop& loop)
 {
     using Engine::App::FramePhase;
     Reset();
-    auto guard = std::make_shared<TeardownGuard>();
     loop.Add(FramePhase::FixedUpdate, [] { RunFixedUpdate(); });
     loop.Add(FramePhase::Update, [] { RunUpdate(); });
     loop.Add(FramePhase::LateUpdate, [] { RunLateUpdate(); });
-    loop.Add(FramePhase::EndOfFrame, [guard] { RunEndOfFrame(); });
+    loop.Add(FramePhase::EndOfFrame, [] { RunEndOfFrame(); });
 }
 
 void SceneManager::Reset()
@@ -118,7 +121,9 @@ void SceneManager::Reset()
     w.persistent = nullptr;
     w.needsCompaction = false;
     w.iterating = 0;
-    w.swapHook = nullptr;
+    w.loadedListeners.clear();
+    w.unloadedListeners.clear();
+    ++w.generation;
     EnsureScenes();
 }
 
@@ -175,6 +180,14 @@ bool SceneManager::UnloadScene(Scene& scene)
         DestroyNow(*scene._roots.front());
     }
     scene._isLoaded = false;
+    const auto listeners = w.unloadedListeners;
+    for (const auto& [id, listener] : listeners) {
+        try {
+            listener(scene);
+        } catch (const std::exception& error) {
+            Log::Error("sceneUnloaded listener failed for '{}': {}", scene.Name(), error.what());
+        }
+    }
     std::erase_if(w.scenes, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
     return true;
 }
@@ -484,15 +497,52 @@ void SceneManager::RunEndOfFrame()
     w.destroyObjects.clear();
     --w.iterating;
     Compact();
-    if (w.swapHook) {
-        auto hook = w.swapHook;
+    if (SwapHook()) {
+        auto hook = SwapHook();
         hook();
     }
 }
 
 void SceneManager::SetSceneSwapHook(EndOfFrameHook hook)
 {
-    W().swapHook = std::move(hook);
+    SwapHook() = std::move(hook);
+}
+
+std::uint64_t SceneManager::Generation()
+{
+    return W().generation;
+}
+
+SceneManager::ListenerId SceneManager::AddSceneLoadedListener(std::function<void(Scene&, LoadSceneMode)> listener)
+{
+    const auto id = W().nextListener++;
+    W().loadedListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+SceneManager::ListenerId SceneManager::AddSceneUnloadedListener(std::function<void(Scene&)> listener)
+{
+    const auto id = W().nextListener++;
+    W().unloadedListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void SceneManager::RemoveListener(ListenerId id)
+{
+    std::erase_if(W().loadedListeners, [id](const auto& l) { return l.first == id; });
+    std::erase_if(W().unloadedListeners, [id](const auto& l) { return l.first == id; });
+}
+
+void SceneManager::NotifySceneLoaded(Scene& scene, LoadSceneMode mode)
+{
+    const auto listeners = W().loadedListeners;
+    for (const auto& [id, listener] : listeners) {
+        try {
+            listener(scene, mode);
+        } catch (const std::exception& error) {
+            Log::Error("sceneLoaded listener failed for '{}': {}", scene.Name(), error.what());
+        }
+    }
 }
 
 void SceneManager::DestroyComponentNow(Component& component)

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,12 +16,14 @@ class FrameLoop;
 
 namespace Engine::Scene {
 
+enum class LoadSceneMode { Single, Additive };
+
 // The world of scene objects: the loaded scenes, every live object in creation order, the callbacks of
 // components and the end-of-frame removal. One per process (the application installs it into its loop).
 class SceneManager {
 public:
     // Hooks the component callbacks into the loop (FixedUpdate, Update, LateUpdate, EndOfFrame) after
-    // dropping whatever the previous run left; the world is torn down when the loop is cleared.
+    // dropping whatever the previous run left. The application tears the world down (Reset) as it ends.
     static void Install(Engine::App::FrameLoop& loop);
     // Destroys every object and scene at once (OnDisable/OnDestroy run) and starts over with one empty
     // active scene. Tests that use objects without an application call it first.
@@ -94,9 +97,18 @@ public:
     static std::unique_ptr<GameObject> CreateTemplateObject(std::string name, GameObject* parent,
                                                            GameObject::TransformKind kind);
 
-    // Registered by scene loading: runs in EndOfFrame after the destroyed objects are gone.
+    // Registered by scene loading: runs in EndOfFrame after the destroyed objects are gone. Kept across
+    // Reset; `Generation` tells the hook whether its work belongs to the current world.
     using EndOfFrameHook = std::function<void()>;
     static void SetSceneSwapHook(EndOfFrameHook hook);
+    static std::uint64_t Generation();
+
+    // Scene events: loaded after a scene's objects are built and awake, unloaded after its objects are gone.
+    using ListenerId = std::uint64_t;
+    static ListenerId AddSceneLoadedListener(std::function<void(Scene&, LoadSceneMode)> listener);
+    static ListenerId AddSceneUnloadedListener(std::function<void(Scene&)> listener);
+    static void RemoveListener(ListenerId id);
+    static void NotifySceneLoaded(Scene& scene, LoadSceneMode mode);
 
 private:
     friend class GameObject;

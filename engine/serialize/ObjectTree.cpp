@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Engine::Serialize {
@@ -133,7 +134,12 @@ public:
         const auto typeName = typeIt->get<std::string>();
         const ComponentType* type = TypeRegistry::FindComponent(typeName);
         if (type == nullptr) {
-            _reader.Error(pointer + "/type", fmt::format("unknown component type '{}'", typeName));
+            if (_options.TolerateUnknownTypes) {
+                _result.UnknownTypes.push_back(fmt::format("{}: {}/type: {}", _options.File, pointer, typeName));
+                _skippedOn.push_back(&object);
+            } else {
+                _reader.Error(pointer + "/type", fmt::format("unknown component type '{}'", typeName));
+            }
             return;
         }
         if (!type->Create) {
@@ -198,7 +204,8 @@ public:
             }
             if (pending.SetCallTarget) {
                 pending.SetCallTarget(target);
-            } else if (!pending.Field->Set(target)) {
+            } else if (!pending.Field->Set(target) &&
+                       std::find(_skippedOn.begin(), _skippedOn.end(), target) == _skippedOn.end()) {
                 _result.Errors.push_back(fmt::format("{}: '{}' has no {}", pending.Location, target->Name(),
                                                      pending.Field->TargetTypeName()));
             }
@@ -250,6 +257,7 @@ private:
     const BuildOptions& _options;
     BuildResult& _result;
     std::vector<PendingReference> _references;
+    std::vector<const GameObject*> _skippedOn;  // objects whose unknown components were skipped
     JsonReader _reader;
 };
 

@@ -25,6 +25,9 @@ struct BuildOptions {
     bool Strict = true;
     // Objects outside a copied tree that its references point at (written by WriteTree).
     const std::vector<Engine::Scene::WeakRef<Engine::Scene::GameObject>>* Externals = nullptr;
+    // Components of types this program did not register are skipped and listed apart instead of being
+    // errors (the engine's content check, which runs without the game's types).
+    bool TolerateUnknownTypes = false;
     // Runs on each world root after injection and before Awake (placement of a copy).
     std::function<void(Engine::Scene::GameObject&)> BeforeActivate;
 };
@@ -34,6 +37,7 @@ struct BuildResult {
     // Owns the objects of a template build (every object of the tree, root first).
     std::vector<std::unique_ptr<Engine::Scene::GameObject>> TemplateObjects;
     std::vector<std::string> Errors;
+    std::vector<std::string> UnknownTypes;  // with TolerateUnknownTypes: "file: pointer: type"
     bool Ok() const { return Errors.empty(); }
 };
 

@@ -5,6 +5,7 @@
 #include "ecs/time/PauseComponent.h"
 #include "ecs/time/PauseEvent.h"
 #include "ecs/time/UnPauseEvent.h"
+#include "engine/core/Log.h"
 
 #include <string>
 #include <vector>
@@ -254,6 +255,19 @@ TEST_F(EventBusTest, ALongerDelayCountsScaledFrameTime)
     }
     // 0.1 + 0.1 + 0.1 reaches the delay in frame 3; the event is seen in frame 4.
     EXPECT_EQ(seenIn, (std::vector<int>{4}));
+}
+
+TEST_F(EventBusTest, ACarrierWithoutEventDataIsDroppedWithAnError)
+{
+    Engine::Core::LogCapture log;
+    EcsExtensions::CreateEntityWith<PackedEventComponent>(_world);
+    EcsExtensions::SendEvent(_world, HitEvent{4, {}});
+    std::vector<int> seen;
+    Early = [&] { seen = SeenHits(); };
+    Frame();
+    EXPECT_EQ(seen, (std::vector<int>{4}));
+    EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "carrier without event data"));
+    EXPECT_EQ(_world->GetAliveEntitiesCount(), 0);
 }
 
 TEST_F(EventBusTest, SendsWithoutAWorldRaiseAndCreateNothing)

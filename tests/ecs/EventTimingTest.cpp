@@ -4,6 +4,8 @@
 #include "ecs/time/DelaySystem.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
+#include "engine/async/Awaitables.h"
+#include "engine/async/Task.h"
 #include "engine/ecs/SystemGroup.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,16 @@ enum Source {
     FromLateUpdate,
     FromPumpContinuation,
 };
+
+// Yields once and sends from its continuation, which the main-thread pump resumes in the next frame.
+Engine::Async::Task<> SendAfterAYield(std::shared_ptr<Engine::Ecs::World> world, int* frame, int* resumedIn)
+{
+    co_await Engine::Async::NextFrame();
+    *resumedIn = *frame;
+    if (!world->IsDestroyed()) {
+        EcsExtensions::SendEvent(world.get(), SignalEvent{FromPumpContinuation});
+    }
+}
 
 class CallSystem final : public Engine::Ecs::IRunSystem {
 public:
@@ -71,15 +83,18 @@ protected:
         _world->GetFilter<Include<SignalEvent>>();
 
         auto& loop = _app->Loop();
-        loop.Add(FramePhase::Input, [this] { ++_frame; });
+        loop.Add(FramePhase::Input, [this] {
+            ++_frame;
+            if (_source == FromPumpContinuation && _frame == _sendFrame - 1) {
+                _continuation = SendAfterAYield(_world, &_frame, &_resumedIn);
+            }
+        });
         loop.Add(FramePhase::UiEvents, [this] { SendFrom(FromInputHandler); });
         loop.Add(FramePhase::PhysicsStep, [this] { SendFrom(FromTrigger); });
         loop.Add(FramePhase::Update, [this] {
             _update.Run();
             _tutorial.Run();
         });
-        // Stands for a coroutine continuation resumed by the main-thread pump.
-        loop.Add(FramePhase::AsyncPump, [this] { SendFrom(FromPumpContinuation); });
         loop.Add(FramePhase::LateUpdate, [this] { _late.Run(); });
     }
 
@@ -115,6 +130,8 @@ protected:
     Source _source = FromUpdateGroup;
     std::map<int, std::set<int>> _seenByUpdate;
     std::map<int, std::set<int>> _seenByOtherGroups;
+    Engine::Async::Task<> _continuation;
+    int _resumedIn = 0;
 };
 
 TEST_F(EventTimingTest, EachSenderIsSeenByExactlyOneUpdateGroupRun)
@@ -142,6 +159,8 @@ TEST_F(EventTimingTest, EachSenderIsSeenByExactlyOneUpdateGroupRun)
         EXPECT_TRUE(_seenByOtherGroups.empty()) << c.Name << ": the tutorial and late groups never see an event";
         EXPECT_EQ(_world->GetAliveEntitiesCount(), 0) << c.Name;
     }
+    EXPECT_EQ(_resumedIn, 3) << "the continuation yielded in frame 2";
+    EXPECT_TRUE(_continuation.IsCompletedSuccessfully());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace Engine::Ecs {
@@ -144,6 +145,53 @@ TEST_F(FilterTest, NestedWalksApplyAfterTheOuterOneAndBreakUnlocks)
     }
     EXPECT_FALSE(filter.IsLocked());
     EXPECT_EQ(filter.GetEntitiesCount(), 2);
+}
+
+TEST_F(FilterTest, EachHandsTheMembersValuesInMatchOrder)
+{
+    Filter& filter = _world->GetFilter<Include<A, B>>();
+    const int x = Make(true, true, false);
+    const int y = Make(true, true, false);
+    _a.Get(x).Value = 1;
+    _a.Get(y).Value = 2;
+    _a.Remove(x);
+    _a.Add(x).Value = 3; // leaves and comes back: now after y
+
+    std::vector<std::pair<int, int>> seen;
+    filter.Each<A>([&](int e, A& a) {
+        seen.emplace_back(e, a.Value);
+        a.Value *= 10;
+    });
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{y, 2}, {x, 3}}));
+    EXPECT_EQ(_a.Get(y).Value, 20);
+    EXPECT_THROW(filter.Each<C>([](int, C&) {}), std::invalid_argument);
+    EXPECT_FALSE(filter.IsLocked());
+}
+
+TEST_F(FilterTest, AValueFreedDuringEachIsNeverHandedToAnotherEntity)
+{
+    Filter& filter = _world->GetFilter<Include<A>>();
+    const int first = Make(true, true, false);
+    const int second = Make(true, true, false);
+    int newcomer = NoEntity;
+    filter.Each<A>([&](int e, A& a) {
+        a.Value += 1;
+        if (e == first) {
+            // The second member's value goes; a new value of the same type must not take its slot
+            // while the walk still holds it.
+            _a.Remove(second);
+            newcomer = Make(false, true, false);
+            _a.Add(newcomer).Value = 100;
+        }
+    });
+    EXPECT_EQ(_a.Get(first).Value, 1);
+    EXPECT_EQ(_a.Get(newcomer).Value, 100);
+    EXPECT_FALSE(_a.Has(second));
+    EXPECT_EQ(Members(filter), (std::vector<int>{first, newcomer}));
+
+    // Once the walk is over the freed slot is reused, clean.
+    const int later = Make(false, true, false);
+    EXPECT_EQ(_a.Add(later).Value, 0);
 }
 
 TEST_F(FilterTest, RuntimeTypesBuildTheSameFilter)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine::Ecs {
@@ -12,6 +13,10 @@ struct Health {
     float Value = 0.0f;
 };
 struct Tag {};
+template <int N>
+struct Numbered {
+    int Value = N;
+};
 struct Inventory {
     std::string Owner;
     std::vector<int> Items;
@@ -83,6 +88,32 @@ TEST_F(WorldTest, DeletingAnEntityDropsAllItsComponents)
     ASSERT_EQ(again, e);
     EXPECT_EQ(_world->GetComponentsCount(again), 0);
     EXPECT_FALSE(_world->GetStore<Health>().Has(again));
+}
+
+template <int... N>
+void AddNumbered(World& world, int entity, std::integer_sequence<int, N...>)
+{
+    ((world.GetStore<Numbered<N>>().Add(entity).Value = N * 10), ...);
+}
+
+TEST_F(WorldTest, AnEntityHoldsManyTypesInTheOrderAttached)
+{
+    const int small = _world->NewEntity();
+    _world->GetStore<Tag>().Add(small);
+    const int big = _world->NewEntity();
+    AddNumbered(*_world, big, std::make_integer_sequence<int, 20>{});
+    EXPECT_EQ(_world->GetComponentsCount(big), 20);
+    EXPECT_EQ(_world->GetStore<Numbered<19>>().Get(big).Value, 190);
+
+    _world->GetStore<Numbered<3>>().Remove(big);
+    const auto types = _world->GetComponentTypes(big);
+    ASSERT_EQ(types.size(), 19u);
+    EXPECT_EQ(types[2], ComponentType::Of<Numbered<2>>());
+    EXPECT_EQ(types[3], ComponentType::Of<Numbered<4>>());
+
+    _world->DeleteEntity(big);
+    EXPECT_FALSE(_world->GetStore<Numbered<19>>().Has(big));
+    EXPECT_EQ(_world->GetComponentTypes(small), (std::vector{ComponentType::Of<Tag>()}));
 }
 
 TEST_F(WorldTest, ReadingAnAbsentComponentGivesTheResetSpareSlot)

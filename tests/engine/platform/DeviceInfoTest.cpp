@@ -15,6 +15,7 @@ TEST(DeviceInfoTest, ReadsTheSystemFilesAndFallsBackToDefaults)
         {"/proc/meminfo", "MemTotal:       16314352 kB\nMemFree:         1000 kB\n"},
         {"/etc/os-release", "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"},
         {"/proc/cpuinfo", "processor\t: 0\nmodel name\t: Example CPU @ 3.0GHz\n"},
+        {"/etc/machine-id", "0123456789abcdef0123456789abcdef\n"},
     };
     DeviceFactsSource source;
     source.ReadFile = [&](const char* path) -> std::optional<std::string> {
@@ -29,6 +30,7 @@ TEST(DeviceInfoTest, ReadsTheSystemFilesAndFallsBackToDefaults)
     EXPECT_EQ(facts.OperatingSystem, "Debian GNU/Linux 12 (bookworm) (Linux 6.1.0 x86_64)");
     EXPECT_EQ(facts.ProcessorType, "Example CPU @ 3.0GHz");
     EXPECT_EQ(facts.ProcessorCount, 8);
+    EXPECT_EQ(facts.DeviceUniqueIdentifier, "0123456789abcdef0123456789abcdef");
 
     // A system that says nothing (or nonsense) gives the defaults.
     files = {{"/proc/meminfo", "MemTotal: lots\n"}, {"/proc/cpuinfo", "model name\t:\n"}};

@@ -1,8 +1,12 @@
+#include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 
 #include <gtest/gtest.h>
 
@@ -198,8 +202,7 @@ TEST(TweenTest, JumpAndYoyoLoops)
 TEST(TweenTest, RunsInTheTweensPhaseAndDelayedCallsFire)
 {
     Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>(0.25));
-    TweenManager tweens;
-    tweens.Install(app.Loop());
+    TweenManager& tweens = app.Tweens();
     FloatBox box;
     tweens.To(box.Get(), box.Set(), 1.0f, 1.0f)->SetEase(Ease::Linear);
     int calls = 0;
@@ -215,4 +218,25 @@ TEST(TweenTest, RunsInTheTweensPhaseAndDelayedCallsFire)
     EXPECT_EQ(calls, 1);
     app.Step();
     EXPECT_EQ(calls, 2);
+}
+
+TEST(TransformTweenTest, MovesAndDiesWithItsObject)
+{
+    Engine::Scene::SceneManager::Reset();
+    TweenManager tweens;
+    auto& object = Engine::Scene::GameObject::Create("Enemy");
+    auto& transform = object.GetTransform();
+    Move(transform, {10, 0, 0}, 1.0f)->SetEase(Ease::Linear);
+    tweens.Update(0.5f, 0.5f);
+    EXPECT_NEAR(transform.Position().x, 5.0f, 1e-5f);
+    EXPECT_EQ(KillTweens(&transform), 1);
+    tweens.Update(0.25f, 0.25f);
+    EXPECT_NEAR(transform.Position().x, 5.0f, 1e-5f);
+
+    Jump(transform, {5, 0, 4}, 1.0f, 1, 1.0f);
+    Engine::Scene::GameObject::Destroy(object);
+    Engine::Scene::SceneManager::RunEndOfFrame();
+    tweens.Update(0.5f, 0.5f);  // the object is gone: the tween dies instead of writing to it
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+    Engine::Scene::SceneManager::Reset();
 }

@@ -1,0 +1,80 @@
+#include "common/Identity.h"
+
+#include "common/ApplicationInfo.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace Quorin::Common {
+
+namespace {
+
+std::string Trim(std::string_view text)
+{
+    const auto begin = text.find_first_not_of(" \t\r\n\v\f");
+    if (begin == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(begin, text.find_last_not_of(" \t\r\n\v\f") - begin + 1));
+}
+
+bool IsBlank(const std::optional<std::string>& text) { return !text || Trim(*text).empty(); }
+
+} // namespace
+
+std::string Identity::CompanyName() { return Trim(ApplicationInfo::Current().CompanyName); }
+
+std::string Identity::ProductName() { return Trim(ApplicationInfo::Current().ProductName); }
+
+std::string Identity::Value() { return CompanyName() + "_" + ProductName(); }
+
+std::string Identity::GetUniqueId(std::string_view typeFullName, const std::optional<std::string>& prefix,
+                                  const std::optional<std::string>& suffix)
+{
+    const std::string typeIdentity = Value() + "_" + std::string(typeFullName);
+    std::string result;
+    if (IsBlank(prefix) && IsBlank(suffix)) {
+        result = typeIdentity;
+    } else {
+        std::vector<std::string> parts;
+        if (!IsBlank(prefix)) {
+            parts.push_back(Trim(*prefix));
+        }
+        parts.push_back(typeIdentity);
+        if (!IsBlank(suffix)) {
+            parts.push_back(Trim(*suffix));
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            result += (i == 0 ? "" : "_") + parts[i];
+        }
+    }
+    for (char& c : result) {
+        if (c == ' ' || c == '-' || c == ',' || c == '.') {
+            c = '_';
+        }
+    }
+    return result;
+}
+
+std::string Identity::FullName(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    std::string dotted;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+            dotted += '.';
+            ++i;
+        } else {
+            dotted += name[i];
+        }
+    }
+    return dotted;
+}
+
+} // namespace Quorin::Common

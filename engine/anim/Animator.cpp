@@ -1,0 +1,343 @@
+#include "engine/anim/Animator.h"
+
+#include "engine/anim/MethodRegistry.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine::Anim {
+
+namespace {
+
+const std::vector<AnimationClip>& NoClips()
+{
+    static const std::vector<AnimationClip> none;
+    return none;
+}
+
+} // namespace
+
+int Animator::StringToHash(std::string_view name)
+{
+    // FNV-1a: stable across runs and builds, so ids can be kept in tables.
+    std::uint32_t hash = 2166136261u;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return static_cast<int>(hash);
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller)
+{
+    _controller = std::move(controller);
+    Rebind();
+}
+
+void Animator::Rebind()
+{
+    _ids.clear();
+    _values.clear();
+    _state = -1;
+    _time = 0.0f;
+    if (!_controller) {
+        return;
+    }
+    for (const AnimatorParameter& parameter : _controller->Parameters) {
+        _ids.push_back(StringToHash(parameter.Name));
+        _values.push_back(Value{parameter.DefaultFloat, parameter.DefaultInt,
+                                parameter.Type == ParameterType::Trigger ? false : parameter.DefaultBool});
+    }
+    if (!_controller->DefaultState.empty()) {
+        Enter(_controller->FindState(_controller->DefaultState), 0.0f);
+    }
+}
+
+int Animator::Find(int id) const
+{
+    for (std::size_t i = 0; i < _ids.size(); ++i) {
+        if (_ids[i] == id) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int Animator::FindTyped(int id, ParameterType type, const char* action) const
+{
+    const int index = Find(id);
+    if (index < 0 || _controller->Parameters[static_cast<std::size_t>(index)].Type != type) {
+        Core::Log::Warning("Animator on '{}': no {} parameter with id {} to {}", GetGameObject().Name(),
+                           type == ParameterType::Trigger ? "trigger"
+                           : type == ParameterType::Bool  ? "bool"
+                           : type == ParameterType::Int   ? "int"
+                                                          : "float",
+                           id, action);
+        return -1;
+    }
+    return index;
+}
+
+void Animator::SetTrigger(int id)
+{
+    if (const int i = FindTyped(id, ParameterType::Trigger, "set"); i >= 0) {
+        _values[static_cast<std::size_t>(i)].Bool = true;
+    }
+}
+
+void Animator::ResetTrigger(int id)
+{
+    if (const int i = FindTyped(id, ParameterType::Trigger, "reset"); i >= 0) {
+        _values[static_cast<std::size_t>(i)].Bool = false;
+    }
+}
+
+void Animator::SetBool(int id, bool value)
+{
+    if (const int i = FindTyped(id, ParameterType::Bool, "set"); i >= 0) {
+        _values[static_cast<std::size_t>(i)].Bool = value;
+    }
+}
+
+bool Animator::GetBool(int id) const
+{
+    const int i = Find(id);
+    return i >= 0 && _values[static_cast<std::size_t>(i)].Bool;
+}
+
+void Animator::SetInteger(int id, int value)
+{
+    if (const int i = FindTyped(id, ParameterType::Int, "set"); i >= 0) {
+        _values[static_cast<std::size_t>(i)].Int = value;
+    }
+}
+
+int Animator::GetInteger(int id) const
+{
+    const int i = Find(id);
+    return i >= 0 ? _values[static_cast<std::size_t>(i)].Int : 0;
+}
+
+void Animator::SetFloat(int id, float value)
+{
+    if (const int i = FindTyped(id, ParameterType::Float, "set"); i >= 0) {
+        _values[static_cast<std::size_t>(i)].Float = value;
+    }
+}
+
+float Animator::GetFloat(int id) const
+{
+    const int i = Find(id);
+    return i >= 0 ? _values[static_cast<std::size_t>(i)].Float : 0.0f;
+}
+
+void Animator::Play(std::string_view state, float normalizedTime)
+{
+    if (!_controller) {
+        return;
+    }
+    const int index = _controller->FindState(state);
+    if (index < 0) {
+        Core::Log::Warning("Animator on '{}': no state '{}' to play", GetGameObject().Name(), state);
+        return;
+    }
+    const AnimationClip* clip = nullptr;
+    const int clipIndex = _controller->States[static_cast<std::size_t>(index)].Clip;
+    if (clipIndex >= 0) {
+        clip = &_controller->Clips[static_cast<std::size_t>(clipIndex)];
+    }
+    Enter(index, clip != nullptr ? normalizedTime * clip->Length : 0.0f);
+}
+
+std::string_view Animator::CurrentStateName() const
+{
+    if (!_controller || _state < 0) {
+        return {};
+    }
+    return _controller->States[static_cast<std::size_t>(_state)].Name;
+}
+
+const AnimationClip* Animator::CurrentClip() const
+{
+    if (!_controller || _state < 0) {
+        return nullptr;
+    }
+    const int clip = _controller->States[static_cast<std::size_t>(_state)].Clip;
+    return clip >= 0 ? &_controller->Clips[static_cast<std::size_t>(clip)] : nullptr;
+}
+
+float Animator::NormalizedTime() const
+{
+    const AnimationClip* clip = CurrentClip();
+    return clip != nullptr ? _time / clip->Length : 0.0f;
+}
+
+const std::vector<AnimationClip>& Animator::Clips() const { return _controller ? _controller->Clips : NoClips(); }
+
+void Animator::Enter(int state, float time)
+{
+    _state = state;
+    _time = time;
+    // The events at the entry time itself fire with the first advance.
+    _fromStateStart = true;
+}
+
+void Animator::Deliver(const AnimationEvent& event)
+{
+    bool received = false;
+    for (std::size_t i = 0; i < GetGameObject().Components().size(); ++i) {
+        Scene::Component& component = *GetGameObject().Components()[i];
+        if (component.IsActiveAndEnabled() && !component.IsDestroyPending()) {
+            received = MethodRegistry::Invoke(component, event) || received;
+        }
+    }
+    if (!received && _warned.insert(event.FunctionName).second) {
+        Core::Log::Warning("Animation event '{}' on '{}' has no receiver", event.FunctionName, GetGameObject().Name());
+    }
+}
+
+void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom)
+{
+    for (const AnimationEvent& event : clip.Events) {
+        if ((event.Time > from || (includeFrom && event.Time == from)) && event.Time <= to) {
+            Deliver(event);
+            if (!IsAlive() || !IsActiveAndEnabled()) {
+                return;
+            }
+        }
+    }
+}
+
+bool Animator::Holds(const AnimatorTransition& transition) const
+{
+    if (transition.HasExitTime && NormalizedTime() < transition.ExitTime) {
+        return false;
+    }
+    for (const TransitionCondition& condition : transition.Conditions) {
+        const int index = _controller->FindParameter(condition.Parameter);
+        const Value& value = _values[static_cast<std::size_t>(index)];
+        const ParameterType type = _controller->Parameters[static_cast<std::size_t>(index)].Type;
+        const float number = type == ParameterType::Int ? static_cast<float>(value.Int) : value.Float;
+        bool holds = false;
+        switch (condition.Mode) {
+        case ConditionMode::If: holds = value.Bool; break;
+        case ConditionMode::IfNot: holds = !value.Bool; break;
+        case ConditionMode::Greater: holds = number > condition.Threshold; break;
+        case ConditionMode::Less: holds = number < condition.Threshold; break;
+        case ConditionMode::Equals: holds = number == condition.Threshold; break;
+        case ConditionMode::NotEquals: holds = number != condition.Threshold; break;
+        }
+        if (!holds) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Animator::TakeTransitions()
+{
+    const std::string_view current = CurrentStateName();
+    // Transitions from any state come first, then the current state's, in the controller's order.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const AnimatorTransition& transition : _controller->Transitions) {
+            const bool fromAny = transition.From.empty();
+            if ((pass == 0) != fromAny || (!fromAny && transition.From != current)) {
+                continue;
+            }
+            if (fromAny && transition.To == current && transition.Conditions.empty()) {
+                continue;
+            }
+            if (!Holds(transition)) {
+                continue;
+            }
+            for (const TransitionCondition& condition : transition.Conditions) {
+                const int index = _controller->FindParameter(condition.Parameter);
+                if (_controller->Parameters[static_cast<std::size_t>(index)].Type == ParameterType::Trigger) {
+                    _values[static_cast<std::size_t>(index)].Bool = false;
+                }
+            }
+            Enter(_controller->FindState(transition.To), 0.0f);
+            return;
+        }
+    }
+}
+
+void Animator::Advance(float deltaTime)
+{
+    if (!_controller || _state < 0) {
+        return;
+    }
+    const float step = deltaTime * Speed * _controller->States[static_cast<std::size_t>(_state)].Speed;
+    if (step <= 0.0f) {
+        return;
+    }
+    const Scene::WeakRef<Animator> self(this);
+    const int state = _state;
+    const AnimationClip* clip = CurrentClip();
+    const float from = _time;
+    const bool includeFrom = _fromStateStart;
+    _fromStateStart = false;
+    _time += step;
+    if (clip != nullptr) {
+        if (clip->Loop) {
+            // Walk each lap the step covers, so that a long step still calls every event of every lap.
+            double lapStart = std::floor(from / clip->Length) * static_cast<double>(clip->Length);
+            float localFrom = static_cast<float>(from - lapStart);
+            bool include = includeFrom;
+            for (int lap = 0; lap < 1000; ++lap) {
+                const float localTo = static_cast<float>(std::min(static_cast<double>(_time) - lapStart,
+                                                                  static_cast<double>(clip->Length)));
+                FireEvents(*clip, localFrom, localTo, include);
+                if (!self || _state != state || static_cast<double>(_time) - lapStart <= clip->Length) {
+                    break;
+                }
+                lapStart += clip->Length;
+                localFrom = 0.0f;
+                include = true;
+            }
+        } else {
+            const float to = std::min(_time, clip->Length);
+            if (to > from || includeFrom) {
+                FireEvents(*clip, from, to, includeFrom);
+            }
+        }
+    }
+    if (self && _state == state && IsActiveAndEnabled()) {
+        TakeTransitions();
+    }
+}
+
+void Animator::Install(App::FrameLoop& loop) { loop.Add(App::FramePhase::Animators, [] { UpdateAll(); }); }
+
+void Animator::UpdateAll()
+{
+    // A snapshot, reused from frame to frame: updates may enable or disable others.
+    _snapshot.assign(_animators.begin(), _animators.end());
+    for (const auto& animator : _snapshot) {
+        if (Animator* a = animator.Get(); a != nullptr && a->IsActiveAndEnabled()) {
+            a->Advance(a->UnscaledTime ? Core::Time::UnscaledDeltaTime() : Core::Time::DeltaTime());
+        }
+    }
+}
+
+void Animator::Awake()
+{
+    if (_controller && _state < 0) {
+        Rebind();
+    }
+}
+
+void Animator::OnEnable()
+{
+    if (std::find(_animators.begin(), _animators.end(), this) == _animators.end()) {
+        _animators.push_back(this);
+    }
+}
+
+void Animator::OnDisable() { std::erase(_animators, this); }
+
+} // namespace Engine::Anim

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/WeakRef.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine::App {
+class FrameLoop;
+}
+
+namespace Engine::Anim {
+
+// Plays a controller's state machine on its object: parameters set by name or id, the current state's
+// clip advancing by the frame time times Speed (0 freezes it), transitions taken when their conditions
+// hold, and the clip's events delivered, in time order, to the methods that the components of the object
+// registered under the events' function names.
+class Animator : public Scene::Component {
+public:
+    float Speed = 1.0f;
+    bool UnscaledTime = false;
+
+    static int StringToHash(std::string_view name);
+
+    const std::shared_ptr<const AnimatorController>& Controller() const { return _controller; }
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    // Back to the default state with every parameter at its default.
+    void Rebind();
+
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(int id);
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(int id);
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(int id, bool value);
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    bool GetBool(int id) const;
+    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    void SetInteger(int id, int value);
+    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+    int GetInteger(int id) const;
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    void SetFloat(int id, float value);
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    float GetFloat(int id) const;
+    bool HasParameter(int id) const { return Find(id) >= 0; }
+
+    // Enters a state now, at a normalised time.
+    void Play(std::string_view state, float normalizedTime = 0.0f);
+    std::string_view CurrentStateName() const;
+    bool IsInState(std::string_view state) const { return CurrentStateName() == state; }
+    float StateTime() const { return _time; }
+    float NormalizedTime() const;
+    const AnimationClip* CurrentClip() const;
+    // The controller's clips with their names, lengths and events.
+    const std::vector<AnimationClip>& Clips() const;
+
+    void Advance(float deltaTime);
+    static void Install(App::FrameLoop& loop);
+    static void UpdateAll();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Value {
+        float Float = 0.0f;
+        int Int = 0;
+        bool Bool = false;
+    };
+
+    static inline std::vector<Animator*> _animators;
+    static inline std::vector<Scene::WeakRef<Animator>> _snapshot;
+
+    std::shared_ptr<const AnimatorController> _controller;
+    std::vector<int> _ids;
+    std::vector<Value> _values;
+    int _state = -1;
+    float _time = 0.0f;
+    bool _fromStateStart = false;
+    std::set<std::string, std::less<>> _warned;
+
+    int Find(int id) const;
+    int FindTyped(int id, ParameterType type, const char* action) const;
+    void Enter(int state, float time);
+    void FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom);
+    void Deliver(const AnimationEvent& event);
+    bool Holds(const AnimatorTransition& transition) const;
+    void TakeTransitions();
+};
+
+} // namespace Engine::Anim

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Component.h"
+
+namespace Engine::Physics {
+
+class Rigidbody;
+
+// The base of the collider components. Enabled, it is a collider of the physics scene on its object's
+// layer, placed from its transform before each step (or carried by the body it belongs to).
+class Collider : public Scene::Component {
+public:
+    glm::vec3 Center{0.0f};
+
+    bool IsTrigger() const { return _isTrigger; }
+    void SetTrigger(bool isTrigger);
+    ColliderId Id() const { return _id; }
+    // The body on this object or a parent, if any.
+    Rigidbody* AttachedRigidbody() const;
+    // The shape in local space.
+    virtual Shape LocalShape() const = 0;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class Physics;
+    bool _isTrigger = false;
+    ColliderId _id;
+};
+
+class SphereCollider final : public Collider {
+public:
+    float Radius = 0.5f;
+    Shape LocalShape() const override { return Shape::Sphere(Radius, Center); }
+};
+
+class BoxCollider final : public Collider {
+public:
+    glm::vec3 Size{1.0f};
+    Shape LocalShape() const override { return Shape::Box(Size, Center); }
+};
+
+class CapsuleCollider final : public Collider {
+public:
+    float Radius = 0.5f;
+    float Height = 2.0f;
+    int Direction = 1;  // 0 = X, 1 = Y, 2 = Z
+    Shape LocalShape() const override { return Shape::Capsule(Radius, Height, Direction, Center); }
+};
+
+} // namespace Engine::Physics

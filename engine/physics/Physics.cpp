@@ -1,0 +1,258 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ITriggerHandler.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+namespace Engine::Physics {
+
+namespace {
+
+Pose PoseOf(const Scene::Transform& transform)
+{
+    return Pose{transform.Position(), transform.Rotation(), transform.LossyScale()};
+}
+
+void NotifyObject(Scene::GameObject& object, Collider& other, bool entered)
+{
+    for (const auto& component : object.Components()) {
+        if (!component->IsActiveAndEnabled() || component->IsDestroyPending()) {
+            continue;
+        }
+        if (auto* handler = dynamic_cast<ITriggerHandler*>(component.get())) {
+            if (entered) {
+                handler->OnTriggerEnter(other);
+            } else {
+                handler->OnTriggerExit(other);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void Physics::Install(App::FrameLoop& loop)
+{
+    loop.Add(App::FramePhase::PhysicsStep, [] { Step(Core::Time::FixedDeltaTime); });
+}
+
+void Physics::Reset()
+{
+    _world = PhysicsWorld{};
+    _colliders.clear();
+    _bodies.clear();
+    _byIndex.clear();
+    _pending.clear();
+}
+
+Collider* Physics::FromId(ColliderId id)
+{
+    if (id.Index >= _byIndex.size() || _byIndex[id.Index].first != id) {
+        return nullptr;
+    }
+    return _byIndex[id.Index].second;
+}
+
+void Physics::Register(Collider& collider)
+{
+    if (!_world.IsAlive(collider._id)) {
+        ColliderDesc desc;
+        desc.Geometry = collider.LocalShape();
+        desc.Placement = PoseOf(collider.GetTransform());
+        desc.Layer = collider.GetGameObject().Layer();
+        desc.IsTrigger = collider._isTrigger;
+        collider._id = _world.AddCollider(desc);
+        if (_byIndex.size() <= collider._id.Index) {
+            _byIndex.resize(collider._id.Index + 1);
+        }
+        _byIndex[collider._id.Index] = {collider._id, &collider};
+    } else {
+        _world.SetEnabled(collider._id, true);
+    }
+    if (std::find(_colliders.begin(), _colliders.end(), &collider) == _colliders.end()) {
+        _colliders.push_back(&collider);
+    }
+    Sync(collider);
+}
+
+void Physics::Unregister(Collider& collider, bool destroyed)
+{
+    std::erase(_colliders, &collider);
+    if (destroyed) {
+        if (collider._id.Index < _byIndex.size() && _byIndex[collider._id.Index].first == collider._id) {
+            _byIndex[collider._id.Index].second = nullptr;
+        }
+        _world.RemoveCollider(collider._id);
+        collider._id = ColliderId{};
+    } else {
+        _world.SetEnabled(collider._id, false);
+    }
+}
+
+void Physics::Register(Rigidbody& body)
+{
+    const Scene::Transform& transform = body.GetTransform();
+    BodyDesc desc;
+    desc.Type = body._kinematic ? BodyType::Kinematic : BodyType::Velocity;
+    desc.Position = transform.Position();
+    desc.Rotation = transform.Rotation();
+    desc.Velocity = body._velocity;
+    body._id = _world.AddBody(desc);
+    body._writtenPosition = desc.Position;
+    body._writtenRotation = desc.Rotation;
+    _bodies.push_back(&body);
+}
+
+void Physics::Unregister(Rigidbody& body)
+{
+    body._velocity = _world.GetVelocity(body._id);
+    _world.RemoveBody(body._id);
+    body._id = BodyId{};
+    std::erase(_bodies, &body);
+}
+
+void Physics::Sync(Collider& collider)
+{
+    const ColliderId id = collider._id;
+    _world.SetShape(id, collider.LocalShape());
+    _world.SetLayer(id, collider.GetGameObject().Layer());
+    _world.SetTrigger(id, collider._isTrigger);
+    Rigidbody* body = collider.AttachedRigidbody();
+    if (body != nullptr && _world.IsAlive(body->_id)) {
+        if (_world.GetBody(id) != body->_id) {
+            const Scene::Transform& own = collider.GetTransform();
+            const glm::quat inverse = glm::conjugate(_world.GetRotation(body->_id));
+            Pose local;
+            local.Position = inverse * (own.Position() - _world.GetPosition(body->_id));
+            local.Rotation = inverse * own.Rotation();
+            local.Scale = own.LossyScale();
+            _world.Attach(id, body->_id, local);
+        }
+        return;
+    }
+    if (_world.IsAlive(_world.GetBody(id))) {
+        _world.Detach(id);
+    }
+    _world.SetPose(id, PoseOf(collider.GetTransform()));
+}
+
+void Physics::Step(float deltaTime)
+{
+    for (Rigidbody* body : _bodies) {
+        const Scene::Transform& transform = body->GetTransform();
+        const glm::vec3 position = transform.Position();
+        const glm::quat rotation = transform.Rotation();
+        // Someone moved the transform since the last step: the body jumps there.
+        if (position != body->_writtenPosition || rotation != body->_writtenRotation) {
+            _world.SetBodyPose(body->_id, position, rotation);
+        }
+    }
+    for (Collider* collider : _colliders) {
+        Sync(*collider);
+    }
+    _world.Step(deltaTime);
+    for (Rigidbody* body : _bodies) {
+        Scene::Transform& transform = body->GetTransform();
+        body->_writtenPosition = _world.GetPosition(body->_id);
+        body->_writtenRotation = _world.GetRotation(body->_id);
+        transform.SetPositionAndRotation(body->_writtenPosition, body->_writtenRotation);
+        // Writing a world placement can round; what the transform reads back is what the next step compares.
+        body->_writtenPosition = transform.Position();
+        body->_writtenRotation = transform.Rotation();
+    }
+    // Handlers may add, remove or move colliders: deliver from a copy.
+    _pending.assign(_world.TriggerEvents().begin(), _world.TriggerEvents().end());
+    for (const TriggerEvent& event : _pending) {
+        Deliver(event);
+    }
+}
+
+void Physics::Deliver(const TriggerEvent& event)
+{
+    // Each side hears it on its own object and on the object of the body carrying it. A handler may
+    // destroy either collider at once; whatever is gone by then hears nothing more.
+    const ColliderId sides[2][2] = {{event.Trigger, event.Other}, {event.Other, event.Trigger}};
+    for (const auto& side : sides) {
+        for (int target = 0; target < 2; ++target) {
+            Collider* self = FromId(side[0]);
+            Collider* other = FromId(side[1]);
+            if (self == nullptr || other == nullptr) {
+                return;
+            }
+            if (target == 0) {
+                NotifyObject(self->GetGameObject(), *other, event.Entered);
+            } else if (Rigidbody* body = self->AttachedRigidbody(); body != nullptr && &body->GetGameObject() != &self->GetGameObject()) {
+                NotifyObject(body->GetGameObject(), *other, event.Entered);
+            }
+        }
+    }
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, ColliderHit& hit, float maxDistance,
+                      std::uint32_t layerMask, QueryTriggers triggers)
+{
+    RaycastHit raw;
+    if (!_world.Raycast(origin, direction, raw, maxDistance, layerMask, triggers)) {
+        return false;
+    }
+    hit = ColliderHit{FromId(raw.Collider), raw.Point, raw.Normal, raw.Distance};
+    return hit.Hit != nullptr;
+}
+
+std::size_t Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<ColliderHit>& hits,
+                                float maxDistance, std::uint32_t layerMask, QueryTriggers triggers)
+{
+    hits.clear();
+    _world.RaycastAll(origin, direction, _rawHits, maxDistance, layerMask, triggers);
+    for (const RaycastHit& raw : _rawHits) {
+        if (Collider* collider = FromId(raw.Collider)) {
+            hits.push_back(ColliderHit{collider, raw.Point, raw.Normal, raw.Distance});
+        }
+    }
+    return hits.size();
+}
+
+bool Physics::Linecast(const glm::vec3& start, const glm::vec3& end, ColliderHit& hit, std::uint32_t layerMask,
+                       QueryTriggers triggers)
+{
+    RaycastHit raw;
+    if (!_world.Linecast(start, end, raw, layerMask, triggers)) {
+        return false;
+    }
+    hit = ColliderHit{FromId(raw.Collider), raw.Point, raw.Normal, raw.Distance};
+    return hit.Hit != nullptr;
+}
+
+std::size_t Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,
+                                   std::uint32_t layerMask, QueryTriggers triggers)
+{
+    results.clear();
+    _world.OverlapSphere(center, radius, _rawFound, layerMask, triggers);
+    for (ColliderId id : _rawFound) {
+        if (Collider* collider = FromId(id)) {
+            results.push_back(collider);
+        }
+    }
+    return results.size();
+}
+
+std::size_t Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                                std::vector<Collider*>& results, std::uint32_t layerMask, QueryTriggers triggers)
+{
+    results.clear();
+    _world.OverlapBox(center, halfExtents, rotation, _rawFound, layerMask, triggers);
+    for (ColliderId id : _rawFound) {
+        if (Collider* collider = FromId(id)) {
+            results.push_back(collider);
+        }
+    }
+    return results.size();
+}
+
+} // namespace Engine::Physics

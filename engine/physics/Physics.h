@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include <vector>
+
+namespace Engine::App {
+class FrameLoop;
+}
+
+namespace Engine::Physics {
+
+class Collider;
+class Rigidbody;
+
+struct ColliderHit {
+    Collider* Hit = nullptr;
+    glm::vec3 Point{0.0f};
+    glm::vec3 Normal{0.0f};
+    float Distance = 0.0f;
+};
+
+// The physics scene of the scene graph: the collider and body components over one PhysicsWorld. Its step
+// runs in the PhysicsStep phase: sync the colliders and bodies from their transforms, step, write the
+// moved bodies back to their transforms, deliver the trigger changes to the components.
+class Physics {
+public:
+    static void Install(App::FrameLoop& loop);
+    static void Step(float deltaTime);
+    // Forgets every collider and body (tests call it after resetting the scene).
+    static void Reset();
+    static PhysicsWorld& World() { return _world; }
+
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true) { _world.IgnoreLayerCollision(a, b, ignore); }
+    static bool GetIgnoreLayerCollision(int a, int b) { return _world.GetIgnoreLayerCollision(a, b); }
+
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, ColliderHit& hit,
+                        float maxDistance = PhysicsWorld::Infinity,
+                        std::uint32_t layerMask = PhysicsWorld::DefaultRaycastLayers,
+                        QueryTriggers triggers = QueryTriggers::UseGlobal);
+    static std::size_t RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<ColliderHit>& hits,
+                                  float maxDistance = PhysicsWorld::Infinity,
+                                  std::uint32_t layerMask = PhysicsWorld::DefaultRaycastLayers,
+                                  QueryTriggers triggers = QueryTriggers::UseGlobal);
+    static bool Linecast(const glm::vec3& start, const glm::vec3& end, ColliderHit& hit,
+                         std::uint32_t layerMask = PhysicsWorld::DefaultRaycastLayers,
+                         QueryTriggers triggers = QueryTriggers::UseGlobal);
+    static std::size_t OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,
+                                     std::uint32_t layerMask = PhysicsWorld::AllLayers,
+                                     QueryTriggers triggers = QueryTriggers::UseGlobal);
+    static std::size_t OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                                  std::vector<Collider*>& results, std::uint32_t layerMask = PhysicsWorld::AllLayers,
+                                  QueryTriggers triggers = QueryTriggers::UseGlobal);
+
+    static Collider* FromId(ColliderId id);
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    static inline PhysicsWorld _world;
+    static inline std::vector<Collider*> _colliders;
+    static inline std::vector<Rigidbody*> _bodies;
+    // Collider components by handle slot, so that an exit can still name a collider removed since.
+    static inline std::vector<std::pair<ColliderId, Collider*>> _byIndex;
+    static inline std::vector<RaycastHit> _rawHits;
+    static inline std::vector<ColliderId> _rawFound;
+    static inline std::vector<TriggerEvent> _pending;
+
+    static void Register(Collider& collider);
+    static void Unregister(Collider& collider, bool destroyed);
+    static void Register(Rigidbody& body);
+    static void Unregister(Rigidbody& body);
+    static void Sync(Collider& collider);
+    static void Deliver(const TriggerEvent& event);
+};
+
+} // namespace Engine::Physics

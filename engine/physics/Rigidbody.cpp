@@ -1,0 +1,41 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine::Physics {
+
+void Rigidbody::SetKinematic(bool kinematic)
+{
+    _kinematic = kinematic;
+    Physics::World().SetBodyType(_id, kinematic ? BodyType::Kinematic : BodyType::Velocity);
+}
+
+glm::vec3 Rigidbody::Velocity() const
+{
+    return Physics::World().IsAlive(_id) ? Physics::World().GetVelocity(_id) : _velocity;
+}
+
+void Rigidbody::SetVelocity(const glm::vec3& velocity)
+{
+    _velocity = velocity;
+    Physics::World().SetVelocity(_id, velocity);
+}
+
+void Rigidbody::MovePosition(const glm::vec3& position) { Physics::World().MovePosition(_id, position); }
+void Rigidbody::MoveRotation(const glm::quat& rotation) { Physics::World().MoveRotation(_id, rotation); }
+
+glm::vec3 Rigidbody::Position() const
+{
+    return Physics::World().IsAlive(_id) ? Physics::World().GetPosition(_id) : GetTransform().Position();
+}
+
+glm::quat Rigidbody::Rotation() const
+{
+    return Physics::World().IsAlive(_id) ? Physics::World().GetRotation(_id) : GetTransform().Rotation();
+}
+
+void Rigidbody::OnEnable() { Physics::Register(*this); }
+void Rigidbody::OnDisable() { Physics::Unregister(*this); }
+
+} // namespace Engine::Physics

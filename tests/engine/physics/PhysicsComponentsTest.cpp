@@ -1,0 +1,142 @@
+#include "engine/physics/Collider.h"
+#include "engine/physics/ITriggerHandler.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessBackend.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Engine::Physics;
+using Engine::Scene::GameObject;
+using Engine::Scene::SceneManager;
+
+namespace {
+
+class TriggerLog : public Engine::Scene::Component, public ITriggerHandler {
+public:
+    std::vector<std::string> Lines;
+    void OnTriggerEnter(Collider& other) override { Lines.push_back("enter " + other.GetGameObject().Name()); }
+    void OnTriggerExit(Collider& other) override { Lines.push_back("exit " + other.GetGameObject().Name()); }
+};
+
+class PhysicsComponentsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SceneManager::Reset();
+        Physics::Reset();
+    }
+    void TearDown() override
+    {
+        SceneManager::Reset();
+        Physics::Reset();
+    }
+};
+
+} // namespace
+
+TEST_F(PhysicsComponentsTest, TriggerCallbacksReachBothSidesOnceAcrossFixedSteps)
+{
+    Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
+
+    GameObject& zone = GameObject::Create("Zone");
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.Size = {2, 2, 2};
+    box.SetTrigger(true);
+    auto& zoneLog = zone.AddComponent<TriggerLog>();
+
+    // The enemy's collider is on a child; the body and the log are on the root.
+    GameObject& enemy = GameObject::Create("Enemy");
+    enemy.GetTransform().SetPosition({-5, 0, 0});
+    auto& body = enemy.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    auto& enemyLog = enemy.AddComponent<TriggerLog>();
+    GameObject& hitbox = GameObject::Create("Hitbox", &enemy.GetTransform());
+    hitbox.AddComponent<SphereCollider>().Radius = 0.5f;
+
+    float x = -5.0f;
+    for (int frame = 0; frame < 120; ++frame) {
+        x += 0.1f;
+        body.MovePosition({x, 0, 0});
+        app.Step();
+    }
+    EXPECT_EQ(zoneLog.Lines, (std::vector<std::string>{"enter Hitbox", "exit Hitbox"}));
+    EXPECT_EQ(enemyLog.Lines, (std::vector<std::string>{"enter Zone", "exit Zone"}));
+    // The kinematic body wrote its transform after its last step.
+    EXPECT_NEAR(enemy.GetTransform().Position().x, body.Position().x, 1e-5f);
+    EXPECT_GT(body.Position().x, 5.0f);
+}
+
+TEST_F(PhysicsComponentsTest, VelocityBodyStopsAtWallsAndTransformsTeleportIt)
+{
+    GameObject& wall = GameObject::Create("Wall");
+    wall.GetTransform().SetPosition({5, 0, 0});
+    wall.AddComponent<BoxCollider>().Size = {1, 4, 4};
+    GameObject& hero = GameObject::Create("Hero");
+    hero.AddComponent<CapsuleCollider>().Radius = 0.5f;
+    auto& body = hero.AddComponent<Rigidbody>();
+    body.SetVelocity({10, 0, 0});
+    for (int i = 0; i < 50; ++i) {
+        Physics::Step(0.02f);
+    }
+    EXPECT_NEAR(hero.GetTransform().Position().x, 4.0f, 1e-3f);
+
+    hero.GetTransform().SetPosition({0, 0, 20});
+    body.SetVelocity({0, 0, 1});
+    Physics::Step(0.02f);
+    EXPECT_NEAR(hero.GetTransform().Position().z, 20.02f, 1e-4f);
+    EXPECT_NEAR(hero.GetTransform().Position().x, 0.0f, 1e-4f);
+}
+
+TEST_F(PhysicsComponentsTest, QueriesAnswerComponentsAndFollowTheirLifetimes)
+{
+    GameObject& near = GameObject::Create("Near");
+    near.GetTransform().SetPosition({0, 0, 3});
+    near.SetLayer(8);
+    near.AddComponent<SphereCollider>();
+    GameObject& far = GameObject::Create("Far");
+    far.GetTransform().SetPosition({0, 0, 6});
+    far.AddComponent<BoxCollider>();
+
+    std::vector<ColliderHit> hits;
+    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, hits), 2u);
+    EXPECT_EQ(&hits[0].Hit->GetGameObject(), &near);
+    EXPECT_EQ(&hits[1].Hit->GetGameObject(), &far);
+    ColliderHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, ~(1u << 8)));
+    EXPECT_EQ(&hit.Hit->GetGameObject(), &far);
+    EXPECT_NEAR(hit.Distance, 5.5f, 1e-4f);
+
+    near.SetActive(false);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, hits), 1u);
+    near.SetActive(true);
+    GameObject::DestroyImmediate(&far);
+    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, hits), 1u);
+    EXPECT_EQ(&hits[0].Hit->GetGameObject(), &near);
+    std::vector<Collider*> found;
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 3}, 1.0f, found), 1u);
+}
+
+TEST_F(PhysicsComponentsTest, DeactivatingAnObjectInsideATriggerSendsTheExit)
+{
+    GameObject& zone = GameObject::Create("Zone");
+    auto& sphere = zone.AddComponent<SphereCollider>();
+    sphere.Radius = 3.0f;
+    sphere.SetTrigger(true);
+    auto& log = zone.AddComponent<TriggerLog>();
+    GameObject& drop = GameObject::Create("Drop");
+    drop.AddComponent<SphereCollider>();
+    Physics::Step(0.02f);
+    drop.SetActive(false);
+    Physics::Step(0.02f);
+    Physics::Step(0.02f);
+    EXPECT_EQ(log.Lines, (std::vector<std::string>{"enter Drop", "exit Drop"}));
+}
