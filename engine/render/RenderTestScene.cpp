@@ -54,7 +54,7 @@ UI::Image& Fill(GameObject& object, glm::vec4 colour, const char* sprite = "")
 {
     auto& image = object.AddComponent<UI::Image>();
     image.Color = Scene::Color(colour);
-    image.Sprite = sprite;
+    image.Sprite.Address = sprite;
     return image;
 }
 

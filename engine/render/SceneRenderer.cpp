@@ -109,8 +109,8 @@ void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::Ui
                 quad.Colour = item.Color;
                 if (!image->RenderTarget.empty()) {
                     quad.Sprite = _assets.RenderTarget(image->RenderTarget);
-                } else if (!image->Sprite.empty()) {
-                    const auto sprite = _assets.LoadSprite(image->Sprite);
+                } else if (!image->Sprite.Empty()) {
+                    const auto sprite = _assets.LoadSprite(image->Sprite.Address);
                     quad.Sprite = sprite.get();
                     if (sprite == nullptr) {
                         continue;

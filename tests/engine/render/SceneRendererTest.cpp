@@ -129,7 +129,7 @@ TEST_F(SceneRendererTest, UiItemsArriveInDrawOrderInTopLeftPixels)
     rect->SetAnchoredPosition({10, 20});
     rect->SetSizeDelta({100, 50});
     auto& image = panel.AddComponent<Engine::UI::Image>();
-    image.Sprite = "Sprites/RenderTest/Badge";
+    image.Sprite.Address = "Sprites/RenderTest/Badge";
     image.Type = Engine::UI::ImageType::Filled;
     image.SetFillAmount(0.25f);
     GameObject& label = GameObject::Create("Label", &panel.GetTransform(), GameObject::TransformKind::Rect);
