@@ -43,10 +43,7 @@ void UiSystem::Attach(App::FrameLoop& loop)
 {
     Detach();
     _loop = &loop;
-    _handles.push_back(loop.Add(App::FramePhase::UiEvents, [this] {
-        Rebuild();
-        _events.Process();
-    }));
+    _handles.push_back(loop.Add(App::FramePhase::UiEvents, [this] { _events.Process(); }));
     // Before the renderer (order 0) walks the list.
     _handles.push_back(loop.Add(App::FramePhase::Render, [this] { Rebuild(); }, -100));
 }

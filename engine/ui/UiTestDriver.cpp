@@ -67,7 +67,6 @@ std::optional<glm::vec2> UiTestDriver::CenterOf(const Scene::GameObject& object)
 
 void UiTestDriver::Pass()
 {
-    _ui.Rebuild();
     _ui.Events().Process();
 }
 

@@ -270,7 +270,6 @@ TEST_F(EventSystemTest, TapInsideOneFrameStillClicks)
 {
     int clicks = 0;
     ButtonScene(clicks);
-    ui.Rebuild();
     const PointerState tap{3, {960, 540}, false, true};
     ui.Events().Process(std::span<const PointerState>(&tap, 1));
     EXPECT_EQ(clicks, 1);
