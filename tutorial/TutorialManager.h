@@ -52,6 +52,8 @@ public:
     void CompleteTutorialCheat(const std::string& id);
     void ResetTutorials();
     void SetCustomTutorialState(bool state) { _externalTutorialState = state; }
+    // The loading screen is made after this manager; start-up hands it over once it exists.
+    void SetLoadingScreen(Orv::Ui::LoadingScreen* loadingScreen) { _loadingScreen = loadingScreen; }
     bool WaitsToLoadScene() const { return _waitToLoadScene; }
 
 private:
