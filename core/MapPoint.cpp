@@ -43,11 +43,14 @@ void MapPoint::SetState(int level, std::string levelId, MapPointState state)
     _state = state;
     if (const auto* material = Pick(_stateMaterials, state); material != nullptr && _mainRenderer != nullptr) {
         _mainRenderer->MaterialAddress = *material;
+        // The renderer loads the material at the new address when it next draws.
+        _mainRenderer->SetSharedMaterial(nullptr);
     }
     if (const auto* material = Pick(_connectionMaterials, state)) {
         for (auto* connection : _connections) {
             if (connection != nullptr) {
                 connection->MaterialAddress = *material;
+                connection->SetSharedMaterial(nullptr);
             }
         }
     }
