@@ -5,8 +5,14 @@
 #include "engine/ecs/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serialize/Instantiate.h"
+#include "engine/ui/UiTestDriver.h"
 #include "engine/ui/UiTypes.h"
+#include "ecs/time/PauseEvent.h"
+#include "ecs/time/UnPauseEvent.h"
+#include "ecs/events/PackedEventComponent.h"
+#include "ui/AdFlowScreens.h"
 #include "ui/GameScreen.h"
+#include "ui/InfoPopup.h"
 #include "ui/LoadingBarView.h"
 #include "ui/ScreenController.h"
 #include "ui/ScreenSystem.h"
@@ -158,6 +164,27 @@ TEST_F(ScreenSystemTest, AScreenIsLoadedOnceAndClosingTwiceHidesOnce)
     UiWorldExtensions::ShowScreen<ScreenS>(World(), nullptr, false);
     systems->Run();
     EXPECT_EQ(templates.Loads, 2) << "a disposed class loads its template again";
+}
+
+TEST_F(ScreenSystemTest, TheAdFlowWithoutAConnectionOpensTheNoInternetPopupWhichPausesUntilHidden)
+{
+    templates.Add("UI/Popups/NoInternetPopup", R"({"name": "NoInternetPopup", "rect": true,
+        "components": [{"type": "NoInternetPopup", "Label": "Label"}],
+        "children": [{"name": "Label", "rect": true, "components": [{"type": "Text", "Text": "No connection"}]}]})");
+    AdFlowScreens screens(World(), &shared);
+    screens.ShowNoInternetPopup();
+    const int carriersBefore = Count(Orv::Ecs::PackedEventComponent{});
+    systems->Run();
+    auto* popup = Popup("NoInternetPopup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->WasShown());
+    EXPECT_EQ(popup->Data()->ShowReason(), GameScreenShowReason::no_internet);
+    EXPECT_EQ(popup->Data()->ScreenType(), GameScreenType::forced);
+    EXPECT_EQ(Engine::UI::UiTestDriver::TextOf(popup->GetGameObject()), "No connection") << "its own texts stay";
+    EXPECT_EQ(Count(Orv::Ecs::PackedEventComponent{}), carriersBefore + 1) << "the popup pauses the game";
+    popup->Close();
+    systems->Run();
+    EXPECT_EQ(Count(Orv::Ecs::PackedEventComponent{}), carriersBefore + 2) << "hiding it resumes";
 }
 
 TEST(LoadingBarViewTest, PercentRoundsHalvesToEven)
