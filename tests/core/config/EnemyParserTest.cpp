@@ -1,3 +1,4 @@
+#include "core/config/TablesCommand.h"
 #include "core/config/CsvSheet.h"
 #include "core/config/EnemyParser.h"
 #include "core/config/GlobalConfigStorage.h"
@@ -292,8 +293,6 @@ TEST(GlobalConfigStorage, MissingTablesStopWithTheirPath)
 
 } // namespace
 } // namespace Orv::Core
-
-#include "core/config/TablesCommand.h"
 
 namespace Orv::Core {
 namespace {
