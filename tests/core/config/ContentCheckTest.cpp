@@ -1,12 +1,12 @@
 // Loads the shipped configuration the way start-up does and checks that everything it names exists, so a
 // typo in the content fails here rather than in a player's game.
-#include "core/services/EngineAssetPlatform.h"
-#include "core/services/Sprite.h"
-#include "engine/assets/AssetManager.h"
 #include "core/config/ConfigManager.h"
 #include "core/config/CoreSettings.h"
 #include "core/services/AssetResourceManager.h"
+#include "core/services/EngineAssetPlatform.h"
 #include "core/services/FileAssetPlatform.h"
+#include "core/services/Sprite.h"
+#include "engine/assets/AssetManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/config/TablesCommand.h"
 #include "core/config/CsvSheet.h"
 #include "core/config/EnemyParser.h"
 #include "core/config/GlobalConfigStorage.h"
 #include "core/config/ParserHelper.h"
+#include "core/config/TablesCommand.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
