@@ -38,10 +38,12 @@ struct Slow : Effect {};
 struct Wave {
     int Count = 0;
     std::string Enemy;
+    std::uint8_t Flags = 0;
     void Fields(FieldVisitor& v)
     {
         v("Count", Count);
         v("Enemy", Enemy);
+        v("Flags", Flags);
     }
 };
 
@@ -340,15 +342,16 @@ TEST_F(TemplateTest, UnregisteredComponentsCannotBeCopied)
 
 TEST_F(TemplateTest, RecordsRoundTripThroughJson)
 {
-    Wave wave{4, "Goblin"};
+    Wave wave{4, "Goblin", 3};
     auto document = ToJson(wave);
-    EXPECT_EQ(document, json::parse(R"({"Count": 4, "Enemy": "Goblin"})"));
+    EXPECT_EQ(document, json::parse(R"({"Count": 4, "Enemy": "Goblin", "Flags": 3})"));
     Wave back;
     std::vector<std::string> errors;
     JsonReader reader("Configs/Wave.json", errors);
     reader.ReadObject(document, "", [&](FieldVisitor& v) { back.Fields(v); });
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(back.Enemy, "Goblin");
+    EXPECT_EQ(back.Flags, 3);
 }
 
 } // namespace
