@@ -331,6 +331,35 @@ TEST_F(TemplateTest, ScenesHoldSeveralRootsWithReferencesAcrossThem)
     EXPECT_EQ(panel->GetScene(), &SceneManager::ActiveScene());
 }
 
+std::vector<std::string> g_order;
+
+class Announcer : public Component {
+protected:
+    void Awake() override { g_order.push_back(Name() + ".Awake"); }
+    void OnEnable() override { g_order.push_back(Name() + ".OnEnable"); }
+    void OnDisable() override { g_order.push_back(Name() + ".OnDisable"); }
+    void OnDestroy() override { g_order.push_back(Name() + ".OnDestroy"); }
+};
+
+TEST_F(TemplateTest, InstantiateWakesTheCopyTopDownAndSkipsInactiveParts)
+{
+    TypeRegistry::RegisterComponent<Announcer>("Announcer");
+    auto built = BuildTemplate(R"({"name": "P", "components": [{"type": "Announcer"}], "children": [
+        {"name": "C", "components": [{"type": "Announcer"}]},
+        {"name": "Off", "active": false, "components": [{"type": "Announcer"}]}]})");
+    ASSERT_TRUE(built.Ok()) << built.Errors.front();
+    g_order.clear();
+    auto& copy = Instantiate(*built.Roots.front());
+    EXPECT_EQ(g_order, (std::vector<std::string>{"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable"}));
+    g_order.clear();
+    copy.GetTransform().Find("Off")->GetGameObject().SetActive(true);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"Off.Awake", "Off.OnEnable"}));
+    g_order.clear();
+    GameObject::DestroyImmediate(&copy);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"P.OnDisable", "C.OnDisable", "Off.OnDisable", "Off.OnDestroy", "C.OnDestroy",
+                                                 "P.OnDestroy"}));
+}
+
 TEST_F(TemplateTest, UnregisteredComponentsCannotBeCopied)
 {
     struct Loose : Component {};
