@@ -1,10 +1,11 @@
 #pragma once
 
-#include "ecs/events/EventHolder.h"
+#include "ecs/events/EventBox.h"
 #include "ecs/events/IEventData.h"
 #include "ecs/events/PackedEventComponent.h"
 #include "ecs/time/DelayComponent.h"
-#include "engine/ecs/EcsExceptions.h"
+#include "engine/ecs/NullReferenceException.h"
+#include "engine/ecs/WorldDestroyedException.h"
 #include "engine/ecs/PackedEntity.h"
 #include "engine/ecs/World.h"
 

@@ -4,6 +4,7 @@
 #include "engine/app/SdlOffscreen.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
@@ -13,9 +14,19 @@
 #include "engine/platform/DesktopPlatformServices.h"
 #include "engine/prefs/FilePreferencesBackend.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputPointerSource.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderTestScene.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/render/TtfTextMeasurer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/TextMetrics.h"
+#include "engine/ui/UiSystem.h"
 
 #include <CLI/CLI.hpp>
 
@@ -84,9 +95,22 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
                                                 .OpenInBrowser = {}});
     platform.SetSleepTimeout(Platform::SleepTimeoutNeverSleep);
 
+    Scene::SceneManager::Install(app.Loop());
+    Input::Input::Install(app.Loop());
+    Render::MeshRenderer::Register();
+    Audio::AudioSourceComponent::Register();
     Render::TextRenderer text;
+    Render::TtfTextMeasurer measurer(text);
+    UI::TextMetrics::SetMeasurer(&measurer);
+    UI::UiSystem ui;
+    Input::InputPointerSource pointers;
+    ui.Events().SetPointerSource(&pointers);
+    ui.SetScreenSize(glm::vec2(window.DrawableSize()));
+    ui.Attach(app.Loop());
     Render::GlRenderer renderer(&text);
-    Render::RenderTestScene scene(ORV_DEFAULT_ASSETS_DIR);
+    Render::RenderAssets assets(ORV_DEFAULT_ASSETS_DIR);
+    Render::SceneRenderer sceneRenderer(assets);
+    Render::RenderTestScene scene(assets);
     Render::RenderFrame frame;
 
     Audio::AudioEngine audio(OpenAudio(capture),
@@ -102,10 +126,40 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
     const std::int64_t frames = capture && run.Frames == 0 ? 1 : run.Frames;
     std::int64_t drawn = 0;
     int result = 0;
+    const auto resize = [&](glm::ivec2 size) {
+        ui.SetScreenSize(glm::vec2(size));
+        Camera::Camera::SetScreenSize(glm::vec2(size));
+    };
+    resize(window.DrawableSize());
+    window.Events().Resized = resize;
+    // Keyboard text goes to the focused input field; the platform's text entry is on only while one is.
+    window.Events().TextEntered = [&ui](const std::string& utf8) { ui.Events().SendText(utf8); };
+    window.Events().KeyPressed = [&ui](App::EditKey key) {
+        if (key == App::EditKey::Backspace) {
+            ui.Events().SendKey(UI::UiKey::Backspace);
+        } else if (key == App::EditKey::Return) {
+            ui.Events().SendKey(UI::UiKey::Enter);
+        } else if (key == App::EditKey::Escape) {
+            ui.Events().SendKey(UI::UiKey::Escape);
+        }
+    };
+    bool typing = false;
+    app.Loop().Add(App::FramePhase::Update, [&] {
+        scene.Animate(Core::Time::TimeSinceStart());
+        const bool focused = ui.Events().Focused() != nullptr;
+        if (focused != typing) {
+            typing = focused;
+            typing ? window.StartTextInput() : window.StopTextInput();
+        }
+    });
     app.Loop().Add(App::FramePhase::Render, [&] {
         const glm::ivec2 size = window.DrawableSize();
-        scene.Build(frame, size, Core::Time::TimeSinceStart());
+        sceneRenderer.Collect(frame, size, &ui);
+        scene.AddEffects(frame, size, Core::Time::TimeSinceStart());
         renderer.Render(frame, size);
+        if (const Camera::Camera* listener = Camera::Camera::Main()) {
+            audio.SetListener(listener->GetTransform().Position(), listener->GetTransform().Right());
+        }
         audio.Update(Core::Time::UnscaledDeltaTime());
         if (capture && ++drawn == frames) {
             try {
@@ -118,6 +172,7 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
         }
     });
     app.Run(frames);
+    UI::TextMetrics::SetMeasurer(nullptr);
     return result;
 }
 

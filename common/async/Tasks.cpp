@@ -59,7 +59,8 @@ Engine::Async::Task<WaitOutcome> Tasks::WaitUntilOrTimeout(Condition condition, 
 
 Tasks::Task Tasks::WaitOrThrow(Condition condition, TimeSpan timeout)
 {
-    const auto outcome = co_await WaitWhileOrTimeout(std::move(condition), timeout, CancellationToken{});
+    const CancellationToken none;
+    const auto outcome = co_await WaitWhileOrTimeout(std::move(condition), timeout, none);
     if (outcome.IsTimeout) {
         throw Engine::Async::TimeoutException(
             fmt::format("[{0}]: Timeout threshold [{1}] reached", "WaitOrThrow", FormatTimeSpan(timeout)));

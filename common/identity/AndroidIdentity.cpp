@@ -47,12 +47,12 @@ Engine::Async::Task<IdentityResult> AndroidIdentity::RequestAsync(Engine::Async:
     _providerClass->CallStatic(IApplicationIdentityBridge::GetAppIdMethod, *_activity, std::move(callback));
 
     auto slot = _result;
-    const auto outcome = co_await Common::Async::Tasks::WaitWhileOrTimeout(
-        [slot] {
-            const auto current = slot->Get();
-            return current->Result().empty() && current->Message().value_or("").empty();
-        },
-        timeout, token);
+    // Named, not built inside the co_await: see the note on lambdas in engine/async/Task.h.
+    Common::Async::Tasks::Condition noAnswer = [slot] {
+        const auto current = slot->Get();
+        return current->Result().empty() && current->Message().value_or("").empty();
+    };
+    const auto outcome = co_await Common::Async::Tasks::WaitWhileOrTimeout(std::move(noAnswer), timeout, token);
     if (outcome.IsTimeout) {
         OnFail(*slot, fmt::format("Timeout ({}s)", Common::TotalSeconds(timeout)));
     } else if (outcome.IsCancelled) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <typeindex>
 
@@ -47,6 +48,8 @@ public:
     // Outstanding references to an object (for tests and leak checks).
     int References(const void* object) const;
     nlohmann::json ReadDocument(const std::string& address) const;
+    // Every document address read so far (the content check finds files nothing references).
+    std::set<std::string> ReadAddresses() const;
     // The address's file with its extension, or nothing when the address could leave the folder.
     std::optional<std::filesystem::path> PathOf(const std::string& address, std::string_view extension) const;
 
@@ -62,6 +65,7 @@ private:
     std::map<std::type_index, Factory> _factories;
     mutable std::mutex _lock;
     std::map<std::pair<std::string, std::type_index>, Loaded> _loaded;
+    mutable std::set<std::string> _readAddresses;
 };
 
 } // namespace Orv::Core

@@ -1,6 +1,7 @@
 #include "ecs/events/EventUnpackSystem.h"
 
 #include "ecs/time/DelayComponent.h"
+#include "engine/core/Log.h"
 
 namespace Orv::Ecs {
 
@@ -18,6 +19,12 @@ void EventUnpackSystem::Run(SystemGroup&)
 {
     for (const std::int32_t carrier : *_carriers) {
         const PackedEventComponent& packed = _packed->Get(carrier);
+        if (!packed.EventData) {
+            // Only a carrier attached by hand can lack its event; it has nothing to deliver.
+            Engine::Core::Log::Error("[Event unpack]: a carrier without event data was dropped");
+            _world->DeleteEntity(carrier);
+            continue;
+        }
         std::int32_t target = NoEntity;
         if (!packed.AttachTo || !packed.AttachTo->Unpack(_world, target)) {
             target = _world->NewEntity();

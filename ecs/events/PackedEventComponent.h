@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ecs/events/EventHolder.h"
+#include "ecs/events/EventBox.h"
 #include "engine/ecs/PackedEntity.h"
 
 #include <optional>

@@ -39,7 +39,7 @@ void ReloadingSystem::OnRun()
             EcsExtensions::SendEvent<ReloadedEvent>(_world, entity);
         }
         if (views.Has(entity)) {
-            ReloadingView* view = views.Get(entity).View;
+            ReloadingView* view = views.Get(entity).View.Get();
             if (view != nullptr) {
                 view->SetProgress(reloading.TotalTime, reloading.TimeRemains);
                 view->SetReloadingActive(reloading.TimeRemains > 0.0f);

@@ -64,6 +64,7 @@ void Application::UsePreferences(std::unique_ptr<Engine::Prefs::Preferences> pre
 
 Application::~Application()
 {
+    Engine::Scene::SceneManager::Reset();
     _loop.Clear();
     // Coroutines still suspended go with the pump, while the rest of the application is still here.
     _pump.reset();

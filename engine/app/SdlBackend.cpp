@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -62,6 +63,9 @@ SdlBackend::SdlBackend(const Options& options) : _options(options)
         Fail("cannot start the video subsystem");
     }
     _videoDriver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (options.VideoDriver.empty() && (_videoDriver == "offscreen" || _videoDriver == "dummy")) {
+        Core::Log::Warning("[Window]: no display found; drawing offscreen, nothing will be shown");
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -252,7 +256,28 @@ bool SdlBackend::PumpEvents()
         }
     }
     _touches.EndFrame();
+    ForwardTouches();
     return !_quit;
+}
+
+void SdlBackend::ForwardTouches()
+{
+    // The engine's input counts pixels from the bottom-left, Y up.
+    const float height = static_cast<float>(_drawableSize.y);
+    const auto flip = [height](glm::vec2 p) { return glm::vec2(p.x, height - p.y); };
+    for (int i = 0; i < _touches.TouchCount(); ++i) {
+        const EmulatedTouch& touch = _touches.Touch(i);
+        switch (touch.Phase) {
+        case EmulatedTouchPhase::Began: Input::Input::PointerDown(touch.FingerId, flip(touch.Position)); break;
+        case EmulatedTouchPhase::Moved: Input::Input::PointerMove(touch.FingerId, flip(touch.Position)); break;
+        case EmulatedTouchPhase::Ended: Input::Input::PointerUp(touch.FingerId, flip(touch.Position)); break;
+        case EmulatedTouchPhase::Stationary: break;
+        }
+    }
+    if (_touches.TouchCount() == 0 && _touches.PointerPosition() != _lastHover) {
+        _lastHover = _touches.PointerPosition();
+        Input::Input::Hover(flip(_lastHover));
+    }
 }
 
 double SdlBackend::NextFrameDelta()

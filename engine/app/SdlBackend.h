@@ -86,7 +86,10 @@ private:
     Clock::time_point _frameStart;
     bool _firstFrame = true;
 
+    glm::vec2 _lastHover{-1.0f};
+
     void UpdateSizes();
+    void ForwardTouches();
     glm::vec2 ToDrawable(int x, int y) const;
 };
 

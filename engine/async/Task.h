@@ -16,6 +16,15 @@
 //
 // Take coroutine parameters by value. A reference parameter, or a capture of a lambda that is itself a
 // coroutine, points at the caller's objects, which are usually gone after the first suspension.
+//
+// Compiler note (g++ 12): a lambda with captures that need destroying (a std::shared_ptr, a std::string,
+// a std::function...) or a brace-initialised aggregate holding such members, created inside a co_await
+// expression, is destroyed twice. Build it in a named variable first and pass that:
+//
+//   auto stillLoading = [request] { return !request->IsDone(); };          // not inside the co_await
+//   co_await Quorin::Common::Async::Tasks::WaitWhile(std::move(stillLoading));
+//
+// Captures by reference ([&]) and temporaries made by a constructor or function call are not affected.
 
 #include "engine/async/Exceptions.h"
 

@@ -16,6 +16,10 @@ AudioEngine::AudioEngine(std::unique_ptr<IAudioDevice> device, AudioMixer mixer,
     if (!_device) {
         throw std::invalid_argument("[Audio]: an audio device is required");
     }
+    if (_current != nullptr) {
+        throw std::logic_error("[Audio]: only one audio engine may run at a time");
+    }
+    _current = this;
 }
 
 AudioEngine::~AudioEngine()
@@ -23,7 +27,9 @@ AudioEngine::~AudioEngine()
     // Sources outliving the engine would reach a dead device; stop their voices now.
     for (AudioSource* source : _sources) {
         source->Stop();
+        source->_engine = nullptr;
     }
+    _current = nullptr;
 }
 
 std::shared_ptr<const AudioClip> AudioEngine::LoadClip(const std::string& address)

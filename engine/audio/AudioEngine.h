@@ -19,7 +19,9 @@ class AudioSource;
 // the device. Addresses resolve under the content folder: "Audio/Hit" is "Audio/Hit.wav" or ".ogg".
 class AudioEngine {
 public:
+    // One engine at a time: scene components reach it through Current().
     AudioEngine(std::unique_ptr<IAudioDevice> device, AudioMixer mixer, std::string contentRoot);
+    static AudioEngine* Current() { return _current; }
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
@@ -40,6 +42,8 @@ public:
 
 private:
     friend class AudioSource;
+
+    static inline AudioEngine* _current = nullptr;
 
     std::unique_ptr<IAudioDevice> _device;
     AudioMixer _mixer;

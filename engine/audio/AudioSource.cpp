@@ -8,28 +8,30 @@
 
 namespace Engine::Audio {
 
-AudioSource::AudioSource(AudioEngine& engine) : _engine(engine)
+AudioSource::AudioSource(AudioEngine& engine) : _engine(&engine)
 {
     _oneShots.reserve(4);
-    _engine._sources.push_back(this);
+    _engine->_sources.push_back(this);
 }
 
 AudioSource::~AudioSource()
 {
     Stop();
-    std::erase(_engine._sources, this);
+    if (_engine != nullptr) {
+        std::erase(_engine->_sources, this);
+    }
 }
 
 float AudioSource::CurrentGain(float volumeScale) const
 {
-    if (Mute) {
+    if (Mute || _engine == nullptr) {
         return 0.0f;
     }
     float attenuation = 1.0f;
     const float blend = std::clamp(SpatialBlend, 0.0f, 1.0f);
     if (blend > 0.0f) {
         // Inverse-distance roll-off between the two distances, silent beyond the far one.
-        const float distance = glm::length(Position - _engine.ListenerPosition());
+        const float distance = glm::length(Position - _engine->ListenerPosition());
         const float nearDistance = std::max(MinDistance, 0.001f);
         float positional = 1.0f;
         if (distance >= MaxDistance) {
@@ -39,24 +41,30 @@ float AudioSource::CurrentGain(float volumeScale) const
         }
         attenuation = (1.0f - blend) + blend * positional;
     }
-    const float gain = Volume * volumeScale * _engine.Mixer().GroupGain(Group) * attenuation;
+    const float gain = Volume * volumeScale * _engine->Mixer().GroupGain(Group) * attenuation;
     return std::clamp(gain, 0.0f, 1.0f);
 }
 
 float AudioSource::CurrentPan() const
 {
     const float blend = std::clamp(SpatialBlend, 0.0f, 1.0f);
-    const glm::vec3 offset = Position - _engine.ListenerPosition();
+    if (_engine == nullptr) {
+        return 0.0f;
+    }
+    const glm::vec3 offset = Position - _engine->ListenerPosition();
     const float distance = glm::length(offset);
     if (blend <= 0.0f || distance < 1e-4f) {
         return 0.0f;
     }
-    return std::clamp(blend * glm::dot(offset / distance, _engine.ListenerRight()), -1.0f, 1.0f);
+    return std::clamp(blend * glm::dot(offset / distance, _engine->ListenerRight()), -1.0f, 1.0f);
 }
 
 void AudioSource::Play()
 {
-    IAudioDevice& device = _engine.Device();
+    if (_engine == nullptr) {
+        return;
+    }
+    IAudioDevice& device = _engine->Device();
     if (_main != NoVoice) {
         device.Stop(_main);
         _main = NoVoice;
@@ -69,20 +77,20 @@ void AudioSource::Play()
     settings.Gain = CurrentGain();
     settings.Pan = CurrentPan();
     settings.Loop = Loop;
-    settings.Streamed = _engine.Mixer().IsStreamed(Group);
+    settings.Streamed = _engine->Mixer().IsStreamed(Group);
     _main = device.Play(*Clip, settings);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale)
 {
-    if (!clip) {
+    if (!clip || _engine == nullptr) {
         return;
     }
-    std::erase_if(_oneShots, [&](const OneShot& shot) { return !_engine.Device().IsAlive(shot.Voice); });
+    std::erase_if(_oneShots, [&](const OneShot& shot) { return !_engine->Device().IsAlive(shot.Voice); });
     VoiceSettings settings;
     settings.Gain = CurrentGain(volumeScale);
     settings.Pan = CurrentPan();
-    const VoiceId voice = _engine.Device().Play(*clip, settings);
+    const VoiceId voice = _engine->Device().Play(*clip, settings);
     if (voice != NoVoice) {
         _oneShots.push_back(OneShot{voice, volumeScale});
     }
@@ -90,7 +98,10 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
 
 void AudioSource::Stop()
 {
-    IAudioDevice& device = _engine.Device();
+    if (_engine == nullptr) {
+        return;
+    }
+    IAudioDevice& device = _engine->Device();
     if (_main != NoVoice) {
         device.Stop(_main);
         _main = NoVoice;
@@ -104,11 +115,14 @@ void AudioSource::Stop()
 
 void AudioSource::Pause()
 {
+    if (_engine == nullptr) {
+        return;
+    }
     if (_paused) {
         return;
     }
     _paused = true;
-    IAudioDevice& device = _engine.Device();
+    IAudioDevice& device = _engine->Device();
     if (_main != NoVoice) {
         device.Pause(_main);
     }
@@ -119,11 +133,14 @@ void AudioSource::Pause()
 
 void AudioSource::UnPause()
 {
+    if (_engine == nullptr) {
+        return;
+    }
     if (!_paused) {
         return;
     }
     _paused = false;
-    IAudioDevice& device = _engine.Device();
+    IAudioDevice& device = _engine->Device();
     if (_main != NoVoice) {
         device.Resume(_main);
     }
@@ -134,12 +151,15 @@ void AudioSource::UnPause()
 
 bool AudioSource::IsPlaying() const
 {
-    return !_paused && _main != NoVoice && _engine.Device().IsAlive(_main);
+    return _engine != nullptr && !_paused && _main != NoVoice && _engine->Device().IsAlive(_main);
 }
 
 void AudioSource::Refresh()
 {
-    IAudioDevice& device = _engine.Device();
+    if (_engine == nullptr) {
+        return;
+    }
+    IAudioDevice& device = _engine->Device();
     const float pan = CurrentPan();
     if (_main != NoVoice) {
         if (device.IsAlive(_main)) {

@@ -59,7 +59,8 @@ private:
         float Scale;
     };
 
-    AudioEngine& _engine;
+    // Null once the engine is gone: the source then stays silent.
+    AudioEngine* _engine;
     VoiceId _main = NoVoice;
     std::vector<OneShot> _oneShots;
     bool _paused = false;

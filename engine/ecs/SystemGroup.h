@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/ecs/EcsExceptions.h"
+#include "engine/ecs/NullReferenceException.h"
+#include "engine/ecs/WorldDestroyedException.h"
 #include "engine/ecs/ISystem.h"
 #include "engine/ecs/World.h"
 

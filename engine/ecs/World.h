@@ -2,7 +2,8 @@
 
 #include "engine/ecs/ComponentStore.h"
 #include "engine/ecs/ComponentType.h"
-#include "engine/ecs/EcsExceptions.h"
+#include "engine/ecs/NullReferenceException.h"
+#include "engine/ecs/WorldDestroyedException.h"
 #include "engine/ecs/Filter.h"
 #include "engine/ecs/PackedEntity.h"
 
@@ -24,6 +25,7 @@ struct Exclude {};
 class World {
 public:
     struct Config {
+        // Entity slots and values per store made before anything has to grow.
         std::size_t Entities = 512;
         std::size_t StoreCapacity = 64;
     };
@@ -35,6 +37,8 @@ public:
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
+
+    const Config& GetConfig() const { return _config; }
 
     // Deletes every entity, store and filter and flags the world; it stays addressable.
     void Destroy();
@@ -70,7 +74,8 @@ public:
     // By runtime type; null when the world has none yet.
     IComponentStore* FindStore(ComponentType type) const;
 
-    // The cached filter of the given types, built on first request with room for `capacity` entities.
+    // The cached filter of the given types, built on first request with room for `capacity` entities;
+    // entities that already match then join in id order, later ones in the order they come to match.
     template <typename Inc, typename Exc = Exclude<>>
     Filter& GetFilter(std::size_t capacity = 512);
     Filter& GetFilter(std::span<const ComponentType> includes, std::span<const ComponentType> excludes,
@@ -156,7 +161,7 @@ int Detail::RegisterComponent()
     info.Size = sizeof(T);
     info.CppType = &typeid(T);
     info.CreateStore = [](World& world, int typeId) -> std::unique_ptr<IComponentStore> {
-        return std::make_unique<ComponentStore<T>>(world, typeId, 0);
+        return std::make_unique<ComponentStore<T>>(world, typeId, 0, world.GetConfig().StoreCapacity);
     };
     return RegisterType(std::move(info));
 }

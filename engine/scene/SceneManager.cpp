@@ -64,11 +64,6 @@ void CollectPreOrder(GameObject& root, std::vector<GameObject*>& out)
     }
 }
 
-// Keeps the teardown tied to the loop's lifetime: when the application clears its loop, the world goes.
-struct TeardownGuard {
-    ~TeardownGuard() { SceneManager::Reset(); }
-};
-
 Scene& EnsureScenes()
 {
     World& w = W();
@@ -87,11 +82,10 @@ void SceneManager::Install(Engine::App::FrameLoop& loop)
 {
     using Engine::App::FramePhase;
     Reset();
-    auto guard = std::make_shared<TeardownGuard>();
     loop.Add(FramePhase::FixedUpdate, [] { RunFixedUpdate(); });
     loop.Add(FramePhase::Update, [] { RunUpdate(); });
     loop.Add(FramePhase::LateUpdate, [] { RunLateUpdate(); });
-    loop.Add(FramePhase::EndOfFrame, [guard] { RunEndOfFrame(); });
+    loop.Add(FramePhase::EndOfFrame, [] { RunEndOfFrame(); });
 }
 
 void SceneManager::Reset()

@@ -23,7 +23,7 @@ enum class LoadSceneMode { Single, Additive };
 class SceneManager {
 public:
     // Hooks the component callbacks into the loop (FixedUpdate, Update, LateUpdate, EndOfFrame) after
-    // dropping whatever the previous run left; the world is torn down when the loop is cleared.
+    // dropping whatever the previous run left. The application tears the world down (Reset) as it ends.
     static void Install(Engine::App::FrameLoop& loop);
     // Destroys every object and scene at once (OnDisable/OnDestroy run) and starts over with one empty
     // active scene. Tests that use objects without an application call it first.

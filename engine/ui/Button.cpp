@@ -1,18 +1,20 @@
 #include "engine/ui/Button.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/NamedMethods.h"
+#include "engine/serialize/FieldVisitor.h"
 
 namespace Engine::UI {
 
-void Button::AddPersistentCall(Scene::GameObject& target, std::string method)
+void Button::AddPersistentCall(Scene::GameObject& target, std::string component, std::string method)
 {
-    Scene::WeakRef<Scene::GameObject> ref(target);
-    OnClick.AddPersistentListener([ref, method = std::move(method)] {
-        if (auto* object = ref.Get()) {
-            NamedMethods::Send(*object, method);
-        }
-    });
+    OnClick.BoundCalls().AddBound(Serialize::BoundCall{Scene::WeakRef<Scene::GameObject>(target), std::move(component),
+                                                       std::move(method), {}});
+}
+
+void Button::Fields(Serialize::FieldVisitor& visitor)
+{
+    Selectable::Fields(visitor);
+    visitor("OnClick", OnClick.BoundCalls());
 }
 
 void Button::OnPointerClick(PointerEventData&)

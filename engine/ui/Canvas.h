@@ -1,13 +1,12 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/ui/CameraProjection.h"
 #include "engine/ui/RectLayout.h"
 
 #include <vector>
 
 namespace Engine::UI {
-
-class IUiCamera;
 
 enum class CanvasRenderMode {
     ScreenSpaceOverlay,  // over everything, mapped to the window
@@ -25,9 +24,15 @@ public:
     int SortingOrder = 0;
     bool OverrideSorting = false;
     CanvasScaler Scaler;
-    // The camera of a screen-space camera or world-space canvas (not owned); used to turn screen
-    // points into canvas points for world-space canvases.
-    const IUiCamera* Camera = nullptr;
+    // A hand-made projection (tests, tools) used instead of the canvas camera when set. Not owned.
+    const IUiCamera* CustomCamera = nullptr;
+
+    // The camera of a screen-space camera or world-space canvas (the UI camera); world-space canvases
+    // turn screen points into canvas points through it.
+    void SetCamera(const Engine::Camera::Camera* camera) { _camera.SetCamera(camera); }
+    const Engine::Camera::Camera* GetCamera() const { return _camera.GetCamera(); }
+    // CustomCamera, else the canvas camera's projection, else null.
+    const IUiCamera* Projection() const;
 
     // Enabled canvases, in the order they were enabled (the tie-break of equal sorting orders).
     static const std::vector<Canvas*>& EnabledCanvases() { return _enabled; }
@@ -40,6 +45,8 @@ public:
     float ScaleFactor() const { return _scaleFactor; }
     void SetScaleFactor(float scale) { _scaleFactor = scale; }
 
+    void Fields(Serialize::FieldVisitor& visitor) override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -47,6 +54,7 @@ protected:
 private:
     static inline std::vector<Canvas*> _enabled;
     float _scaleFactor = 1.0f;
+    CameraProjection _camera;
 };
 
 } // namespace Engine::UI

@@ -1,8 +1,17 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/serialize/FieldVisitor.h"
 
 namespace Engine::UI {
+
+void CanvasGroup::Fields(Serialize::FieldVisitor& visitor)
+{
+    visitor("Alpha", Alpha);
+    visitor("Interactable", Interactable);
+    visitor("BlocksRaycasts", BlocksRaycasts);
+    visitor("IgnoreParentGroups", IgnoreParentGroups);
+}
 
 CanvasGroup::Effective CanvasGroup::At(const Scene::GameObject& object)
 {

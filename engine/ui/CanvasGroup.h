@@ -23,6 +23,8 @@ public:
         bool BlocksRaycasts = true;
     };
     static Effective At(const Scene::GameObject& object);
+
+    void Fields(Serialize::FieldVisitor& visitor) override;
 };
 
 } // namespace Engine::UI

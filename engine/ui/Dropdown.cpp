@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,16 @@ namespace {
 
 constexpr int ListSortingOrder = 30000;
 
+}
+
+void Dropdown::Fields(Serialize::FieldVisitor& visitor)
+{
+    Selectable::Fields(visitor);
+    visitor("Options", _options);
+    visitor("Value", _value);
+    visitor("CaptionText", CaptionText);
+    visitor("ItemHeight", ItemHeight);
+    visitor("OnValueChanged", OnValueChanged.BoundCalls());
 }
 
 int Dropdown::Clamp(int value) const
@@ -107,6 +118,24 @@ void Dropdown::Show()
         });
     }
     _list.Reset(&list);
+
+    Canvas* root = GetComponentInParent<Canvas>();
+    root = root != nullptr ? root->RootCanvas() : nullptr;
+    if (root != nullptr) {
+        auto& blocker = Scene::GameObject::Create("Blocker", &root->GetTransform(), Scene::GameObject::TransformKind::Rect);
+        blocker.GetRectTransform()->StretchToParent();
+        auto& blockerCanvas = blocker.AddComponent<Canvas>();
+        blockerCanvas.OverrideSorting = true;
+        blockerCanvas.SortingOrder = ListSortingOrder - 1;
+        blocker.AddComponent<Image>().Color = Scene::Color::Clear();
+        Scene::WeakRef<Dropdown> self(this);
+        blocker.AddComponent<Button>().OnClick.AddListener([self] {
+            if (auto* dropdown = self.Get()) {
+                dropdown->Hide();
+            }
+        });
+        _blocker.Reset(&blocker);
+    }
 }
 
 void Dropdown::Hide()
@@ -117,6 +146,11 @@ void Dropdown::Hide()
         Scene::GameObject::Destroy(list);
     }
     _list.Reset();
+    if (auto* blocker = _blocker.Get()) {
+        blocker->SetActive(false);
+        Scene::GameObject::Destroy(blocker);
+    }
+    _blocker.Reset();
 }
 
 void Dropdown::OnPointerClick(PointerEventData& data)

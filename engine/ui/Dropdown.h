@@ -12,6 +12,7 @@ namespace Engine::UI {
 
 // A list of options with one chosen: the caption shows the chosen option; a click opens the list (a
 // child "Dropdown List" drawn above everything, one button per option) and picking an option closes it.
+// While it is open, a clear full-screen "Blocker" under the list takes every other touch and closes it.
 class Dropdown : public Selectable, public IPointerClickHandler {
 public:
     UiEvent<int> OnValueChanged;
@@ -35,6 +36,7 @@ public:
     Scene::GameObject* List() const { return _list.Get(); }
 
     void OnPointerClick(PointerEventData& data) override;
+    void Fields(Serialize::FieldVisitor& visitor) override;
 
 protected:
     void OnDisable() override;
@@ -43,6 +45,7 @@ private:
     std::vector<std::string> _options;
     int _value = 0;
     Scene::WeakRef<Scene::GameObject> _list;
+    Scene::WeakRef<Scene::GameObject> _blocker;
 
     int Clamp(int value) const;
 };

@@ -11,6 +11,8 @@ class Graphic : public Scene::Component {
 public:
     Scene::Color Color = Scene::Color::White();
     bool RaycastTarget = true;
+
+    void Fields(Serialize::FieldVisitor& visitor) override;
 };
 
 // Anything else a canvas should draw in its own order (particles under a canvas): the draw list gets

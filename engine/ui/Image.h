@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/serialize/AssetAddress.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
@@ -13,7 +14,7 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 // A filled image shows only FillAmount of itself, cut by FillMethod from FillOrigin.
 class Image : public Graphic {
 public:
-    std::string Sprite;        // sprite address; empty: a plain colour rectangle
+    Serialize::AssetAddress Sprite;  // empty: a plain colour rectangle
     std::string RenderTarget;  // when set, drawn instead of the sprite
     ImageType Type = ImageType::Simple;
     FillMethod Fill = FillMethod::Horizontal;
@@ -24,6 +25,8 @@ public:
     float FillAmount() const { return _fillAmount; }
     // Kept in 0..1 (a bar fed a ratio beyond its ends shows full or empty).
     void SetFillAmount(float amount);
+
+    void Fields(Serialize::FieldVisitor& visitor) override;
 
 private:
     float _fillAmount = 1.0f;

@@ -1,11 +1,24 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiSystem.h"
 
 #include <charconv>
 
 namespace Engine::UI {
+
+void InputField::Fields(Serialize::FieldVisitor& visitor)
+{
+    Selectable::Fields(visitor);
+    visitor("Text", _text);
+    visitor("ContentType", Content);
+    visitor("CharacterLimit", CharacterLimit);
+    visitor("TextComponent", TextComponent);
+    visitor("Placeholder", Placeholder);
+    visitor("OnValueChanged", OnValueChanged.BoundCalls());
+    visitor("OnEndEdit", OnEndEdit.BoundCalls());
+}
 
 std::string InputField::Filter(std::string_view text) const
 {

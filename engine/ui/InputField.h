@@ -41,6 +41,7 @@ public:
     void OnFocusLost();
 
     void OnPointerClick(PointerEventData& data) override;
+    void Fields(Serialize::FieldVisitor& visitor) override;
 
 protected:
     void OnEnable() override { Refresh(); }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <cmath>
 
@@ -17,6 +18,24 @@ glm::vec2 AlignmentFactors(TextAlignment alignment)
 }
 
 } // namespace
+
+void LayoutPadding::Fields(Serialize::FieldVisitor& visitor)
+{
+    visitor("Left", Left);
+    visitor("Right", Right);
+    visitor("Top", Top);
+    visitor("Bottom", Bottom);
+}
+
+void LayoutGroup::Fields(Serialize::FieldVisitor& visitor)
+{
+    visitor("Padding", Padding);
+    visitor("Spacing", Spacing);
+    visitor("ChildAlignment", ChildAlignment);
+    visitor("ChildControlCrossSize", ChildControlCrossSize);
+    visitor("ChildForceExpand", ChildForceExpand);
+    visitor("FitContent", FitContent);
+}
 
 bool LayoutGroup::Arrange(const UiRect& ownRect, const UiRect& parentRect)
 {

@@ -11,6 +11,8 @@ struct LayoutPadding {
     float Right = 0.0f;
     float Top = 0.0f;
     float Bottom = 0.0f;
+
+    void Fields(Serialize::FieldVisitor& visitor);
 };
 
 // Places the active children of its object in a row or a column, in sibling order, at their own sizes
@@ -35,6 +37,8 @@ public:
 
     // Arranges the children inside `ownRect` (its own space); true when it changed its own size.
     bool Arrange(const UiRect& ownRect, const UiRect& parentRect);
+
+    void Fields(Serialize::FieldVisitor& visitor) override;
 };
 
 class HorizontalLayoutGroup final : public LayoutGroup {

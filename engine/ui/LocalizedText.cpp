@@ -1,9 +1,17 @@
 #include "engine/ui/LocalizedText.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/Text.h"
 
 namespace Engine::UI {
+
+void LocalizedText::Fields(Serialize::FieldVisitor& visitor)
+{
+    visitor("Term", _term);
+    visitor("Arguments", _arguments);
+    visitor("FixRightToLeft", FixRightToLeft);
+}
 
 void LocalizedText::SetTerm(std::string term)
 {

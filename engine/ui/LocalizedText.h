@@ -21,6 +21,8 @@ public:
     // Writes the translation into the text now.
     void Refresh();
 
+    void Fields(Serialize::FieldVisitor& visitor) override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

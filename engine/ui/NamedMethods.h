@@ -42,8 +42,9 @@ private:
 
 namespace NamedMethods {
 
-// Calls `method` on every active, enabled component of `object` that has it, as a clip event does.
-// False (and a warning) when none has it.
+// Calls `method` on every active, enabled component of `object` that has it, as a clip event does: a
+// method registered for clip events or for stored calls, or one an INamedMethodTarget answers. False
+// (and a warning) when none has it.
 bool Send(Scene::GameObject& object, std::string_view method);
 
 } // namespace NamedMethods

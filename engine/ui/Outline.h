@@ -12,6 +12,8 @@ class Outline : public Scene::Component {
 public:
     Scene::Color Color{0.0f, 0.0f, 0.0f, 0.5f};
     glm::vec2 Distance{1.0f, -1.0f};
+
+    void Fields(Serialize::FieldVisitor& visitor) override;
 };
 
 } // namespace Engine::UI

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -36,6 +37,15 @@ std::optional<Bounds> Measure(const ScrollRect& scroll)
 }
 
 } // namespace
+
+void ScrollRect::Fields(Serialize::FieldVisitor& visitor)
+{
+    visitor("Content", Content);
+    visitor("Viewport", Viewport);
+    visitor("Horizontal", Horizontal);
+    visitor("Vertical", Vertical);
+    visitor("OnValueChanged", OnValueChanged.BoundCalls());
+}
 
 float ScrollRect::NormalizedPosition(int axis) const
 {

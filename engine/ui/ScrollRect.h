@@ -33,6 +33,7 @@ public:
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
     void OnEndDrag(PointerEventData& data) override;
+    void Fields(Serialize::FieldVisitor& visitor) override;
 
 private:
     bool _dragging = false;

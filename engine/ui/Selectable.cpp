@@ -1,9 +1,15 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace Engine::UI {
+
+void Selectable::Fields(Serialize::FieldVisitor& visitor)
+{
+    visitor("Interactable", _interactable);
+}
 
 bool Selectable::IsInteractable() const
 {

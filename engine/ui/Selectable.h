@@ -26,6 +26,8 @@ public:
     void OnPointerEnter(PointerEventData& data) override;
     void OnPointerExit(PointerEventData& data) override;
 
+    void Fields(Serialize::FieldVisitor& visitor) override;
+
 protected:
     void OnDisable() override;
 

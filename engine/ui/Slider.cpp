@@ -2,12 +2,26 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Engine::UI {
+
+void Slider::Fields(Serialize::FieldVisitor& visitor)
+{
+    Selectable::Fields(visitor);
+    visitor("MinValue", _min);
+    visitor("MaxValue", _max);
+    visitor("Value", _value);
+    visitor("WholeNumbers", WholeNumbers);
+    visitor("Direction", SlideDirection);
+    visitor("FillRect", FillRect);
+    visitor("HandleRect", HandleRect);
+    visitor("OnValueChanged", OnValueChanged.BoundCalls());
+}
 
 float Slider::Clamp(float value) const
 {

@@ -35,6 +35,7 @@ public:
     void OnPointerDown(PointerEventData& data) override;
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
+    void Fields(Serialize::FieldVisitor& visitor) override;
 
 protected:
     void OnEnable() override { UpdateVisuals(); }

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextMetrics.h"
 
@@ -17,16 +18,66 @@ float Text::ResolvedFontSize(glm::vec2 rectSize) const
     if (!BestFit) {
         return FontSize;
     }
+    if (_fit.Text == _text && _fit.Rect == rectSize && _fit.MinSize == MinSize && _fit.MaxSize == MaxSize
+        && _fit.Bold == Bold && _fit.RichText == RichText) {
+        return _fit.Size;
+    }
+    _fit.Text = _text;
+    _fit.Rect = rectSize;
+    _fit.MinSize = MinSize;
+    _fit.MaxSize = MaxSize;
+    _fit.Bold = Bold;
+    _fit.RichText = RichText;
     const std::string visible = VisibleText();
     const ITextMeasurer& measurer = TextMetrics::Measurer();
     const float low = std::max(1.0f, std::min(MinSize, MaxSize));
     for (float size = std::floor(MaxSize); size > low; size -= 1.0f) {
         const glm::vec2 measured = measurer.Measure(visible, size, Bold);
         if (measured.x <= rectSize.x && measured.y <= rectSize.y) {
-            return size;
+            return _fit.Size = size;
         }
     }
-    return low;
+    return _fit.Size = low;
+}
+
+std::string Text::DisplayText(glm::vec2 rectSize, float fontSize) const
+{
+    if (Overflow != TextOverflow::Ellipsis) {
+        return _text;
+    }
+    const ITextMeasurer& measurer = TextMetrics::Measurer();
+    const std::string visible = VisibleText();
+    if (measurer.Measure(visible, fontSize, Bold).x <= rectSize.x) {
+        return _text;
+    }
+    // Cut whole code points from the end until the rest and the dots fit.
+    std::string cut = visible;
+    while (!cut.empty()) {
+        std::size_t end = cut.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        cut.resize(end);
+        if (measurer.Measure(cut + "...", fontSize, Bold).x <= rectSize.x) {
+            break;
+        }
+    }
+    return cut + "...";
+}
+
+void Text::Fields(Serialize::FieldVisitor& visitor)
+{
+    Graphic::Fields(visitor);
+    visitor("Text", _text);
+    visitor("FontSize", FontSize);
+    visitor("Bold", Bold);
+    visitor("BestFit", BestFit);
+    visitor("MinSize", MinSize);
+    visitor("MaxSize", MaxSize);
+    visitor("Alignment", Alignment);
+    visitor("Overflow", Overflow);
+    visitor("WordWrap", WordWrap);
+    visitor("RichText", RichText);
 }
 
 } // namespace Engine::UI

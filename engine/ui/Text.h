@@ -33,17 +33,36 @@ public:
     float MaxSize = 36.0f;
     TextAlignment Alignment = TextAlignment::UpperLeft;
     TextOverflow Overflow = TextOverflow::Overflow;
+    // Breaks lines at the rectangle's width.
+    bool WordWrap = true;
     bool RichText = true;
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
     // What a player reads: the text without its markup (when RichText is on).
     std::string VisibleText() const;
-    // The size it is drawn at in a rectangle of `rectSize` canvas units (best fit applied).
+    // The size it is drawn at in a rectangle of `rectSize` canvas units (best fit applied; remembered
+    // until the text, the limits or the rectangle change, so a steady label costs nothing per frame).
     float ResolvedFontSize(glm::vec2 rectSize) const;
+    // The text to draw at `fontSize` in `rectSize`: the text itself, except that with Ellipsis a line
+    // too wide for the rectangle is cut to fit with "..." (its markup dropped).
+    std::string DisplayText(glm::vec2 rectSize, float fontSize) const;
+
+    void Fields(Serialize::FieldVisitor& visitor) override;
 
 private:
     std::string _text;
+
+    struct FitCache {
+        std::string Text;
+        glm::vec2 Rect{-1.0f};
+        float MinSize = 0.0f;
+        float MaxSize = 0.0f;
+        bool Bold = false;
+        bool RichText = false;
+        float Size = 0.0f;
+    };
+    mutable FitCache _fit;
 };
 
 } // namespace Engine::UI

@@ -1,6 +1,16 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/serialize/FieldVisitor.h"
+
 namespace Engine::UI {
+
+void Toggle::Fields(Serialize::FieldVisitor& visitor)
+{
+    Selectable::Fields(visitor);
+    visitor("IsOn", _isOn);
+    visitor("CheckGraphic", CheckGraphic);
+    visitor("OnValueChanged", OnValueChanged.BoundCalls());
+}
 
 void Toggle::SetIsOn(bool on)
 {

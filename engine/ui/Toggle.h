@@ -19,6 +19,7 @@ public:
     void SetIsOnWithoutNotify(bool on);
 
     void OnPointerClick(PointerEventData& data) override;
+    void Fields(Serialize::FieldVisitor& visitor) override;
 
 protected:
     void OnEnable() override { ApplyLook(); }

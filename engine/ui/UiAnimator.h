@@ -9,8 +9,8 @@
 namespace Engine::UI {
 
 // What screens and widgets ask of their animator: triggers ("Show", "Hide") and switching it on and
-// off. engine/anim's animator implements it; the clips' events reach the object's methods by name
-// through NamedMethods::Send. Found on an object with GetComponent<IUiAnimator>().
+// off. AnimatorUiAdapter puts the engine's animator behind it; RecordingUiAnimator stands in for one
+// in tests. Clip events call the object's methods by name (NamedMethods::Send does the same by hand).
 class IUiAnimator {
 public:
     static constexpr std::string_view ShowTrigger = "Show";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/serialize/CallList.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,10 +11,12 @@
 namespace Engine::UI {
 
 // An event of a control (a button's click, a slider's value). Two kinds of listeners are kept apart:
-// persistent ones, bound by the template the control came from, and run-time ones, added by code.
-// RemoveAllListeners drops only the run-time ones, so a template's own wiring survives it. Persistent
-// listeners run first; each kind runs in the order it was added. A listener added or removed while the
-// event runs takes effect from the next invocation.
+// persistent ones, bound by the template the control came from (the stored calls of BoundCalls, which
+// call registered methods by name, and handlers a template's own behaviour wires in code), and run-time
+// ones, added by code while the game runs. RemoveAllListeners drops only the run-time ones, so a
+// template's own wiring survives it. Stored calls run first, then the other persistent handlers, then
+// the run-time ones, each in the order added. A listener added or removed while the event runs takes
+// effect from the next invocation.
 template <typename... Args>
 class UiEvent {
 public:
@@ -32,10 +36,17 @@ public:
     {
         std::erase_if(_persistent, [id](const Entry& e) { return e.Id == id; });
     }
-    std::size_t PersistentListenerCount() const { return _persistent.size(); }
+    std::size_t PersistentListenerCount() const { return _persistent.size() + _bound.Bound().size(); }
+
+    // The template's stored calls (read and written with the template's fields).
+    Serialize::CallList& BoundCalls() { return _bound; }
+    const Serialize::CallList& BoundCalls() const { return _bound; }
 
     void Invoke(Args... args)
     {
+        if (!_bound.Bound().empty()) {
+            _bound.Invoke();
+        }
         // Snapshot: a handler may clear the lists (a tutorial step swaps a button's handlers on click).
         const std::vector<Entry> persistent = _persistent;
         const std::vector<Entry> runtime = _runtime;
@@ -60,6 +71,7 @@ private:
         return id;
     }
 
+    Serialize::CallList _bound;
     std::vector<Entry> _persistent;
     std::vector<Entry> _runtime;
     ListenerId _nextId = 1;

@@ -64,6 +64,11 @@ void UiSystem::Detach()
 void UiSystem::SetScreenSize(glm::vec2 size)
 {
     _screenSize = glm::max(size, glm::vec2(1.0f));
+    for (Canvas* canvas : Canvas::EnabledCanvases()) {
+        if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) {
+            FitRootCanvas(*canvas);
+        }
+    }
 }
 
 UiSystem::State UiSystem::RootState(Canvas& canvas) const
@@ -84,7 +89,7 @@ UiSystem::State UiSystem::RootState(Canvas& canvas) const
     return state;
 }
 
-void UiSystem::PrepareRootCanvas(Canvas& canvas) const
+void UiSystem::FitRootCanvas(Canvas& canvas) const
 {
     if (canvas.RenderMode == CanvasRenderMode::WorldSpace) {
         canvas.SetScaleFactor(1.0f);
@@ -139,7 +144,7 @@ void UiSystem::Rebuild()
         if (!canvas->IsActiveAndEnabled() || canvas->IsDestroyPending() || !canvas->IsRootCanvas()) {
             continue;
         }
-        PrepareRootCanvas(*canvas);
+        FitRootCanvas(*canvas);
         State root = RootState(*canvas);
         UiDrawLayer layer;
         layer.Source = canvas;

@@ -40,6 +40,7 @@ public:
     void Detach();
 
     // The window in pixels, and the part of it clear of cut-outs (the whole window unless set).
+    // Refits every root canvas to the new size at once.
     void SetScreenSize(glm::vec2 size);
     glm::vec2 ScreenSize() const { return _screenSize; }
     void SetSafeArea(const UiRect& area) { _safeArea = area; }
@@ -49,6 +50,10 @@ public:
     // draw list. Cheap enough to run whenever the tree may have changed.
     void Rebuild();
     const UiDrawList& DrawList() const { return _drawList; }
+    // Sizes and places a root screen-space canvas's rectangle over the window (its transform then maps
+    // canvas units to screen pixels, so world positions of UI objects are pixels). Rebuild does it for
+    // every root; a canvas does it when it is enabled.
+    void FitRootCanvas(Canvas& canvas) const;
 
     struct Hit {
         Scene::GameObject* Object = nullptr;  // the graphic's object
@@ -104,7 +109,6 @@ private:
     std::vector<std::uint64_t> _handles;
 
     State RootState(Canvas& canvas) const;
-    void PrepareRootCanvas(Canvas& canvas) const;
     static State Child(const State& parent, const Scene::Transform& child);
     static UiRect ScreenRect(const State& state);
     void Visit(Scene::GameObject& object, const State* parent, const State* root);

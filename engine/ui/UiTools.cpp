@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CameraProjection.h"
 #include "engine/ui/IUiCamera.h"
 #include "engine/ui/UiSystem.h"
 
@@ -37,12 +38,20 @@ std::optional<glm::vec3> WorldPositionToLocalCanvasPoint(const IUiCamera& worldC
     return glm::vec3(local->x, local->y, 0.0f);
 }
 
+std::optional<glm::vec3> WorldPositionToLocalCanvasPoint(const Engine::Camera::Camera& worldCamera, const Canvas& canvas,
+                                                         const glm::vec3& world, bool correctOffscreen)
+{
+    const CameraProjection projection(&worldCamera);
+    return WorldPositionToLocalCanvasPoint(projection, canvas, world, correctOffscreen);
+}
+
 std::optional<glm::vec2> ScreenToWorldCanvasPoint(const Canvas& canvas, glm::vec2 screen)
 {
-    if (canvas.Camera == nullptr) {
+    const IUiCamera* camera = canvas.Projection();
+    if (camera == nullptr) {
         return std::nullopt;
     }
-    const IUiCamera::Ray ray = canvas.Camera->ScreenPointToRay(screen);
+    const IUiCamera::Ray ray = camera->ScreenPointToRay(screen);
     const auto& transform = canvas.GetTransform();
     const glm::vec3 origin = transform.Position();
     const glm::vec3 normal = transform.Forward();

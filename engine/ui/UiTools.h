@@ -9,6 +9,13 @@ namespace Engine::UI {
 
 class Canvas;
 class IUiCamera;
+}
+
+namespace Engine::Camera {
+class Camera;
+}
+
+namespace Engine::UI {
 
 // Placing UI over the 3D world.
 namespace UiTools {
@@ -18,6 +25,8 @@ namespace UiTools {
 // and y negated first, so a marker for it lands on the opposite side. Needs a screen-space canvas under
 // the current UiSystem; otherwise nullopt.
 std::optional<glm::vec3> WorldPositionToLocalCanvasPoint(const IUiCamera& worldCamera, const Canvas& canvas,
+                                                         const glm::vec3& world, bool correctOffscreen);
+std::optional<glm::vec3> WorldPositionToLocalCanvasPoint(const Engine::Camera::Camera& worldCamera, const Canvas& canvas,
                                                          const glm::vec3& world, bool correctOffscreen);
 // A screen point in the canvas rectangle's own space.
 std::optional<glm::vec2> ScreenToCanvasPoint(const Canvas& canvas, glm::vec2 screen);

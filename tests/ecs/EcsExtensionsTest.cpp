@@ -11,6 +11,9 @@ struct Armor {
     int Value = 0;
 };
 struct Flag {};
+struct LateEvent {
+    static constexpr bool IsEventData = true;
+};
 
 class EcsExtensionsTest : public ::testing::Test {
 protected:
@@ -121,6 +124,17 @@ TEST_F(EcsExtensionsTest, EveryHelperRaisesWithoutAWorld)
     EXPECT_THROW(EcsExtensions::TryRemoveComponent<Armor>(0, nullptr), NullReferenceException);
     EXPECT_THROW(EcsExtensions::CreateEntityWith<Armor>(nullptr), NullReferenceException);
     EXPECT_THROW(EcsExtensions::CreateEntityWith(nullptr, Armor{}), NullReferenceException);
+}
+
+TEST_F(EcsExtensionsTest, ALateCallerOnADestroyedWorldGetsAnErrorNotACrash)
+{
+    using Engine::Ecs::WorldDestroyedException;
+    const int e = _world->NewEntity();
+    EcsExtensions::AddComponent<Flag>(e, _world);
+    _world->Destroy();
+    EXPECT_THROW(EcsExtensions::AddComponent<Armor>(e, _world), WorldDestroyedException);
+    EXPECT_THROW(EcsExtensions::SendEvent<LateEvent>(_world), WorldDestroyedException);
+    EXPECT_THROW(EcsExtensions::CreateEntityWith<Flag>(_world), WorldDestroyedException);
 }
 
 } // namespace

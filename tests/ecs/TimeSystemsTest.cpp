@@ -9,6 +9,9 @@
 #include "ecs/time/ReloadedEvent.h"
 #include "ecs/time/ReloadingViewComponent.h"
 #include "ecs/time/UnPauseEvent.h"
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessBackend.h"
+#include "engine/scene/GameObject.h"
 
 #include <string>
 #include <vector>
@@ -22,12 +25,13 @@ struct Body {};
 
 class RecordingView final : public ReloadingView {
 public:
+    explicit RecordingView(std::vector<std::string>& calls) : Calls(calls) {}
     void SetProgress(float total, float remain) override
     {
         Calls.push_back("progress " + std::to_string(total) + " " + std::to_string(remain));
     }
     void SetReloadingActive(bool value) override { Calls.push_back(value ? "active" : "inactive"); }
-    std::vector<std::string> Calls;
+    std::vector<std::string>& Calls;
 };
 
 class TimeSystemsTest : public Testing::UpdateGroupFixture {
@@ -152,7 +156,9 @@ TEST_F(TimeSystemsTest, AnEntityAlreadyDeadIsNotCounted)
 
 TEST_F(TimeSystemsTest, ACooldownEndsOnZeroAndUpdatesItsViewOnlyWhileRunning)
 {
-    RecordingView view;
+    Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
+    std::vector<std::string> calls;
+    auto& view = Engine::Scene::GameObject::Create("Cooldown").AddComponent<RecordingView>(calls);
     const int e = _world->NewEntity();
     EcsExtensions::AddComponent<ReloadingComponent>(e, _world) = ReloadingComponent{0.5f, 0.5f};
     EcsExtensions::AddComponent<ReloadingViewComponent>(e, _world).View = &view;
@@ -161,19 +167,28 @@ TEST_F(TimeSystemsTest, ACooldownEndsOnZeroAndUpdatesItsViewOnlyWhileRunning)
     Early = [&] { reloaded = reloaded || EcsExtensions::Has<ReloadedEvent>(e, _world); };
 
     Frame(0.25);
-    EXPECT_EQ(view.Calls, (std::vector<std::string>{"progress 0.500000 0.250000", "active"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"progress 0.500000 0.250000", "active"}));
     Pause(); // paused in the end section of this frame: the cooldown neither runs nor shows
-    view.Calls.clear();
+    calls.clear();
     Frame(0.25);
-    EXPECT_TRUE(view.Calls.empty());
+    EXPECT_TRUE(calls.empty());
     EcsExtensions::SendEvent<UnPauseEvent>(_world);
     Frame(0.25);
-    EXPECT_EQ(view.Calls, (std::vector<std::string>{"progress 0.500000 0.000000", "inactive"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"progress 0.500000 0.000000", "inactive"}));
     EXPECT_FALSE(EcsExtensions::Has<ReloadingComponent>(e, _world));
     EXPECT_FALSE(reloaded);
     Frame(0.25);
     EXPECT_TRUE(reloaded);
     EXPECT_TRUE(_world->IsEntityAlive(e));
+
+    // A destroyed view is no longer called.
+    EcsExtensions::GetComponent<ReloadingViewComponent>(e, _world).Dispose();
+    app.Step();
+    EXPECT_FALSE(EcsExtensions::GetComponent<ReloadingViewComponent>(e, _world).View);
+    calls.clear();
+    EcsExtensions::AddComponent<ReloadingComponent>(e, _world) = ReloadingComponent{0.5f, 0.1f};
+    Frame(0.25);
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(TimeSystemsTest, PauseRequestsDoNotNest)

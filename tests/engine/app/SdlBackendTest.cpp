@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/SdlBackend.h"
 #include "engine/app/SdlOffscreen.h"
+#include "engine/input/Input.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -75,6 +76,7 @@ TEST(SdlBackendTest, WindowEventsReachTheApplicationAndCloseQuitsBeforeTeardown)
                                                "quit"};
     EXPECT_EQ(events, expected);
     EXPECT_EQ(typed, "hé");
+    Engine::Input::Input::Reset();
 }
 
 TEST(SdlBackendTest, MouseIsReportedInDrawablePixels)
@@ -95,6 +97,15 @@ TEST(SdlBackendTest, MouseIsReportedInDrawablePixels)
     ASSERT_EQ(backend->Touches().TouchCount(), 1);
     EXPECT_EQ(backend->Touches().Touch(0).Position, glm::vec2(40.0f, 50.0f) * backend->PixelScale());
     EXPECT_EQ(backend->Touches().Touch(0).Phase, EmulatedTouchPhase::Began);
+
+    // The engine's input gets the same press, counted from the bottom-left.
+    Engine::Input::Input::Update();
+    ASSERT_EQ(Engine::Input::Input::TouchCount(), 1);
+    EXPECT_TRUE(Engine::Input::Input::GetPointerDown());
+    const float height = static_cast<float>(backend->DrawableSize().y);
+    EXPECT_EQ(Engine::Input::Input::PointerPosition(),
+              glm::vec2(40.0f * backend->PixelScale(), height - 50.0f * backend->PixelScale()));
+    Engine::Input::Input::Reset();
 }
 
 } // namespace

@@ -13,10 +13,12 @@ class TestCrate : public Engine::Scene::Component {
 public:
     int Weight = 0;
     Engine::Scene::Transform* Lid = nullptr;
+    Engine::Serialize::AssetAddress Icon;
     void Fields(Engine::Serialize::FieldVisitor& v) override
     {
         v("Weight", Weight);
         v("Lid", Lid);
+        v("Icon", Icon);
     }
 };
 

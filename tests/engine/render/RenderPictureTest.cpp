@@ -1,10 +1,17 @@
 #include "engine/app/SdlBackend.h"
 #include "engine/app/SdlOffscreen.h"
+#include "engine/camera/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderTestScene.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/render/TtfTextMeasurer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/TextMetrics.h"
+#include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -29,26 +36,50 @@ protected:
         _window = Engine::App::CreateOffscreenBackend(options, _xvfb).release();
         _text = new TextRenderer();
         _renderer = new GlRenderer(_text);
-        _scene = new RenderTestScene(ORV_ASSETS_DIR);
     }
     static void TearDownTestSuite()
     {
-        delete _scene;
         delete _renderer;
         delete _text;
         delete _window;
         _xvfb.reset();
     }
 
-    static Image Draw(int width, int height)
-    {
-        _window->SetWindowSize(width, height);
-        const glm::ivec2 size = _window->DrawableSize();
-        RenderFrame frame;
-        _scene->Build(frame, size, 0.0);
-        _renderer->Render(frame, size);
-        return _renderer->ReadScreen(size);
-    }
+    // The test scene as the game draws it: objects, the UI's layout and draw list, the scene walk.
+    struct SceneDrawing {
+        SceneDrawing() : Measurer(*_text), Assets(ORV_ASSETS_DIR), Collector(Assets)
+        {
+            Engine::Scene::SceneManager::Reset();
+            Engine::UI::TextMetrics::SetMeasurer(&Measurer);
+            Scene = std::make_unique<RenderTestScene>(Assets);
+        }
+        ~SceneDrawing()
+        {
+            Scene.reset();
+            Engine::UI::TextMetrics::SetMeasurer(nullptr);
+            Engine::Scene::SceneManager::Reset();
+        }
+
+        Image Draw(int width, int height)
+        {
+            _window->SetWindowSize(width, height);
+            const glm::ivec2 size = _window->DrawableSize();
+            Ui.SetScreenSize(glm::vec2(size));
+            Engine::Camera::Camera::SetScreenSize(glm::vec2(size));
+            Ui.Rebuild();
+            RenderFrame frame;
+            Collector.Collect(frame, size, &Ui);
+            Scene->AddEffects(frame, size, 0.0);
+            _renderer->Render(frame, size);
+            return _renderer->ReadScreen(size);
+        }
+
+        TtfTextMeasurer Measurer;
+        RenderAssets Assets;
+        SceneRenderer Collector;
+        Engine::UI::UiSystem Ui;
+        std::unique_ptr<RenderTestScene> Scene;
+    };
 
     static glm::vec4 At(const Image& image, float x, float y)
     {
@@ -75,7 +106,7 @@ protected:
     static void ExpectScene(const Image& image, const std::string& label)
     {
         SCOPED_TRACE(label);
-        const auto layout = RenderTestScene::ComputeLayout({image.Width(), image.Height()});
+        const auto layout = RenderTestScene::ExpectedLayout({image.Width(), image.Height()});
         const float s = layout.Scale;
 
         // The centre shape keeps its red under the light.
@@ -111,23 +142,33 @@ protected:
 
         // The minimap (a second camera into a render target) shows the marker only it can see.
         const UiRect& map = layout.Minimap;
-        EXPECT_TRUE(Near(At(image, map.X + map.Width * 0.5f, map.Y + map.Height * 0.5f), {1.0f, 0.2f, 0.6f, 1.0f}, 0.05f));
+        EXPECT_TRUE(Near(At(image, map.X + map.Width * 0.5f, map.Y + map.Height * 0.5f), RenderTestScene::MarkerColour, 0.05f));
+        // ...and the main camera's mask hides: nowhere else in the picture.
+        int markerPixels = 0;
+        for (int y = 0; y < image.Height(); y += 2) {
+            for (int x = 0; x < image.Width(); x += 2) {
+                const bool inMap = x >= map.X && x < map.X + map.Width && y >= map.Y && y < map.Y + map.Height;
+                markerPixels += !inMap && Near(At(image, static_cast<float>(x), static_cast<float>(y)),
+                                               RenderTestScene::MarkerColour, 0.05f);
+            }
+        }
+        EXPECT_EQ(markerPixels, 0);
     }
 
     static inline SdlBackend* _window = nullptr;
     static inline std::unique_ptr<Engine::App::XvfbDisplay> _xvfb;
     static inline TextRenderer* _text = nullptr;
     static inline GlRenderer* _renderer = nullptr;
-    static inline RenderTestScene* _scene = nullptr;
 };
 
 TEST_F(RenderPictureTest, TestSceneByRegionsAtTwoSizes)
 {
-    const Image wide = Draw(1280, 720);
+    SceneDrawing scene;
+    const Image wide = scene.Draw(1280, 720);
     ASSERT_EQ(wide.Width(), 1280);
     ExpectScene(wide, "1280x720");
     // Another size and aspect: the anchors hold, the picture is not stretched.
-    const Image narrow = Draw(800, 600);
+    const Image narrow = scene.Draw(800, 600);
     ASSERT_EQ(narrow.Width(), 800);
     ExpectScene(narrow, "800x600");
 }
@@ -171,6 +212,51 @@ TEST_F(RenderPictureTest, TransparentShapesBlendOverOpaqueOnes)
     _renderer->Render(frame, size);
     const Image image = _renderer->ReadScreen(size);
     EXPECT_TRUE(Near(At(image, size.x / 2.0f, size.y / 2.0f), {0.5f, 0.0f, 0.5f, 1.0f}, 0.02f));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderPictureTest, FilledImagesShowTheirPart)
+{
+    _window->SetWindowSize(320, 240);
+    const glm::ivec2 size = _window->DrawableSize();
+    struct Case {
+        UiFill Fill;
+        int Origin;
+        bool Clockwise;
+        float Amount;
+        glm::vec2 Lit;   // 0..1 of the rect, from its top-left
+        glm::vec2 Dark;
+    };
+    const Case cases[] = {
+        {UiFill::Horizontal, 0, true, 0.3f, {0.15f, 0.5f}, {0.6f, 0.5f}},
+        {UiFill::Horizontal, 1, true, 0.3f, {0.85f, 0.5f}, {0.4f, 0.5f}},
+        {UiFill::Vertical, 0, true, 0.3f, {0.5f, 0.85f}, {0.5f, 0.4f}},
+        // From the bottom, clockwise on screen: the first quarter is the lower-left quadrant.
+        {UiFill::Radial360, 0, true, 0.25f, {0.25f, 0.75f}, {0.75f, 0.75f}},
+        {UiFill::Radial360, 0, false, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}},
+        // About the bottom edge, from the left: a third reaches up the left side only.
+        {UiFill::Radial180, 0, true, 0.3f, {0.1f, 0.6f}, {0.9f, 0.6f}},
+        {UiFill::Radial90, 0, true, 0.5f, {0.2f, 0.2f}, {0.8f, 0.8f}},
+    };
+    for (const Case& c : cases) {
+        RenderFrame frame;
+        UiQuad quad;
+        quad.Rect = {60.0f, 40.0f, 200.0f, 160.0f};
+        quad.Fill = c.Fill;
+        quad.FillOrigin = c.Origin;
+        quad.FillClockwise = c.Clockwise;
+        quad.FillAmount = c.Amount;
+        frame.Ui.AddQuad(quad);
+        _renderer->Render(frame, size);
+        const Image image = _renderer->ReadScreen(size);
+        const auto at = [&](glm::vec2 p) { return At(image, 60.0f + 200.0f * p.x, 40.0f + 160.0f * p.y); };
+        SCOPED_TRACE(static_cast<int>(c.Fill) * 100 + c.Origin * 10 + (c.Clockwise ? 1 : 0));
+        EXPECT_TRUE(Near(at(c.Lit), glm::vec4(1.0f)));
+        EXPECT_TRUE(Near(at(c.Dark), {0.0f, 0.0f, 0.0f, 1.0f}));
+    }
 }
 
 } // namespace

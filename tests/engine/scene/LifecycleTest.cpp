@@ -181,4 +181,19 @@ TEST_F(SceneLifecycleTest, ApplicationTeardownDestroysTheWorld)
     EXPECT_TRUE(ref.IsDestroyed());
 }
 
+TEST(SceneTeardownTest, TheEndOfTheApplicationDestroysTheWorld)
+{
+    g_calls.clear();
+    WeakRef<GameObject> ref;
+    {
+        Application app(std::make_unique<HeadlessBackend>());
+        auto& object = GameObject::Create("Last");
+        object.AddComponent<Recorder>();
+        ref = object;
+        g_calls.clear();
+    }
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Last.OnDisable", "Last.OnDestroy"}));
+    EXPECT_TRUE(ref.IsDestroyed());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "UiTestScene.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IUiCamera.h"
@@ -106,7 +107,7 @@ TEST_F(CanvasLayoutTest, DrawListCarriesWhatTheRendererNeeds)
     auto& canvas = Canvas("Main");
     auto& bar = Rect("Bar", canvas, {400, 40});
     auto& image = bar.AddComponent<Image>();
-    image.Sprite = "Sprites/UI/Bar";
+    image.Sprite = {"Sprites/UI/Bar"};
     image.Type = ImageType::Filled;
     image.SetFillAmount(1.5f);
     EXPECT_FLOAT_EQ(UiTestDriver::FillOf(bar), 1.0f);
@@ -126,7 +127,7 @@ TEST_F(CanvasLayoutTest, DrawListCarriesWhatTheRendererNeeds)
     const auto& list = ui.DrawList();
     ASSERT_EQ(list.Layers.size(), 1u);
     ASSERT_EQ(list.Items.size(), 3u);
-    EXPECT_EQ(list.Items[0].AsImage()->Sprite, "Sprites/UI/Bar");
+    EXPECT_EQ(list.Items[0].AsImage()->Sprite.Address, "Sprites/UI/Bar");
     EXPECT_FLOAT_EQ(list.Items[0].AsImage()->FillAmount(), 0.25f);
     EXPECT_TRUE(list.Items[0].HasOutline);
     EXPECT_EQ(list.Items[0].Rect, (UiRect{760, 520, 400, 40}));
@@ -135,6 +136,34 @@ TEST_F(CanvasLayoutTest, DrawListCarriesWhatTheRendererNeeds)
     // Eight characters at half the size each must fit 100 units: 25 is the largest size.
     EXPECT_FLOAT_EQ(list.Items[1].FontSize, 25.0f);
     EXPECT_EQ(list.Items[2].Kind, UiDrawKind::Custom);
+
+    // The fitted size is remembered and follows a change of text.
+    EXPECT_FLOAT_EQ(text.ResolvedFontSize({100, 50}), 25.0f);
+    text.SetText("1234");
+    EXPECT_FLOAT_EQ(text.ResolvedFontSize({100, 50}), 50.0f);
+    // An ellipsis cuts what does not fit: 10 characters of 10 units each in 60 units.
+    text.Overflow = TextOverflow::Ellipsis;
+    text.SetText("<b>abcdefghij</b>");
+    EXPECT_EQ(text.DisplayText({60, 50}, 20), "abc...");
+    EXPECT_EQ(text.DisplayText({200, 50}, 20), "<b>abcdefghij</b>");
+    EXPECT_EQ(text.DisplayText({10, 50}, 20), "...");
+}
+
+TEST_F(CanvasLayoutTest, RootCanvasMapsUiObjectsToScreenPixels)
+{
+    ui.SetScreenSize({960, 540});
+    auto& canvas = Canvas("Main");
+    auto& marker = Rect("Marker", canvas, {10, 10}, {200, 100});
+    // Before any layout pass, the root already covers the window.
+    const glm::vec3 world = marker.GetTransform().Position();
+    EXPECT_NEAR(world.x, 480 + 100, 1e-3f);
+    EXPECT_NEAR(world.y, 270 + 50, 1e-3f);
+    ui.SetScreenSize({1920, 1080});
+    EXPECT_NEAR(marker.GetTransform().Position().x, 960 + 200, 1e-3f);
+    // A touch handler's local point (a joystick taking the press position in its parent's space).
+    const auto local = ui.ScreenToLocalPoint(canvas, {960 + 40, 540 - 20});
+    ASSERT_TRUE(local);
+    EXPECT_EQ(*local, glm::vec2(40, -20));
 }
 
 TEST_F(CanvasLayoutTest, LayoutGroupsStackChildrenAndFitTheirContent)
@@ -193,12 +222,30 @@ TEST_F(CanvasLayoutTest, WorldPointsLandOnTheCanvas)
     auto& world = Canvas("Map");
     auto& worldCanvas = *world.GetComponent<Engine::UI::Canvas>();
     worldCanvas.RenderMode = CanvasRenderMode::WorldSpace;
-    worldCanvas.Camera = &camera;
+    worldCanvas.CustomCamera = &camera;
     world.GetTransform().SetPosition({0, 0, 3});
+    world.GetTransform().SetLocalScale({1, 1, 1});  // made as an overlay first, which scaled it
     const auto onPlane = UiTools::ScreenToWorldCanvasPoint(worldCanvas, {1060, 540});
     ASSERT_TRUE(onPlane);
     EXPECT_NEAR(onPlane->x, 1.0f, 1e-5f);
     EXPECT_NEAR(onPlane->y, 0.0f, 1e-5f);
+    // Through a scene camera: a point straight ahead lands at the canvas centre, one behind the
+    // camera is mirrored when asked.
+    auto& eye = GameObject::Create("Eye");
+    auto& sceneCamera = eye.AddComponent<Engine::Camera::Camera>();
+    Engine::Camera::Camera::SetScreenSize({960, 540});
+    const auto ahead = UiTools::WorldPositionToLocalCanvasPoint(sceneCamera, canvas, {0, 0, 10}, false);
+    ASSERT_TRUE(ahead);
+    EXPECT_NEAR(ahead->x, 0.0f, 1e-3f);
+    EXPECT_NEAR(ahead->y, 0.0f, 1e-3f);
+    worldCanvas.CustomCamera = nullptr;
+    worldCanvas.SetCamera(&sceneCamera);
+    EXPECT_EQ(worldCanvas.Projection() != nullptr, true);
+    GameObject::Destroy(eye);
+    SceneManager::RunEndOfFrame();
+    EXPECT_EQ(worldCanvas.Projection(), nullptr);
+    Engine::Camera::Camera::SetScreenSize({1920, 1080});
+
     ui.Rebuild();
     // World-space canvases draw in their own layer and take no screen touches.
     EXPECT_EQ(ui.DrawList().Layers.size(), 2u);

@@ -1,6 +1,9 @@
 #include "UiTestScene.h"
 
+#include "engine/anim/MethodRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/serialize/TypeRegistry.h"
+#include "engine/ui/AnimatorUiAdapter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -18,11 +21,29 @@ namespace {
 using namespace UiTest;
 using namespace Engine::UI;
 
+// A screen behaviour whose methods a template or a clip can call by name: "Play" is registered with
+// its type, the clip event is answered by the behaviour itself.
+class ScreenMethods : public Engine::Scene::Component, public INamedMethodTarget {
+public:
+    int Played = 0;
+    int Hidden = 0;
+    void Play() { ++Played; }
+    bool InvokeMethod(std::string_view method) override
+    {
+        if (method == "AnimationEventHideScreen") {
+            ++Hidden;
+            return true;
+        }
+        return false;
+    }
+};
+
 class ControlsTest : public UiFixture {
 protected:
     void SetUp() override
     {
         UiFixture::SetUp();
+        Engine::Serialize::TypeRegistry::RegisterComponent<ScreenMethods>("ScreenMethods").Method("Play", &ScreenMethods::Play);
         canvas = &Canvas("Main");
     }
 
@@ -36,31 +57,13 @@ protected:
     }
 };
 
-// A screen behaviour whose methods a template or a clip can call by name.
-class ScreenMethods : public Engine::Scene::Component, public INamedMethodTarget {
-public:
-    int Played = 0;
-    int Hidden = 0;
-    bool InvokeMethod(std::string_view method) override
-    {
-        if (method == "Play") {
-            ++Played;
-            return true;
-        }
-        if (method == "AnimationEventHideScreen") {
-            ++Hidden;
-            return true;
-        }
-        return false;
-    }
-};
 
 TEST_F(ControlsTest, TemplateHandlersSurviveRemovingTheRunTimeOnes)
 {
     auto& object = Widget("Start", {200, 100});
     auto& button = object.AddComponent<Button>();
     auto& methods = object.AddComponent<ScreenMethods>();
-    button.AddPersistentCall(object, "Play");
+    button.AddPersistentCall(object, "ScreenMethods", "Play");
     std::vector<std::string> calls;
     button.OnClick.AddListener([&] { calls.push_back("first"); });
     button.OnClick.AddListener([&] {
@@ -106,6 +109,22 @@ TEST_F(ControlsTest, AnimatorHookTriggersAndClipEventsByName)
     EXPECT_FALSE(animator->AnimatorEnabled());
     EXPECT_TRUE(recording.FireEvent("AnimationEventHideScreen"));
     EXPECT_EQ(methods.Hidden, 1);
+    // A method registered for clip events is reached the same way, once.
+    Engine::Anim::MethodRegistry::Register<ScreenMethods>("Play", &ScreenMethods::Play);
+    EXPECT_TRUE(recording.FireEvent("Play"));
+    EXPECT_EQ(methods.Played, 1);
+
+    // The engine's animator behind the same interface.
+    auto& real = screen.AddComponent<Engine::Anim::Animator>();
+    AnimatorUiAdapter adapter(&real);
+    adapter.SetAnimatorEnabled(false);
+    EXPECT_FALSE(real.Enabled());
+    adapter.SetAnimatorEnabled(true);
+    EXPECT_TRUE(adapter.AnimatorEnabled());
+    Engine::Scene::GameObject::Destroy(real);
+    SceneManager::RunEndOfFrame();
+    EXPECT_FALSE(adapter.AnimatorEnabled());
+    adapter.SetTrigger(IUiAnimator::ShowTrigger);  // a destroyed animator is ignored
 }
 
 TEST_F(ControlsTest, ToggleFlipsOnClickAndCanBeSetQuietly)
@@ -176,6 +195,19 @@ TEST_F(ControlsTest, DropdownShowsItsListAboveEverythingAndPicks)
     EXPECT_EQ(dropdown.Value(), 2);
     EXPECT_EQ(caption.GetText(), "Francais");
     EXPECT_EQ(heard, (std::vector<int>{2}));
+
+    // Open again: a tap anywhere else closes the list without choosing, and reaches nothing under it.
+    int coverClicks = 0;
+    UiTestDriver::Get("Main/Cover").AddComponent<Button>().OnClick.AddListener([&] { ++coverClicks; });
+    driver.Click(object);
+    ASSERT_TRUE(dropdown.IsExpanded());
+    driver.ClickAt({100, 100});
+    EXPECT_FALSE(dropdown.IsExpanded());
+    EXPECT_EQ(dropdown.Value(), 2);
+    driver.ClickAt({960, 400});
+    EXPECT_EQ(coverClicks, 1);
+    SceneManager::RunEndOfFrame();
+    EXPECT_EQ(UiTestDriver::Find("Main/Blocker"), nullptr);
 
     dropdown.SetValueWithoutNotify(7);
     EXPECT_EQ(dropdown.Value(), 2);

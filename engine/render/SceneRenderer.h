@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/render/RenderFrame.h"
+
+#include <glm/vec2.hpp>
+
+namespace Engine::UI {
+class UiSystem;
+}
+
+namespace Engine::Render {
+
+class RenderAssets;
+
+// Turns the running scene into a RenderFrame: every enabled camera (its transform, lens, mask, clear and
+// target), every enabled mesh renderer (meshes and materials resolved by address on first draw), and the
+// UI system's draw list, converted to the renderer's top-left pixels. Lines and particles are added by
+// their owners after Collect.
+class SceneRenderer {
+public:
+    explicit SceneRenderer(RenderAssets& assets) : _assets(assets) {}
+
+    // Clears `frame` and fills it for a drawable of `screenSize` pixels; `ui` may be nullptr.
+    void Collect(RenderFrame& frame, glm::ivec2 screenSize, const UI::UiSystem* ui);
+
+private:
+    RenderAssets& _assets;
+
+    void CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::UiSystem& ui);
+};
+
+} // namespace Engine::Render
