@@ -1,6 +1,9 @@
 #include "engine/render/SceneRenderer.h"
 
+#include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/camera/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/GameObject.h"
@@ -9,6 +12,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
 #include <cmath>
 
 namespace Engine::Render {
@@ -75,8 +81,50 @@ void SceneRenderer::Collect(RenderFrame& frame, glm::ivec2 screenSize, const UI:
         frame.Meshes.push_back(MeshDraw{mesh, material, renderer->GetTransform().LocalToWorldMatrix(),
                                         renderer->GetGameObject().Layer()});
     }
+    CollectEffects(frame);
     if (ui != nullptr) {
         CollectUi(frame, glm::vec2(screenSize), *ui);
+    }
+}
+
+void SceneRenderer::CollectEffects(RenderFrame& frame)
+{
+    // A walk over the objects: the effect components keep no list of their own.
+    for (Scene::GameObject* object : Scene::SceneManager::AllObjects()) {
+        if (object == nullptr || !object->ActiveInHierarchy()) {
+            continue;
+        }
+        const int layer = object->Layer();
+        if (const auto* line = object->GetComponent<Anim::LineRenderer>(); line != nullptr && line->Enabled() &&
+                                                                           line->PositionCount() >= 2) {
+            const glm::mat4 toWorld = line->GetTransform().LocalToWorldMatrix();
+            _points.clear();
+            for (const glm::vec3& point : line->Positions()) {
+                _points.push_back(line->UseWorldSpace ? point : glm::vec3(toWorld * glm::vec4(point, 1.0f)));
+            }
+            frame.AddLine(_points, line->StartWidth, line->StartColour.ToVec4(), layer, line->Loop);
+            frame.Lines.back().EndWidth = line->EndWidth;
+            frame.Lines.back().EndColour = line->EndColour.ToVec4();
+        }
+        if (const auto* system = object->GetComponent<Anim::ParticleSystem>();
+            system != nullptr && system->Enabled() && system->ParticleCount() > 0) {
+            system->GetParticles(_particles);
+            for (const Anim::Particle& particle : _particles) {
+                if (particle.RemainingLifetime <= 0.0f) {
+                    continue;
+                }
+                // Particles fade out over their life.
+                const float life = particle.StartLifetime > 0.0f ? particle.RemainingLifetime / particle.StartLifetime : 1.0f;
+                if (system->RenderMode == Anim::ParticleRenderMode::Mesh && system->Mesh) {
+                    glm::mat4 model = glm::translate(glm::mat4(1.0f), particle.Position);
+                    model = glm::scale(model, glm::vec3(particle.StartSize));
+                    frame.Meshes.push_back(MeshDraw{system->Mesh.get(), &_particleMaterial, model, layer});
+                } else {
+                    frame.Particles.push_back(ParticleDraw{particle.Position, particle.StartSize,
+                                                           {1.0f, 0.95f, 0.85f, std::clamp(life, 0.0f, 1.0f)}, layer});
+                }
+            }
+        }
     }
 }
 

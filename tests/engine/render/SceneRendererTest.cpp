@@ -1,3 +1,5 @@
+#include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
@@ -94,6 +96,40 @@ TEST_F(SceneRendererTest, CollectsEnabledCamerasAndRenderersWithTheirPlacementAn
     collector.Collect(frame, {800, 600}, nullptr);
     ASSERT_EQ(frame.Meshes.size(), 1u);
     EXPECT_EQ(frame.Meshes[0].Shape->Name, "Cube");
+}
+
+TEST_F(SceneRendererTest, LineRenderersAndParticleSystemsBecomeRibbonsAndBillboards)
+{
+    GameObject& beam = GameObject::Create("Beam");
+    beam.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    beam.SetLayer(4);
+    auto& line = beam.AddComponent<Engine::Anim::LineRenderer>();
+    line.UseWorldSpace = false;
+    line.SetPositions({{0, 0, 0}, {0, 0, 5}});
+    line.StartWidth = 0.2f;
+    line.EndWidth = 0.05f;
+    line.EndColour = Engine::Scene::Color(1.0f, 0.0f, 0.0f);
+
+    GameObject& sparks = GameObject::Create("Sparks");
+    auto& system = sparks.AddComponent<Engine::Anim::ParticleSystem>();
+    system.PlayOnAwake = false;
+    system.Emit(5);
+
+    collector.Collect(frame, {800, 600}, nullptr);
+    ASSERT_EQ(frame.Lines.size(), 1u);
+    const LineDraw& drawn = frame.Lines[0];
+    EXPECT_EQ(drawn.Layer, 4);
+    EXPECT_FLOAT_EQ(drawn.EndWidth, 0.05f);
+    EXPECT_EQ(drawn.EndColour, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    // Local points are placed by the object's transform.
+    EXPECT_EQ(frame.LinePoints[drawn.FirstPoint + 1], glm::vec3(0.0f, 1.0f, 5.0f));
+    EXPECT_EQ(frame.Particles.size(), 5u);
+
+    line.SetEnabled(false);
+    sparks.SetActive(false);
+    collector.Collect(frame, {800, 600}, nullptr);
+    EXPECT_TRUE(frame.Lines.empty());
+    EXPECT_TRUE(frame.Particles.empty());
 }
 
 TEST_F(SceneRendererTest, MissingContentIsLoggedOnceAndDrawnAsNothing)
