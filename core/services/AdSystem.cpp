@@ -7,11 +7,14 @@
 #include "core/services/IAdFlowScreens.h"
 #include "core/services/InternetConnectionManager.h"
 #include "core/services/InternetFallbackComponent.h"
+#include "core/services/SharedData.h"
 #include "core/services/ShowRewardedAdRequest.h"
 #include "ecs/EcsExtensions.h"
 #include "ecs/time/PauseEvent.h"
 #include "ecs/time/UnPauseEvent.h"
 #include "engine/prefs/Preferences.h"
+
+#include <stdexcept>
 
 namespace Orv::Core {
 
@@ -34,8 +37,8 @@ auto Guarded(const std::shared_ptr<AdSystem*>& self, F action)
 
 } // namespace
 
-AdSystem::AdSystem(IAdController& adController, Services services)
-    : _adController(adController), _services(services), _self(std::make_shared<AdSystem*>(this))
+AdSystem::AdSystem(IAdController& adController, Engine::Prefs::Preferences& preferences, IAdFlowScreens& screens)
+    : _adController(adController), _preferences(preferences), _screens(screens), _self(std::make_shared<AdSystem*>(this))
 {
 }
 
@@ -43,6 +46,12 @@ AdSystem::~AdSystem() = default;
 
 void AdSystem::Init(Engine::Ecs::SystemGroup& systems)
 {
+    const SharedData* shared = systems.GetShared<SharedData>();
+    if (shared == nullptr || shared->AnalyticsManager == nullptr || shared->InternetConnectionManager == nullptr) {
+        throw std::logic_error("[AdSystem]: the shared data holds no analytics or connection service");
+    }
+    _analytics = shared->AnalyticsManager;
+    _connection = shared->InternetConnectionManager;
     _world = systems.GetWorldPtr();
     _requests = &systems.GetWorld()->GetFilter<Include<ShowRewardedAdRequest>>();
 }
@@ -59,12 +68,12 @@ void AdSystem::Run(Engine::Ecs::SystemGroup& systems)
 void AdSystem::Serve(std::int32_t entity)
 {
     Engine::Ecs::World* world = LiveWorld();
-    if (_services.Preferences.GetInt(AD_DATA, 1) <= 0) {
+    if (_preferences.GetInt(AD_DATA, 1) <= 0) {
         // Ads are off: the reward comes at once, seen by the systems after this one in this run.
         EcsExtensions::TryAddComponent<AdSuccessEvent>(entity, world);
         return;
     }
-    const bool connected = _services.Connection.CheckForInternetConnection();
+    const bool connected = _connection->CheckForInternetConnection();
     const bool hasFallback = EcsExtensions::Has<InternetFallbackComponent>(entity, world);
     if (connected) {
         if (hasFallback) {
@@ -73,28 +82,28 @@ void AdSystem::Serve(std::int32_t entity)
         EcsExtensions::SendEvent<Ecs::PauseEvent>(world);
         _currentPlacement = EcsExtensions::GetComponent<ShowRewardedAdRequest>(entity, world).Placement;
         if (_adController.IsRewardReady()) {
-            _services.Analytics.AdAvailable(AdType::rewarded, _currentPlacement, AdAvailable::success);
+            _analytics->AdAvailable(AdType::rewarded, _currentPlacement, AdAvailable::success);
             ShowVideo();
         } else {
-            _services.Analytics.AdAvailable(AdType::rewarded, _currentPlacement, AdAvailable::not_available);
+            _analytics->AdAvailable(AdType::rewarded, _currentPlacement, AdAvailable::not_available);
             LoadVideo();
         }
         return;
     }
     if (hasFallback) {
         const InternetFallbackComponent fallback = EcsExtensions::GetComponent<InternetFallbackComponent>(entity, world);
-        _services.Screens.ShowFallbackPopup(fallback);
+        _screens.ShowFallbackPopup(fallback);
         EcsExtensions::RemoveComponent<InternetFallbackComponent>(entity, world);
     }
-    _services.Screens.ShowNoInternetPopup();
+    _screens.ShowNoInternetPopup();
 }
 
 void AdSystem::ShowVideo()
 {
-    _services.Analytics.AdStarted(AdType::rewarded, _currentPlacement, AdStartResult::start);
+    _analytics->AdStarted(AdType::rewarded, _currentPlacement, AdStartResult::start);
     _adController.ShowRewarded(Guarded(_self,
                                        [](AdSystem& system) {
-                                           system._services.Analytics.AdWatch(AdType::rewarded, system._currentPlacement,
+                                           system._analytics->AdWatch(AdType::rewarded, system._currentPlacement,
                                                                               AdWatchResult::watched);
                                            if (Engine::Ecs::World* world = system.LiveWorld()) {
                                                EcsExtensions::SendEvent<Ecs::UnPauseEvent>(world);
@@ -102,7 +111,7 @@ void AdSystem::ShowVideo()
                                            }
                                        }),
                                Guarded(_self, [](AdSystem& system) {
-                                   system._services.Analytics.AdWatch(AdType::rewarded, system._currentPlacement,
+                                   system._analytics->AdWatch(AdType::rewarded, system._currentPlacement,
                                                                       AdWatchResult::canceled);
                                    if (Engine::Ecs::World* world = system.LiveWorld()) {
                                        EcsExtensions::SendEvent<Ecs::UnPauseEvent>(world);
@@ -116,7 +125,7 @@ void AdSystem::LoadVideo()
     AdLoadingScreenData data;
     data.AdController = &_adController;
     data.OnLoad = Guarded(_self, [](AdSystem& system) { system.OnLoaded(); });
-    _services.Screens.ShowLoadingOverlay(std::move(data));
+    _screens.ShowLoadingOverlay(std::move(data));
 }
 
 void AdSystem::OnLoaded()

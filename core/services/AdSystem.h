@@ -24,14 +24,8 @@ class AdSystem final : public Engine::Ecs::IInitSystem, public Engine::Ecs::IRun
 public:
     static constexpr std::string_view AD_DATA = "ad_data";
 
-    struct Services {
-        AnalyticsManager& Analytics;
-        InternetConnectionManager& Connection;
-        Engine::Prefs::Preferences& Preferences;
-        IAdFlowScreens& Screens;
-    };
-
-    AdSystem(IAdController& adController, Services services);
+    // The analytics and connection services come from the group's SharedData at initialisation.
+    AdSystem(IAdController& adController, Engine::Prefs::Preferences& preferences, IAdFlowScreens& screens);
     ~AdSystem() override;
 
     void Init(Engine::Ecs::SystemGroup& systems) override;
@@ -39,7 +33,10 @@ public:
 
 private:
     IAdController& _adController;
-    Services _services;
+    Engine::Prefs::Preferences& _preferences;
+    IAdFlowScreens& _screens;
+    AnalyticsManager* _analytics = nullptr;
+    InternetConnectionManager* _connection = nullptr;
     std::weak_ptr<Engine::Ecs::World> _world;
     Engine::Ecs::Filter* _requests = nullptr;
     AnalyticsParams::AdPlacement _currentPlacement = AnalyticsParams::AdPlacement::none;

@@ -13,7 +13,7 @@
 namespace Orv::Core {
 
 // Rewarded videos through the advertising mediation SDK. Failed loads are retried after 2, 4 and 8
-// seconds before the load counts as finished without a video.
+// seconds before the load counts as finished without a video. The SDK must outlive the controller.
 class MediationAdController final : public Engine::Scene::Component, public IAdController {
 public:
     // Loads the configuration asset at an address (the installer passes the asset manager's load).

@@ -1,6 +1,7 @@
 #include "core/services/PurchaseManager.h"
 
 #include "core/services/AnalyticsManager.h"
+#include "core/services/IResourceManager.h"
 #include "engine/core/Log.h"
 
 #include <stdexcept>
@@ -9,7 +10,13 @@ namespace Orv::Core {
 
 using namespace Engine::Services;
 
-void PurchaseManager::Init(std::shared_ptr<const InAppConfig> config)
+Engine::Async::Task<> PurchaseManager::Init(std::string pathToConfig)
+{
+    std::shared_ptr<InAppConfig> config = co_await _resourceManager.LoadResourceAsync<InAppConfig>(pathToConfig);
+    RegisterProducts(std::move(config));
+}
+
+void PurchaseManager::RegisterProducts(std::shared_ptr<const InAppConfig> config)
 {
     if (!config) {
         throw std::invalid_argument("[Purchases]: no in-app configuration was loaded");

@@ -2,6 +2,7 @@
 
 #include "core/services/InAppConfig.h"
 #include "core/services/InappItem.h"
+#include "engine/async/Task.h"
 #include "engine/services/Notification.h"
 #include "engine/services/PurchaseTypes.h"
 
@@ -14,6 +15,7 @@
 namespace Orv::Core {
 
 class AnalyticsManager;
+class IResourceManager;
 
 // The application's single service for in-app purchases: registers the configured products with the
 // store as consumables, is the store's listener, and reports processed purchases to analytics and to
@@ -22,14 +24,15 @@ class PurchaseManager final : public Engine::Services::IPurchaseListener {
 public:
     static constexpr std::string_view UnknownItemMessage = "Can't find item with id ";
 
-    PurchaseManager(AnalyticsManager& analytics, Engine::Services::IPurchaseService& store)
-        : _analyticsManager(analytics), _store(store)
+    PurchaseManager(AnalyticsManager& analytics, IResourceManager& resources, Engine::Services::IPurchaseService& store)
+        : _analyticsManager(analytics), _resourceManager(resources), _store(store)
     {
     }
 
-    // Registers the products of the loaded configuration and asks the store to initialise. Returns once
-    // initialisation was requested, not when the store answers.
-    void Init(std::shared_ptr<const InAppConfig> config);
+    // Loads the in-app configuration at the address, registers its products and asks the store to
+    // initialise. Ends once initialisation was requested, not when the store answers; a failed load ends
+    // it with the load's error.
+    Engine::Async::Task<> Init(std::string pathToConfig);
 
     // The localized price text; empty, with a warning, before initialisation or for a product the store
     // does not list.
@@ -54,11 +57,13 @@ public:
 
 private:
     AnalyticsManager& _analyticsManager;
+    IResourceManager& _resourceManager;
     Engine::Services::IPurchaseService& _store;
     std::shared_ptr<const InAppConfig> _config;
     Engine::Services::IStoreController* _storeController = nullptr;
     std::vector<InappItem> _iapItems;
 
+    void RegisterProducts(std::shared_ptr<const InAppConfig> config);
     const InappItem* FindItem(std::string_view productId) const;
     void PurchaseFailed(const Engine::Services::Product& product);
 };

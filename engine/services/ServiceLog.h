@@ -24,7 +24,11 @@ std::string FormatUtc(std::chrono::system_clock::time_point time);
 // platform services never stop the game.
 class ServiceLog {
 public:
+    static constexpr const char* FileName = "platform_services.jsonl";
+
     ServiceLog(std::filesystem::path path, UtcClock clock);
+    // The journal of the game's data folder (see Engine::Platform::DataFolder).
+    static std::filesystem::path PathIn(const std::filesystem::path& dataFolder) { return dataFolder / FileName; }
     ~ServiceLog();
     ServiceLog(const ServiceLog&) = delete;
     ServiceLog& operator=(const ServiceLog&) = delete;

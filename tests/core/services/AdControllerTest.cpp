@@ -87,6 +87,8 @@ protected:
             },
             "Configs/AdConfig");
     }
+    // The controller goes before the SDK it listens to.
+    ~MediationAdControllerTest() override { Engine::Scene::SceneManager::Reset(); }
 
     void Initialize()
     {

@@ -5,6 +5,7 @@
 #include "core/services/IAdFlowScreens.h"
 #include "core/services/InternetConnectionManager.h"
 #include "core/services/NullAdController.h"
+#include "core/services/SharedData.h"
 #include "core/services/ShowRewardedAdRequest.h"
 #include "ecs/EcsExtensions.h"
 #include "ecs/events/EventCleanUpSystem.h"
@@ -101,9 +102,11 @@ protected:
     // end section's pause, the event clean-up and the removal of the markers.
     void Build(IAdController& controller)
     {
-        _group = std::make_unique<Engine::Ecs::SystemGroup>(_owner);
+        _shared.AnalyticsManager = &_analytics;
+        _shared.InternetConnectionManager = &_connection;
+        _group = std::make_unique<Engine::Ecs::SystemGroup>(_owner, &_shared);
         _group->Add<Ecs::EventUnpackSystem>();
-        _group->Add<AdSystem>(controller, AdSystem::Services{_analytics, _connection, _preferences, _screens});
+        _group->Add<AdSystem>(controller, _preferences, _screens);
         _group->Add<MarkerProbe>(_markers);
         _group->Add<Ecs::PauseSystem>();
         _group->Add<Ecs::EventCleanUpSystem>();
@@ -153,6 +156,7 @@ protected:
     Engine::Platform::RecordingPlatformServices _platform;
     InternetConnectionManager _connection{_platform};
     TestScreens _screens;
+    SharedData _shared;
     std::vector<std::string> _markers;
 };
 

@@ -1,6 +1,8 @@
 #include "core/services/AnalyticsManager.h"
 #include "engine/prefs/MemoryPreferencesBackend.h"
 #include "engine/prefs/Preferences.h"
+#include "core/services/AssetResourceManager.h"
+#include "core/services/IAssetPlatform.h"
 #include "core/services/PurchaseManager.h"
 #include "engine/core/Log.h"
 #include "engine/services/RecordingAnalyticsService.h"
@@ -27,10 +29,33 @@ private:
     std::vector<InappItem> _items;
 };
 
+// In-app configurations by address; an address not listed fails to load.
+class ConfigPlatform final : public IAssetPlatform {
+public:
+    Engine::Async::Task<AssetLoadResult> LoadAsset(std::string address, std::type_index) override
+    {
+        const auto found = Configs.find(address);
+        if (found == Configs.end()) {
+            return Engine::Async::Task<AssetLoadResult>::FromResult(AssetLoadResult{});
+        }
+        return Engine::Async::Task<AssetLoadResult>::FromResult(
+            AssetLoadResult{true, std::static_pointer_cast<void>(found->second), std::type_index(typeid(InAppConfig)), {}});
+    }
+    Engine::Async::Task<AssetLoadResult> LoadTemplate(std::string) override
+    {
+        return Engine::Async::Task<AssetLoadResult>::FromResult(AssetLoadResult{});
+    }
+    void Release(const void*) override {}
+
+    std::map<std::string, std::shared_ptr<InAppConfig>> Configs;
+};
+
 class PurchaseManagerTest : public ::testing::Test {
 protected:
     PurchaseManagerTest()
-        : _analytics(_preferences, _sources, _sdk, _attribution, ServiceKeys{}), _purchases(_analytics, _store)
+        : _analytics(_preferences, _sources, _sdk, _attribution, ServiceKeys{}),
+          _resources(_platform),
+          _purchases(_analytics, _resources, _store)
     {
         _purchases.OnInappPurchaseSuccess.Subscribe([this](const InappItem& item) { _told.push_back("success " + Describe(item)); });
         _purchases.OnInappPurchaseFailed.Subscribe([this](const InappItem& item) { _told.push_back("failed " + Describe(item)); });
@@ -43,7 +68,8 @@ protected:
 
     void InitWith(std::vector<InappItem> items)
     {
-        _purchases.Init(std::make_shared<ListedInAppConfig>(std::move(items)));
+        _platform->Configs["Configs/InAppConfig"] = std::make_shared<ListedInAppConfig>(std::move(items));
+        ASSERT_TRUE(_purchases.Init("Configs/InAppConfig").IsCompletedSuccessfully());
     }
 
     Engine::Prefs::Preferences _preferences{std::make_unique<Engine::Prefs::MemoryPreferencesBackend>()};
@@ -51,6 +77,8 @@ protected:
     RecordingAnalyticsService _sdk;
     RecordingAttributionService _attribution;
     AnalyticsManager _analytics;
+    std::shared_ptr<ConfigPlatform> _platform = std::make_shared<ConfigPlatform>();
+    AssetResourceManager _resources;
     RecordingPurchaseService _store;
     PurchaseManager _purchases;
     std::vector<std::string> _told;
@@ -58,7 +86,9 @@ protected:
 
 TEST_F(PurchaseManagerTest, ShippedConfigurationInitialisesWithNoProducts)
 {
-    _purchases.Init(std::make_shared<InAppConfig>());
+    _platform->Configs["Configs/InAppConfig"] = std::make_shared<InAppConfig>();
+    auto init = _purchases.Init("Configs/InAppConfig");
+    EXPECT_TRUE(init.IsCompletedSuccessfully());
     EXPECT_EQ(_store.Initializations, 1);
     EXPECT_EQ(_store.Listener, &_purchases);
     EXPECT_TRUE(_store.Definitions.empty());
@@ -66,7 +96,9 @@ TEST_F(PurchaseManagerTest, ShippedConfigurationInitialisesWithNoProducts)
     _store.CompleteInitialization();
     EXPECT_TRUE(_purchases.Initialized());
 
-    EXPECT_THROW(_purchases.Init(nullptr), std::invalid_argument);
+    auto missing = _purchases.Init("Configs/Missing");
+    EXPECT_TRUE(missing.IsFaulted());
+    EXPECT_EQ(_store.Initializations, 1);
 }
 
 TEST_F(PurchaseManagerTest, RegistersConfiguredItemsAsConsumablesInOrder)

@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }
 
-    std::filesystem::path JournalPath() const { return _dir / "data" / "services.jsonl"; }
+    std::filesystem::path JournalPath() const { return ServiceLog::PathIn(_dir / "data"); }
 
     UtcClock Clock()
     {
