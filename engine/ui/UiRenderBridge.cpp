@@ -67,7 +67,15 @@ void WriteRenderUi(const UiDrawList& list, glm::vec2 screenSize, const UiRenderS
             }
             if (image->Type == ImageType::Filled) {
                 quad.FillAmount = image->FillAmount();
-                quad.Fill = image->Fill == FillMethod::Vertical ? Render::UiFill::Vertical : Render::UiFill::Horizontal;
+                switch (image->Fill) {
+                case FillMethod::Horizontal: quad.Fill = Render::UiFill::Horizontal; break;
+                case FillMethod::Vertical: quad.Fill = Render::UiFill::Vertical; break;
+                case FillMethod::Radial90: quad.Fill = Render::UiFill::Radial90; break;
+                case FillMethod::Radial180: quad.Fill = Render::UiFill::Radial180; break;
+                case FillMethod::Radial360: quad.Fill = Render::UiFill::Radial360; break;
+                }
+                quad.FillOrigin = image->FillOrigin;
+                quad.FillClockwise = image->FillClockwise;
             }
             if (item.HasOutline) {
                 Render::UiQuad shadow = quad;

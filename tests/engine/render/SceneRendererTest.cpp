@@ -167,6 +167,9 @@ TEST_F(SceneRendererTest, UiItemsArriveInDrawOrderInTopLeftPixels)
     auto& image = panel.AddComponent<Engine::UI::Image>();
     image.Sprite.Address = "Sprites/RenderTest/Badge";
     image.Type = Engine::UI::ImageType::Filled;
+    image.Fill = Engine::UI::FillMethod::Radial360;
+    image.FillOrigin = 2;
+    image.FillClockwise = false;
     image.SetFillAmount(0.25f);
     GameObject& label = GameObject::Create("Label", &panel.GetTransform(), GameObject::TransformKind::Rect);
     label.GetRectTransform()->SetAnchorMin({0, 0});
@@ -186,6 +189,9 @@ TEST_F(SceneRendererTest, UiItemsArriveInDrawOrderInTopLeftPixels)
     EXPECT_FLOAT_EQ(quad.Rect.X, 10.0f);
     EXPECT_FLOAT_EQ(quad.Rect.Y, 600.0f - 20.0f - 50.0f);
     EXPECT_FLOAT_EQ(quad.FillAmount, 0.25f);
+    EXPECT_EQ(quad.Fill, UiFill::Radial360);
+    EXPECT_EQ(quad.FillOrigin, 2);
+    EXPECT_FALSE(quad.FillClockwise);
     ASSERT_NE(quad.Sprite, nullptr);
     EXPECT_EQ(quad.Sprite->Width(), 128);
     ASSERT_EQ(list.Items()[order[1]].Type, UiDrawList::Kind::Text);
