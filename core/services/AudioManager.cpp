@@ -122,9 +122,9 @@ void AudioManager::PlayMusic(const std::string& clipKey)
     Engine::Async::FireAndForget(PlayMusicAsync(clipKey));
 }
 
-void AudioManager::PlayUISound(const std::string& soundName)
+void AudioManager::PlayUISound(SoundType type)
 {
-    Engine::Async::FireAndForget(PlayUISoundAsync(soundName));
+    Engine::Async::FireAndForget(PlayUISoundAsync(std::string(Orv::Core::Name(type))));
 }
 
 void AudioManager::PlayAudio(const std::string& clipKey, const glm::vec3& position)

@@ -4,6 +4,7 @@
 #include "core/services/AudioConfig.h"
 #include "core/services/AudioSourcePool.h"
 #include "core/services/IAudioAssets.h"
+#include "core/services/SoundType.h"
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/scene/Component.h"
@@ -50,8 +51,7 @@ public:
     void SetMusicOn(bool on);
     void SetSoundOn(bool on);
     void PlayMusic(const std::string& clipKey);
-    // Interface sounds by the name of their sound type ("Click").
-    void PlayUISound(const std::string& soundName);
+    void PlayUISound(SoundType type);
     void PlayAudio(const std::string& clipKey, const glm::vec3& position);
     void Load(const std::string& musicKey);
     void Stop();

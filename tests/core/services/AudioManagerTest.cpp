@@ -1,4 +1,9 @@
 #include "core/services/AudioManager.h"
+#include "core/services/AudioSystem.h"
+#include "core/services/PlayAudioRequest.h"
+#include "core/services/PlayMusicRequest.h"
+#include "core/services/PlayUiSoundRequest.h"
+#include "core/services/StopMusicRequest.h"
 #include "engine/prefs/MemoryPreferencesBackend.h"
 #include "engine/prefs/Preferences.h"
 #include "core/services/SettingsManager.h"
@@ -25,7 +30,7 @@ using Testing::FakeAudioSource;
 AudioConfig TestConfig()
 {
     return AudioConfig({{"Hit", "Audio/Sfx/Hit"}, {"Silent", "Audio/Sfx/Silent"}},
-                       {{"Click", "Audio/Ui/Click"}},
+                       {{SoundType::Click, "Audio/Ui/Click"}},
                        {{"Main", "Audio/Music/Main"}, {"Boss", "Audio/Music/Boss"}});
 }
 
@@ -131,15 +136,15 @@ TEST_F(AudioManagerTest, EffectsAndInterfaceSoundsUsePooledSourcesOnlyWithSoundO
     StartUp();
     EXPECT_EQ(Mixer(AudioManager::VolumeSound), std::optional<std::optional<float>>(-80.0f));
     _audio->PlayAudio("Hit", {1, 2, 3});
-    _audio->PlayUISound("Click");
+    _audio->PlayUISound(SoundType::Click);
     EXPECT_EQ(Instances("Audio/EffectsSource"), 0);
     EXPECT_EQ(Instances("Audio/UiSource"), 0);
 
     _settings->SetSoundOn(true);
     Frames(1);
     _audio->PlayAudio("Hit", {1, 2, 3});
-    _audio->PlayUISound("Click");
-    _audio->PlayUISound("None"); // not configured
+    _audio->PlayUISound(SoundType::Click);
+    _audio->PlayUISound(SoundType::None); // not configured
     EXPECT_EQ(Instances("Audio/EffectsSource"), 1);
     EXPECT_EQ(Instances("Audio/UiSource"), 1);
     EXPECT_EQ(_audio->IdleEffectSources(), 0u);
@@ -249,6 +254,56 @@ TEST(AudioSourcePoolTest, HandsOutTheLastReturnedAndDestroysBeyondThirtyIdle)
     pool.Release(*taken[29]); // a second return of the same source is ignored
     EXPECT_EQ(pool.CountInactive(), 30u);
     Engine::Scene::SceneManager::Reset();
+}
+
+} // namespace
+} // namespace Orv::Core
+
+namespace Orv::Core {
+namespace {
+
+class AudioSystemTest : public AudioManagerTest {
+protected:
+    void Build(const std::string& mainMusic)
+    {
+        _group = std::make_unique<Engine::Ecs::SystemGroup>(_owner);
+        _group->Add<AudioSystem>(*_audio, mainMusic);
+        _group->Init();
+    }
+
+    template <typename T>
+    void RequestOf(T request)
+    {
+        _world->GetStore<T>().Add(_world->NewEntity()) = std::move(request);
+    }
+
+    std::shared_ptr<Engine::Ecs::World> _owner = Engine::Ecs::World::Create();
+    Engine::Ecs::World* _world = _owner.get();
+    std::unique_ptr<Engine::Ecs::SystemGroup> _group;
+};
+
+TEST_F(AudioSystemTest, BuildingStartsTheMainMusicAndRequestsAreServedInOrderThenDeleted)
+{
+    StartUp();
+    _audio->Stop(); // the previous world went
+    Build("Main");
+    EXPECT_FALSE(_audio->IsStopped());
+    EXPECT_TRUE(Music().Playing);
+    EXPECT_EQ(Music().Clip()->Address(), "Audio/Music/Main");
+
+    RequestOf(StopMusicRequest{});
+    RequestOf(PlayMusicRequest{"Boss"});
+    RequestOf(PlayUiSoundRequest{SoundType::Click});
+    RequestOf(PlayAudioRequest{"Hit", {1, 0, 2}});
+    _group->Run();
+    EXPECT_FALSE(Music().Playing); // the stop comes after the music in the same run
+    EXPECT_EQ(Music().Clip()->Address(), "Audio/Music/Boss");
+    EXPECT_EQ(Instances("Audio/UiSource"), 1);
+    EXPECT_EQ(Instances("Audio/EffectsSource"), 1);
+    EXPECT_EQ(_world->GetAliveEntitiesCount(), 0);
+
+    _group->Destroy();
+    EXPECT_TRUE(_audio->IsStopped());
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/services/SoundType.h"
+
+#include <string>
+
+namespace Orv::Core {
+
+// An interface sound of the audio configuration and the address of its clip.
+struct SoundData {
+    SoundType Key = SoundType::None;
+    std::string ClipPath;
+};
+
+} // namespace Orv::Core
