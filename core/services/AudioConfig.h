@@ -19,6 +19,13 @@ public:
     const std::vector<AudioData>& Audio() const { return _audio; }
     const std::vector<AudioData>& Music() const { return _music; }
     // A new list on every read: one entry per interface sound, keyed by its sound type's name ("Click").
+    void Fields(Engine::Serialize::FieldVisitor& visitor)
+    {
+        visitor("Audio", _audio);
+        visitor("Sounds", _sounds);
+        visitor("Music", _music);
+    }
+
     std::vector<AudioData> Sounds() const
     {
         std::vector<AudioData> sounds;

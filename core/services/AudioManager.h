@@ -40,6 +40,9 @@ public:
         std::string Mixer;
     };
 
+    // Made from its template: the addresses and the configuration are template fields and the asset
+    // loader is injected.
+    AudioManager() = default;
     AudioManager(Addresses addresses, AudioConfig config, IAudioAssets& assets);
     ~AudioManager() override;
 
@@ -47,6 +50,10 @@ public:
     void SetSettingsManager(SettingsManager* settings) { _settingsManager = settings; }
 
     Engine::Async::Task<> Init();
+
+    // Template fields: "MusicAudioSourcePath", "EffectsAudioSourcePath", "UiAudioSourcePath", "MixerPath",
+    // "Config"; injected: "Assets".
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
     void SetMusicOn(bool on);
     void SetSoundOn(bool on);
@@ -71,7 +78,7 @@ private:
 
     Addresses _addresses;
     AudioConfig _config;
-    IAudioAssets& _assets;
+    IAudioAssets* _assets = nullptr;
     SettingsManager* _settingsManager = nullptr;
     IAudioSource* _musicSource = nullptr;
     std::shared_ptr<const IAudioSourceTemplate> _effectsSourceTemplate;

@@ -2,7 +2,7 @@
 
 namespace Orv::Core {
 
-// Registers the services' component types that templates name ("NullAdController").
+// Registers the services' component types that templates name ("NullAdController", "AudioManager").
 void RegisterServiceTypes();
 
 } // namespace Orv::Core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/SoundType.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <string>
 
@@ -10,6 +11,12 @@ namespace Orv::Core {
 struct SoundData {
     SoundType Key = SoundType::None;
     std::string ClipPath;
+
+    void Fields(Engine::Serialize::FieldVisitor& visitor)
+    {
+        visitor("Key", Key);
+        visitor("ClipPath", ClipPath);
+    }
 };
 
 } // namespace Orv::Core

@@ -1,5 +1,9 @@
 #include "core/services/AudioManager.h"
 #include "core/services/AudioSystem.h"
+#include "core/services/ServiceTypes.h"
+#include "engine/serialize/Instantiate.h"
+#include "engine/serialize/ObjectTree.h"
+#include "engine/serialize/Services.h"
 #include "core/services/PlayAudioRequest.h"
 #include "core/services/PlayMusicRequest.h"
 #include "core/services/PlayUiSoundRequest.h"
@@ -304,6 +308,49 @@ TEST_F(AudioSystemTest, BuildingStartsTheMainMusicAndRequestsAreServedInOrderThe
 
     _group->Destroy();
     EXPECT_TRUE(_audio->IsStopped());
+}
+
+} // namespace
+} // namespace Orv::Core
+
+namespace Orv::Core {
+namespace {
+
+TEST_F(AudioManagerTest, ComesFromItsTemplateWithTheInjectedLoader)
+{
+    RegisterServiceTypes();
+    Engine::Serialize::Services::Bind<IAudioAssets>(_assets);
+    Engine::Serialize::BuildOptions options;
+    options.File = "Templates/AudioManager.json";
+    options.AsTemplate = true;
+    auto built = Engine::Serialize::ObjectTree::BuildTemplate(nlohmann::json::parse(R"({
+      "name": "AudioManager",
+      "components": [{"type": "AudioManager",
+        "MusicAudioSourcePath": "Audio/MusicSource", "EffectsAudioSourcePath": "Audio/EffectsSource",
+        "UiAudioSourcePath": "Audio/UiSource", "MixerPath": "Audio/Mixer",
+        "Config": {"Audio": [{"Key": "Hit", "ClipPath": "Audio/Sfx/Hit"}],
+                   "Sounds": [{"Key": "Click", "ClipPath": "Audio/Ui/Click"}],
+                   "Music": [{"Key": "Main", "ClipPath": "Audio/Music/Main"}]}}]
+    })"), options);
+    ASSERT_TRUE(built.Ok()) << built.Errors.front();
+    _audio = Engine::Serialize::Instantiate(*built.Roots.front()).GetComponent<AudioManager>();
+    Engine::Serialize::Services::Unbind<IAudioAssets>();
+    ASSERT_NE(_audio, nullptr);
+    Frames(1);
+    auto init = _audio->Init();
+    ASSERT_TRUE(init.IsCompletedSuccessfully());
+    _audio->Load("Main");
+    EXPECT_EQ(Music().Clip()->Address(), "Audio/Music/Main");
+    EXPECT_EQ(_assets.ClipLoads["Audio/Ui/Click"], 1);
+}
+
+TEST_F(AudioManagerTest, WithoutALoaderInitFails)
+{
+    Engine::Core::LogCapture log;
+    auto& object = GameObject::Create("AudioManager");
+    _audio = &object.AddComponent<AudioManager>();
+    Frames(1);
+    EXPECT_TRUE(_audio->Init().IsFaulted());
 }
 
 } // namespace
