@@ -6,9 +6,10 @@ namespace Orv::Core {
 
 namespace {
 
-[[noreturn]] void ThrowLoadFailed(const std::string& key)
+[[noreturn]] void ThrowLoadFailed(const std::string& key, const std::string& why)
 {
-    throw std::runtime_error("Loading of the asset failed. Key: " + key);
+    throw std::runtime_error("Loading of the asset failed" + (why.empty() ? std::string() : ": " + why) +
+                             ". Key: " + key);
 }
 
 } // namespace
@@ -35,7 +36,7 @@ Engine::Async::Task<IResourceManager::CachedAsset> AssetResourceManager::LoadAss
 {
     auto result = co_await _platform->LoadAsset(key, type);
     if (!result.Succeeded || !result.Object) {
-        ThrowLoadFailed(key);
+        ThrowLoadFailed(key, result.Error);
     }
     std::lock_guard lock(_cachedObjectsLock);
     if (auto it = _cachedObjectsByKeys.find(key); it != _cachedObjectsByKeys.end()) {
@@ -53,7 +54,7 @@ Engine::Async::Task<std::shared_ptr<Engine::Scene::GameObject>> AssetResourceMan
 {
     auto result = co_await _platform->LoadTemplate(key);
     if (!result.Succeeded || !result.Object || result.Type != std::type_index(typeid(Engine::Scene::GameObject))) {
-        ThrowLoadFailed(key);
+        ThrowLoadFailed(key, result.Error);
     }
     co_return std::static_pointer_cast<Engine::Scene::GameObject>(result.Object);
 }

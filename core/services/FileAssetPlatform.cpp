@@ -68,22 +68,28 @@ Engine::Async::Task<AssetLoadResult> FileAssetPlatform::LoadAsset(std::string ad
         auto key = std::make_pair(address, type);
         if (auto it = _loaded.find(key); it != _loaded.end()) {
             ++it->second.References;
-            co_return AssetLoadResult{true, it->second.Object, it->second.Type};
+            co_return AssetLoadResult{true, it->second.Object, it->second.Type, {}};
         }
     }
     auto factory = _factories.find(type);
     if (factory == _factories.end()) {
         co_return result;
     }
-    // A malformed configuration is a failed load too, but its own message says what is wrong.
-    auto object = factory->second(address);
+    // A malformed configuration is a failed load whose message says what is wrong.
+    std::shared_ptr<void> object;
+    try {
+        object = factory->second(address);
+    } catch (const ConfigError& error) {
+        result.Error = error.what();
+        co_return result;
+    }
     if (!object) {
         co_return result;
     }
     std::lock_guard lock(_lock);
     auto& loaded = _loaded.emplace(std::make_pair(address, type), Loaded{object, type, 0}).first->second;
     ++loaded.References;
-    co_return AssetLoadResult{true, loaded.Object, loaded.Type};
+    co_return AssetLoadResult{true, loaded.Object, loaded.Type, {}};
 }
 
 Engine::Async::Task<AssetLoadResult> FileAssetPlatform::LoadTemplate(std::string)

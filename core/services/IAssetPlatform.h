@@ -13,6 +13,8 @@ struct AssetLoadResult {
     bool Succeeded = false;
     std::shared_ptr<void> Object;
     std::type_index Type = std::type_index(typeid(void));
+    // Why a load failed, when the platform knows.
+    std::string Error;
 };
 
 // The platform's asset system as the asset manager uses it: load by address, each load holding one

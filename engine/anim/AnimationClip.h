@@ -6,7 +6,7 @@
 namespace Engine::Anim {
 
 // A timed call in a clip: the method named FunctionName on the components of the animator's object,
-// with the event's parameters.
+// given the parameter its signature takes (string, float or int; none for a method without one).
 struct AnimationEvent {
     float Time = 0.0f;
     std::string FunctionName;

@@ -9,6 +9,15 @@ struct Keyframe {
     float Value = 0.0f;
     float InTangent = 0.0f;
     float OutTangent = 0.0f;
+
+    template <typename V>
+    void Fields(V& visitor)
+    {
+        visitor("Time", Time);
+        visitor("Value", Value);
+        visitor("InTangent", InTangent);
+        visitor("OutTangent", OutTangent);
+    }
 };
 
 // A float over time through Hermite keys; before the first key and after the last the end values hold.
@@ -26,6 +35,12 @@ public:
     void AddKey(const Keyframe& key);
     const std::vector<Keyframe>& Keys() const { return _keys; }
     std::size_t Length() const { return _keys.size(); }
+
+    template <typename V>
+    void Fields(V& visitor)
+    {
+        visitor("Keys", _keys);
+    }
 
 private:
     std::vector<Keyframe> _keys;

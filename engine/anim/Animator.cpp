@@ -1,10 +1,13 @@
 #include "engine/anim/Animator.h"
 
-#include "engine/anim/MethodRegistry.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/serialize/TypeRegistry.h"
+#include "engine/ui/NamedMethods.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,13 +189,41 @@ void Animator::Enter(int state, float time)
     _fromStateStart = true;
 }
 
+namespace {
+
+// Calls the event's method on one component: a method its type registered by name (taking the event's
+// string, float or int as it declares), or a method of a named-method target.
+bool CallEvent(Scene::Component& component, const AnimationEvent& event)
+{
+    if (const auto* type = Serialize::TypeRegistry::TypeOf(component)) {
+        if (const auto* method = type->FindMethod(event.FunctionName)) {
+            Serialize::CallArgument argument;
+            switch (method->Kind) {
+            case Serialize::ArgumentKind::None: break;
+            case Serialize::ArgumentKind::String: argument = event.StringParameter; break;
+            case Serialize::ArgumentKind::Float: argument = event.FloatParameter; break;
+            case Serialize::ArgumentKind::Int: argument = event.IntParameter; break;
+            }
+            method->Call(component, argument);
+            return true;
+        }
+    }
+    if (auto* target = dynamic_cast<UI::INamedMethodTarget*>(&component)) {
+        return target->InvokeMethod(event.FunctionName);
+    }
+    return false;
+}
+
+} // namespace
+
 void Animator::Deliver(const AnimationEvent& event)
 {
     bool received = false;
+    // By index: a method may add components to its own object.
     for (std::size_t i = 0; i < GetGameObject().Components().size(); ++i) {
         Scene::Component& component = *GetGameObject().Components()[i];
         if (component.IsActiveAndEnabled() && !component.IsDestroyPending()) {
-            received = MethodRegistry::Invoke(component, event) || received;
+            received = CallEvent(component, event) || received;
         }
     }
     if (!received && _warned.insert(event.FunctionName).second) {
@@ -326,6 +357,17 @@ void Animator::UpdateAll()
 
 void Animator::Awake()
 {
+    if (!_controller && !ControllerAddress.Empty()) {
+        auto handle = Assets::AssetManager::LoadAsync<AnimatorController>(ControllerAddress.Address);
+        handle.WaitForCompletion();
+        if (handle.Succeeded()) {
+            _controller = handle.Shared();
+        } else {
+            Core::Log::Error("Animator on '{}': {}", GetGameObject().Name(), handle.Error());
+        }
+        // The animator keeps the controller it shares; the cache lets go of it with the last user.
+        handle.Release();
+    }
     if (_controller && _state < 0) {
         Rebind();
     }
@@ -339,5 +381,12 @@ void Animator::OnEnable()
 }
 
 void Animator::OnDisable() { std::erase(_animators, this); }
+
+void Animator::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("Controller", ControllerAddress);
+    visitor("Speed", Speed);
+    visitor("UnscaledTime", UnscaledTime);
+}
 
 } // namespace Engine::Anim

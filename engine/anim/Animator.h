@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/Component.h"
+#include "engine/serialize/AssetAddress.h"
 #include "engine/scene/WeakRef.h"
 
 #include <memory>
@@ -18,12 +19,14 @@ namespace Engine::Anim {
 
 // Plays a controller's state machine on its object: parameters set by name or id, the current state's
 // clip advancing by the frame time times Speed (0 freezes it), transitions taken when their conditions
-// hold, and the clip's events delivered, in time order, to the methods that the components of the object
-// registered under the events' function names.
+// hold, and the clip's events delivered, in time order, to the components of the object that have a
+// method of the event's function name (registered with their type, or answered as a named-method target).
 class Animator : public Scene::Component {
 public:
     float Speed = 1.0f;
     bool UnscaledTime = false;
+    // The controller asset a template names; loaded when the animator wakes without a controller.
+    Serialize::AssetAddress ControllerAddress;
 
     static int StringToHash(std::string_view name);
 
@@ -59,6 +62,7 @@ public:
     const AnimationClip* CurrentClip() const;
     // The controller's clips with their names, lengths and events.
     const std::vector<AnimationClip>& Clips() const;
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
     void Advance(float deltaTime);
     static void Install(App::FrameLoop& loop);

@@ -2,6 +2,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Time.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <nlohmann/json.hpp>
 
@@ -170,6 +171,13 @@ void FeedbackPlayer::OnDisable()
 {
     Stop();
     std::erase(_players, this);
+}
+
+void FeedbackPlayer::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("Items", Items);
+    visitor("ShakeTarget", ShakeTarget);
+    visitor("UnscaledTime", UnscaledTime);
 }
 
 } // namespace Engine::Anim

@@ -30,6 +30,18 @@ struct FeedbackItem {
     float Frequency = 20.0f; // shakes per second
     Scene::Color Colour = Scene::Color::White();
     float Intensity = 1.0f;  // haptic strength 0..1
+
+    template <typename V>
+    void Fields(V& visitor)
+    {
+        visitor("Kind", Kind);
+        visitor("Delay", Delay);
+        visitor("Duration", Duration);
+        visitor("Amplitude", Amplitude);
+        visitor("Frequency", Frequency);
+        visitor("Colour", Colour);
+        visitor("Intensity", Intensity);
+    }
 };
 
 // A feedback made from a template (its items), played on hits and shots. Play restarts it; Stop ends it
@@ -56,6 +68,7 @@ public:
     float TotalDuration() const;
     // The flash on screen now: its colour with the alpha it has faded to (clear when none runs).
     Scene::Color FlashColour() const { return _flash; }
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
     void Advance(float deltaTime);
     static void Install(App::FrameLoop& loop);

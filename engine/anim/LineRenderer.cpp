@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <algorithm>
 
@@ -38,6 +39,17 @@ std::vector<glm::vec3> LineRenderer::WorldPositions() const
         world.push_back(GetTransform().TransformPoint(p));
     }
     return world;
+}
+
+void LineRenderer::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("UseWorldSpace", UseWorldSpace);
+    visitor("Loop", Loop);
+    visitor("StartWidth", StartWidth);
+    visitor("EndWidth", EndWidth);
+    visitor("StartColour", StartColour);
+    visitor("EndColour", EndColour);
+    visitor("Positions", _positions);
 }
 
 } // namespace Engine::Anim

@@ -28,6 +28,7 @@ public:
     const std::vector<glm::vec3>& Positions() const { return _positions; }
     // The points in world space, as the renderer draws them.
     std::vector<glm::vec3> WorldPositions() const;
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 private:
     std::vector<glm::vec3> _positions;

@@ -1,4 +1,5 @@
 #include "engine/anim/ParticleForceField.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <algorithm>
 
@@ -12,5 +13,12 @@ void ParticleForceField::OnEnable()
 }
 
 void ParticleForceField::OnDisable() { std::erase(_fields, this); }
+
+void ParticleForceField::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("EndRange", EndRange);
+    visitor("GravityCurve", GravityCurve);
+    visitor("GravityMultiplier", GravityMultiplier);
+}
 
 } // namespace Engine::Anim

@@ -22,6 +22,7 @@ public:
         GravityMultiplier = multiplier;
     }
     static const std::vector<ParticleForceField*>& All() { return _fields; }
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 protected:
     void OnEnable() override;

@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <glm/geometric.hpp>
 
@@ -329,5 +330,31 @@ void ParticleSystem::OnEnable()
 }
 
 void ParticleSystem::OnDisable() { std::erase(_systems, this); }
+
+void ParticleSystem::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("Duration", Duration);
+    visitor("Looping", Looping);
+    visitor("PlayOnAwake", PlayOnAwake);
+    visitor("StartLifetimeMin", StartLifetimeMin);
+    visitor("StartLifetimeMax", StartLifetimeMax);
+    visitor("StartSpeedMin", StartSpeedMin);
+    visitor("StartSpeedMax", StartSpeedMax);
+    visitor("StartSize", StartSize);
+    visitor("GravityModifier", GravityModifier);
+    visitor("MaxParticles", MaxParticles);
+    std::int64_t seed = Seed;
+    visitor("Seed", seed);
+    Seed = static_cast<std::uint32_t>(seed);
+    visitor("EmissionEnabled", EmissionEnabled);
+    visitor("RateOverTime", RateOverTime);
+    visitor("Bursts", _bursts);
+    visitor("ShapeRadius", ShapeRadius);
+    visitor("RenderMode", RenderMode);
+    visitor("ExternalForcesEnabled", ExternalForcesEnabled);
+    visitor("ExternalForcesMultiplier", ExternalForcesMultiplier);
+    visitor("TriggerEnabled", TriggerEnabled);
+    visitor("StopAction", StopAction);
+}
 
 } // namespace Engine::Anim

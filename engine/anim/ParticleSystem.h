@@ -38,6 +38,15 @@ struct ParticleBurst {
     int Count = 1;
     int Cycles = 1;
     float Interval = 0.01f;
+
+    template <typename V>
+    void Fields(V& visitor)
+    {
+        visitor("Time", Time);
+        visitor("Count", Count);
+        visitor("Cycles", Cycles);
+        visitor("Interval", Interval);
+    }
 };
 
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
@@ -119,6 +128,7 @@ public:
     void SetTriggerParticles(ParticleTriggerEventType type, const std::vector<Particle>& particles);
 
     void Simulate(float deltaTime);
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
     static void Install(App::FrameLoop& loop);
     static void UpdateAll();
 

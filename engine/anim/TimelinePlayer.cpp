@@ -2,6 +2,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Time.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,5 +146,13 @@ void TimelinePlayer::OnEnable()
 }
 
 void TimelinePlayer::OnDisable() { std::erase(_players, this); }
+
+void TimelinePlayer::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("Duration", Duration);
+    visitor("Wrap", Wrap);
+    visitor("PlayOnAwake", PlayOnAwake);
+    visitor("UnscaledTime", UnscaledTime);
+}
 
 } // namespace Engine::Anim

@@ -47,6 +47,7 @@ public:
     TimelineState State() const { return _state; }
     float Time() const { return _time; }
     void SetTime(float time);
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
     void Advance(float deltaTime);
     static void Install(App::FrameLoop& loop);

@@ -1,12 +1,15 @@
 #include "engine/app/Application.h"
 
 #include "engine/anim/AnimationModules.h"
+#include "engine/anim/AnimationTypes.h"
 #include "engine/async/MainThreadPump.h"
 #include "engine/async/WallClock.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraTypes.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/prefs/MemoryPreferencesBackend.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
@@ -35,6 +38,9 @@ Application::Application(std::unique_ptr<IPlatformBackend> backend) : _backend(s
     _pump->Install();
     _loop.Add(FramePhase::AsyncPump, [pump = _pump.get()] { pump->Pump(); });
     Engine::Scene::SceneManager::Install(_loop);
+    Engine::Physics::RegisterPhysicsTypes();
+    Engine::Camera::RegisterCameraTypes();
+    Engine::Anim::RegisterAnimationTypes();
     // The engine modules, each in its slot of the frame: pointer state, the physics step, animators and
     // effects, tweens, particles, the camera brain.
     Engine::Input::Input::Reset();

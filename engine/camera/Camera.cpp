@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <algorithm>
 
@@ -43,5 +44,22 @@ void Camera::OnEnable()
 }
 
 void Camera::OnDisable() { std::erase(_cameras, this); }
+
+void Camera::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("Orthographic", Orthographic);
+    visitor("FieldOfView", FieldOfView);
+    visitor("OrthographicSize", OrthographicSize);
+    visitor("NearClip", NearClip);
+    visitor("FarClip", FarClip);
+    // Stored as a plain integer: masks use all 32 bits.
+    std::int64_t mask = CullingMask;
+    visitor("CullingMask", mask);
+    CullingMask = static_cast<std::uint32_t>(mask);
+    visitor("Clear", Clear);
+    visitor("Background", Background);
+    visitor("Rect", Rect);
+    visitor("Depth", Depth);
+}
 
 } // namespace Engine::Camera

@@ -40,6 +40,7 @@ public:
     // The drawable's size in pixels; the backend sets it when the window changes.
     static void SetScreenSize(const glm::vec2& pixels) { _screenSize = pixels; }
     static glm::vec2 ScreenSize() { return _screenSize; }
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
     bool Sees(int layer) const { return layer >= 0 && layer < 32 && ((CullingMask >> layer) & 1u) != 0; }
     glm::vec2 PixelSize() const;

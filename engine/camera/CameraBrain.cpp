@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <algorithm>
 
@@ -112,5 +113,11 @@ void CameraBrain::OnEnable()
 }
 
 void CameraBrain::OnDisable() { std::erase(_brains, this); }
+
+void CameraBrain::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("DefaultBlend", DefaultBlend);
+    visitor("IgnoreTimeScale", IgnoreTimeScale);
+}
 
 } // namespace Engine::Camera

@@ -24,6 +24,7 @@ public:
     // 0..1 through the running blend (1 when none runs).
     float BlendProgress() const;
     CameraState Output() const { return _output; }
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
     void ManualUpdate(float deltaTime);
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <algorithm>
 
@@ -37,6 +38,12 @@ void ScreenFader::OnDestroy()
     if (Tween::TweenManager* tweens = Tween::TweenManager::Current()) {
         tweens->KillAll(this);
     }
+}
+
+void ScreenFader::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("Colour", Colour);
+    visitor("Alpha", _alpha);
 }
 
 } // namespace Engine::Camera

@@ -21,6 +21,7 @@ public:
     // Fades to `alpha` over `duration` seconds (unscaled by default: fades run through pauses); without a
     // tween manager, or with no duration, the alpha is set at once.
     std::shared_ptr<Tween::Tween> FadeTo(float alpha, float duration, bool unscaledTime = true);
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 protected:
     void OnDestroy() override;

@@ -1,6 +1,7 @@
 #include "engine/camera/VirtualCamera.h"
 
 #include "engine/core/MathUtil.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <glm/geometric.hpp>
 
@@ -41,5 +42,14 @@ void VirtualCamera::OnEnable()
 }
 
 void VirtualCamera::OnDisable() { std::erase(_cameras, this); }
+
+void VirtualCamera::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("Follow", Follow);
+    visitor("LookAt", LookAt);
+    visitor("FollowOffset", FollowOffset);
+    visitor("FieldOfView", FieldOfView);
+    visitor("Priority", _priority);
+}
 
 } // namespace Engine::Camera

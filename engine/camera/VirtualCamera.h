@@ -39,6 +39,7 @@ public:
     CameraState State() const { return _state; }
 
     static const std::vector<VirtualCamera*>& All() { return _cameras; }
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 protected:
     void OnEnable() override;

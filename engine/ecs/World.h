@@ -74,7 +74,8 @@ public:
     // By runtime type; null when the world has none yet.
     IComponentStore* FindStore(ComponentType type) const;
 
-    // The cached filter of the given types, built on first request with room for `capacity` entities.
+    // The cached filter of the given types, built on first request with room for `capacity` entities;
+    // entities that already match then join in id order, later ones in the order they come to match.
     template <typename Inc, typename Exc = Exclude<>>
     Filter& GetFilter(std::size_t capacity = 512);
     Filter& GetFilter(std::span<const ComponentType> includes, std::span<const ComponentType> excludes,

@@ -3,6 +3,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/serialize/FieldVisitor.h"
 
 namespace Engine::Physics {
 
@@ -17,5 +18,31 @@ Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rig
 void Collider::OnEnable() { Physics::Register(*this); }
 void Collider::OnDisable() { Physics::Unregister(*this, false); }
 void Collider::OnDestroy() { Physics::Unregister(*this, true); }
+
+void Collider::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("Center", Center);
+    visitor("IsTrigger", _isTrigger);
+}
+
+void SphereCollider::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    Collider::Fields(visitor);
+    visitor("Radius", Radius);
+}
+
+void BoxCollider::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    Collider::Fields(visitor);
+    visitor("Size", Size);
+}
+
+void CapsuleCollider::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    Collider::Fields(visitor);
+    visitor("Radius", Radius);
+    visitor("Height", Height);
+    visitor("Direction", Direction);
+}
 
 } // namespace Engine::Physics

@@ -20,6 +20,7 @@ public:
     Rigidbody* AttachedRigidbody() const;
     // The shape in local space.
     virtual Shape LocalShape() const = 0;
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 protected:
     void OnEnable() override;
@@ -36,12 +37,14 @@ class SphereCollider final : public Collider {
 public:
     float Radius = 0.5f;
     Shape LocalShape() const override { return Shape::Sphere(Radius, Center); }
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 };
 
 class BoxCollider final : public Collider {
 public:
     glm::vec3 Size{1.0f};
     Shape LocalShape() const override { return Shape::Box(Size, Center); }
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 };
 
 class CapsuleCollider final : public Collider {
@@ -50,6 +53,7 @@ public:
     float Height = 2.0f;
     int Direction = 1;  // 0 = X, 1 = Y, 2 = Z
     Shape LocalShape() const override { return Shape::Capsule(Radius, Height, Direction, Center); }
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 };
 
 } // namespace Engine::Physics

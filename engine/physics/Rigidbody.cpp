@@ -2,6 +2,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/Transform.h"
+#include "engine/serialize/FieldVisitor.h"
 
 namespace Engine::Physics {
 
@@ -37,5 +38,10 @@ glm::quat Rigidbody::Rotation() const
 
 void Rigidbody::OnEnable() { Physics::Register(*this); }
 void Rigidbody::OnDisable() { Physics::Unregister(*this); }
+
+void Rigidbody::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("IsKinematic", _kinematic);
+}
 
 } // namespace Engine::Physics

@@ -19,6 +19,7 @@ public:
     glm::vec3 Position() const;
     glm::quat Rotation() const;
     BodyId Id() const { return _id; }
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 protected:
     void OnEnable() override;

@@ -630,6 +630,69 @@ void GlRenderer::RenderUi(RenderFrame& frame, glm::ivec2 screenSize)
         _uiVertices.insert(_uiVertices.end(), std::begin(quad), std::end(quad));
         _uiBatches.back().Count += 6;
     };
+    // A radial fill: a fan from its pivot to the rect's edge, sampled every few degrees.
+    const auto addRadial = [&](const UiQuad& quad, glm::vec4 colour, unsigned texture, int clip, glm::vec4 uv) {
+        const UiRect& r = quad.Rect;
+        const float fill = std::clamp(quad.FillAmount, 0.0f, 1.0f);
+        if (r.Width <= 0.0f || r.Height <= 0.0f || colour.w <= 0.0f || fill <= 0.0f) {
+            return;
+        }
+        const int origin = std::clamp(quad.FillOrigin, 0, 3);
+        // Pivots (y up, in 0..1 of the rect) and clockwise start angles in degrees, by origin.
+        static constexpr glm::vec2 Pivot90[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        static constexpr float Start90[4] = {90, 0, -90, 180};
+        static constexpr glm::vec2 Pivot180[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+        static constexpr float Start180[4] = {180, 90, 0, -90};
+        static constexpr float Start360[4] = {-90, 0, 90, 180};
+        glm::vec2 pivot{0.5f, 0.5f};
+        float start = Start360[origin];
+        float total = 360.0f;
+        if (quad.Fill == UiFill::Radial90) {
+            pivot = Pivot90[origin];
+            start = Start90[origin];
+            total = 90.0f;
+        } else if (quad.Fill == UiFill::Radial180) {
+            pivot = Pivot180[origin];
+            start = Start180[origin];
+            total = 180.0f;
+        }
+        if (!quad.FillClockwise) {
+            start -= total;
+        }
+        const float sweep = (quad.FillClockwise ? -1.0f : 1.0f) * total * fill;
+        const glm::vec2 size(r.Width, r.Height);
+        const glm::vec2 centre = pivot * size;
+        const auto toVertex = [&](glm::vec2 local) {
+            const glm::vec2 t = local / size;
+            return UiVertex{{r.X + local.x, r.Y + r.Height - local.y},
+                            {uv.x + t.x * (uv.z - uv.x), uv.y + (1.0f - t.y) * (uv.w - uv.y)}, colour};
+        };
+        const auto edge = [&](float degrees) {
+            const glm::vec2 d(std::cos(glm::radians(degrees)), std::sin(glm::radians(degrees)));
+            float t = 1e9f;
+            for (int axis = 0; axis < 2; ++axis) {
+                if (d[axis] > 1e-6f) {
+                    t = std::min(t, (size[axis] - centre[axis]) / d[axis]);
+                } else if (d[axis] < -1e-6f) {
+                    t = std::min(t, -centre[axis] / d[axis]);
+                }
+            }
+            return centre + d * t;
+        };
+        if (_uiBatches.empty() || _uiBatches.back().Texture != texture || _uiBatches.back().Clip != clip) {
+            _uiBatches.push_back(UiBatch{texture, clip, static_cast<int>(_uiVertices.size()), 0});
+        }
+        const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / 5.0f)));
+        glm::vec2 previous = edge(start);
+        for (int i = 1; i <= steps; ++i) {
+            const glm::vec2 next = edge(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
+            _uiVertices.push_back(toVertex(centre));
+            _uiVertices.push_back(toVertex(previous));
+            _uiVertices.push_back(toVertex(next));
+            previous = next;
+        }
+        _uiBatches.back().Count += steps * 3;
+    };
 
     for (const std::size_t itemIndex : ui.DrawOrder()) {
         const UiDrawList::Item& item = ui.Items()[itemIndex];
@@ -639,10 +702,18 @@ void GlRenderer::RenderUi(RenderFrame& frame, glm::ivec2 screenSize)
             UiRect rect = quad.Rect;
             glm::vec4 uv = quad.Uv;
             const float fill = std::clamp(quad.FillAmount, 0.0f, 1.0f);
-            if (quad.Fill == UiFill::Horizontal) {
+            const bool radial = quad.Fill != UiFill::Horizontal && quad.Fill != UiFill::Vertical;
+            if (quad.Fill == UiFill::Horizontal && quad.FillOrigin == 1) {
+                rect.X += rect.Width * (1.0f - fill);
+                rect.Width *= fill;
+                uv.x = uv.z - (uv.z - uv.x) * fill;
+            } else if (quad.Fill == UiFill::Horizontal) {
                 rect.Width *= fill;
                 uv.z = uv.x + (uv.z - uv.x) * fill;
-            } else {
+            } else if (quad.Fill == UiFill::Vertical && quad.FillOrigin == 1) {
+                rect.Height *= fill;
+                uv.w = uv.y + (uv.w - uv.y) * fill;
+            } else if (quad.Fill == UiFill::Vertical) {
                 rect.Y += rect.Height * (1.0f - fill);
                 rect.Height *= fill;
                 uv.y = uv.w - (uv.w - uv.y) * fill;
@@ -658,7 +729,11 @@ void GlRenderer::RenderUi(RenderFrame& frame, glm::ivec2 screenSize)
             }
             glm::vec4 colour = quad.Colour;
             colour.w *= alpha;
-            addQuad(rect, uv, colour, texture, item.Clip);
+            if (radial) {
+                addRadial(quad, colour, texture, item.Clip, uv);
+            } else {
+                addQuad(rect, uv, colour, texture, item.Clip);
+            }
             continue;
         }
         const UiText& text = ui.Text(item.Index);

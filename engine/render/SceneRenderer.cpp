@@ -117,13 +117,16 @@ void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::Ui
                     }
                 }
                 if (image->Type == UI::ImageType::Filled) {
-                    if (image->Fill == UI::FillMethod::Horizontal) {
-                        quad.Fill = UiFill::Horizontal;
-                        quad.FillAmount = image->FillAmount();
-                    } else if (image->Fill == UI::FillMethod::Vertical) {
-                        quad.Fill = UiFill::Vertical;
-                        quad.FillAmount = image->FillAmount();
+                    switch (image->Fill) {
+                    case UI::FillMethod::Horizontal: quad.Fill = UiFill::Horizontal; break;
+                    case UI::FillMethod::Vertical: quad.Fill = UiFill::Vertical; break;
+                    case UI::FillMethod::Radial90: quad.Fill = UiFill::Radial90; break;
+                    case UI::FillMethod::Radial180: quad.Fill = UiFill::Radial180; break;
+                    case UI::FillMethod::Radial360: quad.Fill = UiFill::Radial360; break;
                     }
+                    quad.FillAmount = image->FillAmount();
+                    quad.FillOrigin = image->FillOrigin;
+                    quad.FillClockwise = image->FillClockwise;
                 }
                 out.AddQuad(quad, 0, 1.0f, clip);
             } else if (const UI::Text* text = item.AsText()) {
@@ -131,6 +134,11 @@ void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::Ui
                 const float pixels = item.FontSize * (world ? 1.0f : item.Scale.y);
                 if (visible.empty() || pixels < 1.0f) {
                     continue;
+                }
+                if (text->Overflow != UI::TextOverflow::Overflow && !world) {
+                    // Cut at its rectangle, inside any mask it already has.
+                    clip = out.AddClip(flip(item.Clipped ? item.Clip.Intersect(item.Rect) : item.Rect));
+                    lastClip = -1;
                 }
                 UiText& drawn = out.AddText(visible, world ? UiRect{0, 0, item.Rect.Width, item.Rect.Height}
                                                            : flip(item.Rect),

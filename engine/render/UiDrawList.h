@@ -20,7 +20,11 @@ struct UiRect {
     float Height = 0.0f;
 };
 
-enum class UiFill { Horizontal, Vertical };
+// Horizontal fills from the left (FillOrigin 1: the right), vertical from the bottom (1: the top); radial
+// ones sweep from FillOrigin (90: the
+// corners bottom-left, top-left, top-right, bottom-right; 180: the edges bottom, left, top, right;
+// 360: the start bottom, right, top, left).
+enum class UiFill { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 enum class TextAlign { Left, Centre, Right };
 enum class TextVerticalAlign { Top, Middle, Bottom };
 
@@ -31,6 +35,8 @@ struct UiQuad {
     glm::vec4 Uv{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 of the sprite, v down
     float FillAmount = 1.0f;  // the part drawn, from the left (or the bottom)
     UiFill Fill = UiFill::Horizontal;
+    int FillOrigin = 0;
+    bool FillClockwise = true;
 };
 
 struct UiText {

@@ -1,6 +1,6 @@
 #include "engine/scene/RectTransform.h"
-
 #include "engine/serialize/FieldVisitor.h"
+
 
 namespace Engine::Scene {
 

@@ -83,6 +83,10 @@ void EventSystem::Step(Track& track, const PointerState& pointer)
         Move(track, delta);
     } else if (!pointer.Down && track.Down) {
         Release(track, delta);
+    } else if (!pointer.Down && pointer.Tapped) {
+        track.Down = true;
+        Press(track);
+        Release(track, glm::vec2(0.0f));
     }
 }
 

@@ -12,6 +12,9 @@ struct PointerState {
     int Id = 0;
     glm::vec2 Position{0.0f};
     bool Down = false;
+    // Went down and up again since the last read (a quick tap inside one frame): the event system
+    // plays the press and the release in this pass, so the tap is not lost.
+    bool Tapped = false;
 };
 
 // Where the event system reads pointers from in FramePhase::UiEvents: the input module's adapter in

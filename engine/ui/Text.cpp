@@ -76,6 +76,7 @@ void Text::Fields(Serialize::FieldVisitor& visitor)
     visitor("MaxSize", MaxSize);
     visitor("Alignment", Alignment);
     visitor("Overflow", Overflow);
+    visitor("WordWrap", WordWrap);
     visitor("RichText", RichText);
 }
 

@@ -33,6 +33,8 @@ public:
     float MaxSize = 36.0f;
     TextAlignment Alignment = TextAlignment::UpperLeft;
     TextOverflow Overflow = TextOverflow::Overflow;
+    // Breaks lines at the rectangle's width.
+    bool WordWrap = true;
     bool RichText = true;
 
     const std::string& GetText() const { return _text; }

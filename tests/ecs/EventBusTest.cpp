@@ -1,7 +1,9 @@
 #include "UpdateGroupFixture.h"
 
+#include "ecs/WorldExtension.h"
 #include "ecs/events/EventComponent.h"
 #include "ecs/events/PackedEventComponent.h"
+#include "ecs/time/IndependentTimeComponent.h"
 #include "ecs/time/PauseComponent.h"
 #include "ecs/time/PauseEvent.h"
 #include "ecs/time/UnPauseEvent.h"
@@ -225,10 +227,17 @@ TEST_F(EventBusTest, DelayedEventsWaitForTheirDelayAndForThePause)
     Frame();
     ASSERT_TRUE(Paused());
     EcsExtensions::SendEventWithDelay(target, HitEvent{2, {}}, _world, 0.0f);
+    // An independent timer started alongside keeps counting through the pause.
+    const auto independent = WorldExtension::CreateDelayEntity(_world, 0.15f);
+    int independentId = 0;
+    ASSERT_TRUE(independent.Unpack(_world, independentId));
+    EcsExtensions::AddComponent<IndependentTimeComponent>(independentId, _world);
     frame = 4;
     Frame();
+    EXPECT_TRUE(independent.IsAlive(_world));
     frame = 5;
     Frame();
+    EXPECT_FALSE(independent.IsAlive(_world));
     EXPECT_EQ(seenIn, (std::vector<int>{2}));
     EcsExtensions::SendEvent<UnPauseEvent>(_world);
     frame = 6;

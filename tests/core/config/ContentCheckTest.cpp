@@ -247,3 +247,52 @@ TEST(ConfigManagerStartUp, AMissingTableStopsWithItsPath)
 
 } // namespace
 } // namespace Orv::Core
+
+#include "core/services/EngineAssetPlatform.h"
+#include "engine/assets/AssetManager.h"
+
+namespace Orv::Core {
+namespace {
+
+// The same content through the engine's asset system, as the game runs it.
+TEST(ContentThroughTheEngine, StorageLoadsWithItsTablesAndLevels)
+{
+    auto builtIn = std::make_shared<EngineBuiltInResources>();
+    RegisterConfigAssetLoaders(builtIn);
+    auto platform = std::make_shared<EngineAssetPlatform>();
+    platform->RegisterAssetType<GlobalConfigStorage>();
+    platform->RegisterAssetType<LevelConfig>();
+    {
+        AssetResourceManager manager(platform);
+        ConfigManager configs(manager);
+        auto settings = CoreSettings::Load(*builtIn);
+        auto load = configs.Load(settings.GlobalConfigAddress);
+        ASSERT_TRUE(load.IsCompleted());
+        load.Result();
+        ASSERT_TRUE(configs.Configs()->EnemyLevelsConfig());
+        EXPECT_NE(configs.Configs()->EnemyLevelsConfig()->GetData("grunt")->GetLevel(10), nullptr);
+        auto level = manager.LoadResourceAsync<LevelConfig>(configs.Configs()->LevelHolderConfig->FirstLevel()->LevelConfigPath);
+        ASSERT_TRUE(level.IsCompleted());
+        EXPECT_EQ(level.Result()->Waves.size(), 4U);
+        auto again = manager.LoadResourceAsync<GlobalConfigStorage>(settings.GlobalConfigAddress);
+        EXPECT_EQ(again.Result(), configs.Configs());
+        EXPECT_EQ(Engine::Assets::AssetManager::ReferenceCount<GlobalConfigStorage>(settings.GlobalConfigAddress), 1);
+
+        auto broken = manager.LoadResourceAsync<LevelConfig>("Configs/CommonConfig");
+        ASSERT_TRUE(broken.IsFaulted());
+        try {
+            broken.Result();
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("Configs/CommonConfig: $: unknown member \""),
+                      std::string::npos)
+                << error.what();
+            EXPECT_TRUE(std::string(error.what()).ends_with("Key: Configs/CommonConfig"));
+        }
+        manager.Dispose();
+    }
+    EXPECT_EQ(Engine::Assets::AssetManager::ReferenceCount<GlobalConfigStorage>("Configs/GlobalConfigStorage"), 0);
+    Engine::Assets::AssetManager::Clear();
+}
+
+} // namespace
+} // namespace Orv::Core

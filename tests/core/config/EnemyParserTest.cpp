@@ -292,3 +292,46 @@ TEST(GlobalConfigStorage, MissingTablesStopWithTheirPath)
 
 } // namespace
 } // namespace Orv::Core
+
+#include "core/config/TablesCommand.h"
+
+namespace Orv::Core {
+namespace {
+
+TEST(TablesCommand, WritesOnlyWhatParsesAndOnlyBareNames)
+{
+    TempAssets assets;
+    auto write = [&](const std::string& file, const std::string& text) {
+        std::ofstream out(assets.Root() / file, std::ios::binary);
+        out << text;
+        return assets.Root() / file;
+    };
+    auto settings = write("tables.json", R"({"ReferenceEnemyName":"ref","EnemyTableFile":"enemies.txt","PerkTableFile":"perk_levels.txt"})");
+    auto good = write("good.csv", std::string(BaseHeader) + ",Attack Radius\ngrunt,1,40,0,1,6,1.6,,Melee,1.2\n");
+    auto bad = write("bad.csv", std::string(BaseHeader) + ",Attack Radius\ngrunt,x,40,0,1,6,1.6,,Melee,1.2\n");
+    auto perks = write("perks.csv", "Perk,Lvl,PerkType\n");
+    auto table = assets.Root() / "Resources/Configs/enemies.txt";
+    LogCapture log;
+
+    EXPECT_EQ((TablesCommand{bad, settings, assets.Root(), ""}.RunEnemies()), 1);
+    EXPECT_FALSE(std::filesystem::exists(table));
+    EXPECT_EQ((TablesCommand{assets.Root() / "none.csv", settings, assets.Root(), ""}.RunEnemies()), 1);
+    EXPECT_EQ((TablesCommand{good, settings, assets.Root(), ""}.RunEnemies()), 0);
+    EXPECT_TRUE(std::filesystem::exists(table));
+    EXPECT_EQ((TablesCommand{perks, settings, assets.Root(), ""}.RunPerks()), 0);
+    EXPECT_EQ(std::filesystem::file_size(assets.Root() / "Resources/Configs/perk_levels.txt"), 5U);
+    auto perkRows = write("perk_rows.csv", "Perk,Lvl,PerkType\nswords,1,SwordsPerk\n");
+    EXPECT_EQ((TablesCommand{perkRows, settings, assets.Root(), "other.txt"}.RunPerks()), 1);
+    EXPECT_FALSE(std::filesystem::exists(assets.Root() / "Resources/Configs/other.txt"));
+
+    for (const char* name : {"../enemies.txt", "a/b.txt", "a\\b.txt", "..", ".", "x..y", "c:tables"}) {
+        EXPECT_FALSE(IsBareFileName(name)) << name;
+        EXPECT_EQ((TablesCommand{good, settings, assets.Root(), name}.RunEnemies()), 2) << name;
+    }
+    for (const char* name : {"", "enemies.txt", "enemies_v2.bin"}) {
+        EXPECT_TRUE(IsBareFileName(name)) << name;
+    }
+}
+
+} // namespace
+} // namespace Orv::Core

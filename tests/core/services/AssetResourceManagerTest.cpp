@@ -71,7 +71,7 @@ private:
 
 AssetLoadResult MeshAsset(int vertices)
 {
-    return {true, std::make_shared<Mesh>(Mesh{vertices}), std::type_index(typeid(Mesh))};
+    return {true, std::make_shared<Mesh>(Mesh{vertices}), std::type_index(typeid(Mesh)), {}};
 }
 
 AssetLoadResult TemplateWithScreen(bool withScreen)
@@ -81,7 +81,7 @@ AssetLoadResult TemplateWithScreen(bool withScreen)
     if (withScreen) {
         root->AddComponent<ScreenComponent>();
     }
-    return {true, root, std::type_index(typeid(Engine::Scene::GameObject))};
+    return {true, root, std::type_index(typeid(Engine::Scene::GameObject)), {}};
 }
 
 class AssetResourceManagerTest : public ::testing::Test {
@@ -212,7 +212,7 @@ AssetLoadResult SpriteAsset(const std::string& address)
 {
     auto sprite = std::make_shared<Sprite>();
     sprite->Address = address;
-    return {true, sprite, std::type_index(typeid(Sprite))};
+    return {true, sprite, std::type_index(typeid(Sprite)), {}};
 }
 
 TEST_F(AssetResourceManagerTest, SpritesIntoCallbacksAndViews)
@@ -260,7 +260,7 @@ TEST_F(AssetResourceManagerTest, PrewarmLoadsScreenThenIconsAndStopsAtTheFirstEr
     SpriteManager sprites(Manager);
     ConfigManager configs(Manager);
     Platform->Objects["Configs/Global"] = {true, std::make_shared<GlobalConfigStorage>(),
-                                           std::type_index(typeid(GlobalConfigStorage))};
+                                           std::type_index(typeid(GlobalConfigStorage)), {}};
     auto load = configs.Load("Configs/Global");
     Platform->Finish();
     ASSERT_TRUE(load.IsFaulted()); // no tables behind it

@@ -1,10 +1,11 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/MethodRegistry.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/serialize/TypeRegistry.h"
+#include "engine/ui/NamedMethods.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,17 @@ constexpr const char* ControllerJson = R"({
                                                 {"Parameter": "Ability_Options", "Mode": "Greater", "Threshold": 1}]}]
 })";
 
-class Receiver : public Engine::Scene::Component {
+// Attack events come through methods registered with the type, the blink through the named-method table.
+class Receiver : public Engine::Scene::Component, public Engine::UI::INamedMethodTarget {
 public:
+    bool InvokeMethod(std::string_view method) override
+    {
+        if (method == "Blink") {
+            Blink();
+            return true;
+        }
+        return false;
+    }
     std::vector<std::string> Calls;
     void AttackStart() { Calls.push_back("start"); }
     void AttackLeft() { Calls.push_back("left"); }
@@ -50,10 +60,10 @@ protected:
     void SetUp() override
     {
         SceneManager::Reset();
-        MethodRegistry::Register("AttackStart", &Receiver::AttackStart);
-        MethodRegistry::Register("AttackLeft", &Receiver::AttackLeft);
-        MethodRegistry::Register("AnimationEvent", &Receiver::AnimationEvent);
-        MethodRegistry::Register("Blink", &Receiver::Blink);
+        Engine::Serialize::TypeRegistry::RegisterComponent<Receiver>("AnimatorTestReceiver")
+            .Method("AttackStart", &Receiver::AttackStart)
+            .Method("AttackLeft", &Receiver::AttackLeft)
+            .Method("AnimationEvent", &Receiver::AnimationEvent);
         GameObject& object = GameObject::Create("Hero");
         receiver = &object.AddComponent<Receiver>();
         animator = &object.AddComponent<Animator>();

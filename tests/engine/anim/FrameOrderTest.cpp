@@ -1,5 +1,4 @@
 #include "engine/anim/Animator.h"
-#include "engine/anim/MethodRegistry.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/camera/CameraBrain.h"
@@ -10,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/serialize/TypeRegistry.h"
 #include "engine/tween/TweenManager.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ TEST(FrameOrderTest, EngineModulesRunInTheirPhases)
         auto& tweens = app.Tweens();
         EXPECT_EQ(Engine::Tween::TweenManager::Current(), &tweens);
 
-        Engine::Anim::MethodRegistry::Register("Hit", &Probe::Hit);
+        Engine::Serialize::TypeRegistry::RegisterComponent<Probe>("FrameOrderProbe").Method("Hit", &Probe::Hit);
         GameObject& hero = GameObject::Create("Hero");
         hero.AddComponent<Probe>();
         hero.AddComponent<Engine::Physics::SphereCollider>().SetTrigger(true);

@@ -1,7 +1,9 @@
 #include "AssetTestTypes.h"
 
 #include "engine/assets/ContentCheck.h"
+#include "engine/audio/AudioSourceComponent.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +28,13 @@ bool Has(const std::vector<std::string>& lines, const std::string& piece)
 }
 
 // The shipped content pack: every file loads, every template builds and copies, every reference and
-// address resolves. Game component and record types are not registered in this program; the game's
-// own test run checks their fields.
+// address resolves. The engine's own types are registered here; the game's are not, so their components
+// and records are listed apart and the game's test run checks their fields.
 TEST(ContentCheckTest, TheShippedContentPackIsSound)
 {
     Engine::Scene::SceneManager::Reset();
+    Engine::UI::RegisterUiTypes();
+    Engine::Audio::AudioSourceComponent::Register();
     ContentCheckOptions options;
     options.Root = ORV_ASSETS_DIR;
     options.TolerateUnknownTypes = true;

@@ -215,3 +215,48 @@ TEST_F(RenderPictureTest, TransparentShapesBlendOverOpaqueOnes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenderPictureTest, FilledImagesShowTheirPart)
+{
+    _window->SetWindowSize(320, 240);
+    const glm::ivec2 size = _window->DrawableSize();
+    struct Case {
+        UiFill Fill;
+        int Origin;
+        bool Clockwise;
+        float Amount;
+        glm::vec2 Lit;   // 0..1 of the rect, from its top-left
+        glm::vec2 Dark;
+    };
+    const Case cases[] = {
+        {UiFill::Horizontal, 0, true, 0.3f, {0.15f, 0.5f}, {0.6f, 0.5f}},
+        {UiFill::Horizontal, 1, true, 0.3f, {0.85f, 0.5f}, {0.4f, 0.5f}},
+        {UiFill::Vertical, 0, true, 0.3f, {0.5f, 0.85f}, {0.5f, 0.4f}},
+        // From the bottom, clockwise on screen: the first quarter is the lower-left quadrant.
+        {UiFill::Radial360, 0, true, 0.25f, {0.25f, 0.75f}, {0.75f, 0.75f}},
+        {UiFill::Radial360, 0, false, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}},
+        // About the bottom edge, from the left: a third reaches up the left side only.
+        {UiFill::Radial180, 0, true, 0.3f, {0.1f, 0.6f}, {0.9f, 0.6f}},
+        {UiFill::Radial90, 0, true, 0.5f, {0.2f, 0.2f}, {0.8f, 0.8f}},
+    };
+    for (const Case& c : cases) {
+        RenderFrame frame;
+        UiQuad quad;
+        quad.Rect = {60.0f, 40.0f, 200.0f, 160.0f};
+        quad.Fill = c.Fill;
+        quad.FillOrigin = c.Origin;
+        quad.FillClockwise = c.Clockwise;
+        quad.FillAmount = c.Amount;
+        frame.Ui.AddQuad(quad);
+        _renderer->Render(frame, size);
+        const Image image = _renderer->ReadScreen(size);
+        const auto at = [&](glm::vec2 p) { return At(image, 60.0f + 200.0f * p.x, 40.0f + 160.0f * p.y); };
+        SCOPED_TRACE(static_cast<int>(c.Fill) * 100 + c.Origin * 10 + (c.Clockwise ? 1 : 0));
+        EXPECT_TRUE(Near(at(c.Lit), glm::vec4(1.0f)));
+        EXPECT_TRUE(Near(at(c.Dark), {0.0f, 0.0f, 0.0f, 1.0f}));
+    }
+}
+
+} // namespace

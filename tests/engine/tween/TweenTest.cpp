@@ -1,5 +1,8 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/UiTweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
@@ -238,5 +241,24 @@ TEST(TransformTweenTest, MovesAndDiesWithItsObject)
     Engine::Scene::SceneManager::RunEndOfFrame();
     tweens.Update(0.5f, 0.5f);  // the object is gone: the tween dies instead of writing to it
     EXPECT_EQ(tweens.ActiveCount(), 0u);
+    Engine::Scene::SceneManager::Reset();
+}
+
+TEST(UiTweenTest, FadesGroupsAndFillsImages)
+{
+    Engine::Scene::SceneManager::Reset();
+    TweenManager tweens;
+    auto& panel = Engine::Scene::GameObject::Create("Panel");
+    auto& group = panel.AddComponent<Engine::UI::CanvasGroup>();
+    auto& bar = panel.AddComponent<Engine::UI::Image>();
+    Fade(group, 0.0f, 1.0f)->SetEase(Ease::Linear);
+    Fill(bar, 0.0f, 2.0f)->SetEase(Ease::Linear);
+    tweens.Update(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(group.Alpha, 0.5f);
+    EXPECT_FLOAT_EQ(bar.FillAmount(), 0.75f);
+    EXPECT_EQ(tweens.KillAll(&bar), 1);
+    tweens.Update(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(group.Alpha, 0.0f);
+    EXPECT_FLOAT_EQ(bar.FillAmount(), 0.75f);
     Engine::Scene::SceneManager::Reset();
 }

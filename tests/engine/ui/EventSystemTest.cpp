@@ -255,6 +255,20 @@ TEST_F(EventSystemTest, NonInteractableGroupSilencesButtonsButStillBlocks)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventSystemTest, TapInsideOneFrameStillClicks)
+{
+    int clicks = 0;
+    ButtonScene(clicks);
+    ui.Rebuild();
+    const PointerState tap{3, {960, 540}, false, true};
+    ui.Events().Process(std::span<const PointerState>(&tap, 1));
+    EXPECT_EQ(clicks, 1);
+    // The same finger hovering without a new tap does nothing more.
+    const PointerState still{3, {960, 540}, false, false};
+    ui.Events().Process(std::span<const PointerState>(&still, 1));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventSystemTest, DestroyedTargetsMidGestureAreSkipped)
 {
     auto& canvas = Canvas("Main");
