@@ -1,7 +1,6 @@
 #include "engine/ui/NamedMethods.h"
 
 #include "engine/core/Log.h"
-#include "engine/anim/MethodRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/TypeRegistry.h"
 
@@ -10,17 +9,13 @@ namespace Engine::UI::NamedMethods {
 bool Send(Scene::GameObject& object, std::string_view method)
 {
     bool handled = false;
-    Anim::AnimationEvent event;
-    event.FunctionName = std::string(method);
     // By index: a method may add components to its own object.
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Scene::Component* component = object.Components()[i].get();
         if (component->IsDestroyPending() || !component->IsActiveAndEnabled()) {
             continue;
         }
-        if (Anim::MethodRegistry::Invoke(*component, event)) {
-            handled = true;
-        } else if (const auto* type = Serialize::TypeRegistry::TypeOf(*component); type != nullptr && type->FindMethod(method) != nullptr) {
+        if (const auto* type = Serialize::TypeRegistry::TypeOf(*component); type != nullptr && type->FindMethod(method) != nullptr) {
             std::string error;
             if (Serialize::InvokeMethod(*component, method, {}, &error)) {
                 handled = true;

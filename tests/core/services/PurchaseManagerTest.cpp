@@ -39,7 +39,7 @@ public:
             return Engine::Async::Task<AssetLoadResult>::FromResult(AssetLoadResult{});
         }
         return Engine::Async::Task<AssetLoadResult>::FromResult(
-            AssetLoadResult{true, std::static_pointer_cast<void>(found->second), std::type_index(typeid(InAppConfig))});
+            AssetLoadResult{true, std::static_pointer_cast<void>(found->second), std::type_index(typeid(InAppConfig)), {}});
     }
     Engine::Async::Task<AssetLoadResult> LoadTemplate(std::string) override
     {

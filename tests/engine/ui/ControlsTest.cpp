@@ -1,6 +1,5 @@
 #include "UiTestScene.h"
 
-#include "engine/anim/MethodRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/serialize/TypeRegistry.h"
 #include "engine/ui/AnimatorUiAdapter.h"
@@ -109,8 +108,7 @@ TEST_F(ControlsTest, AnimatorHookTriggersAndClipEventsByName)
     EXPECT_FALSE(animator->AnimatorEnabled());
     EXPECT_TRUE(recording.FireEvent("AnimationEventHideScreen"));
     EXPECT_EQ(methods.Hidden, 1);
-    // A method registered for clip events is reached the same way, once.
-    Engine::Anim::MethodRegistry::Register<ScreenMethods>("Play", &ScreenMethods::Play);
+    // A method registered with the component type is reached the same way, once.
     EXPECT_TRUE(recording.FireEvent("Play"));
     EXPECT_EQ(methods.Played, 1);
 
