@@ -18,14 +18,15 @@ FrameLoop::Handle FrameLoop::Add(FramePhase phase, Callback callback, int order)
     auto& entries = _phases[static_cast<std::size_t>(phase)];
     const Handle handle = _nextHandle++;
     // Keep the list sorted by order; equal orders keep registration order.
-    const auto at = std::upper_bound(entries.begin(), entries.end(), order,
-                                     [](int value, const Entry& entry) { return value < entry.order; });
+    auto entry = std::make_unique<Entry>(Entry{handle, order, std::move(callback), false});
     if (_running > 0) {
-        // Inserting would move entries under a running walk; append and resort after the frame.
-        entries.push_back(Entry{handle, order, std::move(callback), false});
+        // Inserting would shift entries under a running walk; append and resort after the frame.
+        entries.push_back(std::move(entry));
         _pendingCompaction = true;
     } else {
-        entries.insert(at, Entry{handle, order, std::move(callback), false});
+        const auto at = std::upper_bound(entries.begin(), entries.end(), order,
+                                         [](int value, const auto& other) { return value < other->order; });
+        entries.insert(at, std::move(entry));
     }
     return handle;
 }
@@ -34,8 +35,8 @@ void FrameLoop::Remove(Handle handle)
 {
     for (auto& entries : _phases) {
         for (auto& entry : entries) {
-            if (entry.handle == handle) {
-                entry.removed = true;
+            if (entry->handle == handle) {
+                entry->removed = true;
                 _pendingCompaction = true;
             }
         }
@@ -52,10 +53,9 @@ void FrameLoop::RunPhase(FramePhase phase)
     // Index loop with the size taken at the start: entries added now run from the next frame.
     const std::size_t count = entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (!entries[i].removed) {
-            // Copy: the callback may add entries, which can move the vector's storage.
-            auto callback = entries[i].callback;
-            callback();
+        Entry* entry = entries[i].get();
+        if (!entry->removed) {
+            entry->callback();
         }
     }
     --_running;
@@ -102,9 +102,9 @@ void FrameLoop::Compact()
 {
     _pendingCompaction = false;
     for (auto& entries : _phases) {
-        std::erase_if(entries, [](const Entry& entry) { return entry.removed; });
+        std::erase_if(entries, [](const auto& entry) { return entry->removed; });
         std::stable_sort(entries.begin(), entries.end(),
-                         [](const Entry& a, const Entry& b) { return a.order < b.order; });
+                         [](const auto& a, const auto& b) { return a->order < b->order; });
     }
 }
 

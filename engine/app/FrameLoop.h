@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Engine::App {
@@ -36,7 +37,9 @@ private:
         bool removed;
     };
 
-    std::array<std::vector<Entry>, static_cast<std::size_t>(FramePhase::Count)> _phases;
+    // Entries live on the heap so a callback stays put while it runs, even when it adds entries and the
+    // phase's vector grows; a frame then walks them without copying a single callback.
+    std::array<std::vector<std::unique_ptr<Entry>>, static_cast<std::size_t>(FramePhase::Count)> _phases;
     Handle _nextHandle = 1;
     double _fixedAccumulator = 0.0;
     int _lastFixedSteps = 0;
