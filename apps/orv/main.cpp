@@ -26,7 +26,7 @@
 #include "engine/render/RenderTestScene.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextRenderer.h"
-#include "engine/ui/UiRenderBridge.h"
+#include "engine/render/TtfTextMeasurer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiSystem.h"
@@ -106,7 +106,7 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
     Render::MeshRenderer::Register();
     Audio::AudioSourceComponent::Register();
     Render::TextRenderer text;
-    UI::TextRendererMeasurer measurer(text);
+    Render::TtfTextMeasurer measurer(text);
     UI::TextMetrics::SetMeasurer(&measurer);
     UI::UiSystem ui;
     Input::InputPointerSource pointers;

@@ -29,7 +29,7 @@ auto Guarded(const Assets::AssetSource& source, F&& load)
 
 void RegisterRenderAssetLoaders()
 {
-    Assets::AssetLoaders::Register<Texture>("Sprite", {".png"}, [](const Assets::AssetSource& source) {
+    Assets::AssetLoaders::Register<Texture>("Texture", {".png"}, [](const Assets::AssetSource& source) {
         return Guarded(source, [&] { return std::make_shared<Texture>(Texture::FromFile(source.File.string())); });
     });
     Assets::AssetLoaders::Register<Mesh>("Mesh", {".json"}, [](const Assets::AssetSource& source) {

@@ -8,7 +8,9 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/UiRenderBridge.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,6 +31,14 @@ CameraClear ClearOf(Camera::ClearMode mode)
     case Camera::ClearMode::Nothing: return CameraClear::Nothing;
     }
     return CameraClear::Colour;
+}
+
+void AlignmentOf(UI::TextAlignment alignment, TextAlign& horizontal, TextVerticalAlign& vertical)
+{
+    const int index = static_cast<int>(alignment);
+    horizontal = index % 3 == 0 ? TextAlign::Left : index % 3 == 1 ? TextAlign::Centre : TextAlign::Right;
+    vertical = index / 3 == 0 ? TextVerticalAlign::Top : index / 3 == 1 ? TextVerticalAlign::Middle
+                                                                         : TextVerticalAlign::Bottom;
 }
 
 } // namespace
@@ -121,10 +131,103 @@ void SceneRenderer::CollectEffects(RenderFrame& frame)
 
 void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::UiSystem& ui)
 {
-    UI::UiRenderSources sources;
-    sources.Sprite = [this](std::string_view address) { return _assets.LoadSprite(address).get(); };
-    sources.RenderTarget = [this](std::string_view name) -> const Texture* { return _assets.RenderTarget(name); };
-    UI::WriteRenderUi(ui.DrawList(), screen, sources, frame.Ui);
+    const UI::UiDrawList& list = ui.DrawList();
+    UiDrawList& out = frame.Ui;
+    // The UI works in pixels from the bottom-left; the renderer's UI from the top-left.
+    const auto flip = [&](const UI::UiRect& r) { return UiRect{r.X, screen.y - (r.Y + r.Height), r.Width, r.Height}; };
+    int lastClip = -1;
+    UI::UiRect lastClipRect;
+    for (const UI::UiDrawLayer& layer : list.Layers) {
+        const bool world = layer.Mode == UI::CanvasRenderMode::WorldSpace;
+        // Layers come in draw order; their rank is the sort order.
+        const int sortOrder = static_cast<int>(&layer - list.Layers.data());
+        for (std::size_t i = layer.FirstItem; i < layer.FirstItem + layer.ItemCount && i < list.Items.size(); ++i) {
+            const UI::UiDrawItem& item = list.Items[i];
+            int clip = -1;
+            if (item.Clipped && !world) {
+                if (lastClip < 0 || !(lastClipRect == item.Clip)) {
+                    lastClip = out.AddClip(flip(item.Clip));
+                    lastClipRect = item.Clip;
+                }
+                clip = lastClip;
+            }
+            // An outline is a copy in the outline's colour, shifted and drawn underneath.
+            const glm::vec2 outlineShift = item.OutlineDistance * item.Scale;
+            if (const UI::Image* image = item.AsImage()) {
+                if (world) {
+                    continue;
+                }
+                UiQuad quad;
+                quad.Rect = flip(item.Rect);
+                quad.Colour = item.Color;
+                if (!image->RenderTarget.empty()) {
+                    quad.Sprite = _assets.RenderTarget(image->RenderTarget);
+                } else if (!image->Sprite.Empty()) {
+                    const auto sprite = _assets.LoadSprite(image->Sprite.Address);
+                    quad.Sprite = sprite.get();
+                    if (sprite == nullptr) {
+                        continue;
+                    }
+                }
+                if (image->Type == UI::ImageType::Filled) {
+                    switch (image->Fill) {
+                    case UI::FillMethod::Horizontal: quad.Fill = UiFill::Horizontal; break;
+                    case UI::FillMethod::Vertical: quad.Fill = UiFill::Vertical; break;
+                    case UI::FillMethod::Radial90: quad.Fill = UiFill::Radial90; break;
+                    case UI::FillMethod::Radial180: quad.Fill = UiFill::Radial180; break;
+                    case UI::FillMethod::Radial360: quad.Fill = UiFill::Radial360; break;
+                    }
+                    quad.FillAmount = image->FillAmount();
+                    quad.FillOrigin = image->FillOrigin;
+                    quad.FillClockwise = image->FillClockwise;
+                }
+                if (item.HasOutline) {
+                    UiQuad shadow = quad;
+                    shadow.Rect.X += outlineShift.x;
+                    shadow.Rect.Y -= outlineShift.y;
+                    shadow.Colour = item.OutlineColor;
+                    out.AddQuad(shadow, sortOrder, 1.0f, clip);
+                }
+                out.AddQuad(quad, sortOrder, 1.0f, clip);
+            } else if (const UI::Text* text = item.AsText()) {
+                const glm::vec2 localSize = item.Rect.Size() / glm::max(item.Scale, glm::vec2(1e-6f));
+                std::string shown = text->DisplayText(localSize, item.FontSize);
+                if (text->RichText) {
+                    shown = UI::RichText::StripTags(shown);
+                }
+                const float pixels = item.FontSize * (world ? 1.0f : item.Scale.y);
+                if (shown.empty() || pixels < 1.0f) {
+                    continue;
+                }
+                int textClip = clip;
+                if (text->Overflow == UI::TextOverflow::Truncate && !world) {
+                    // Cut at its rectangle, inside any mask it already has.
+                    textClip = out.AddClip(flip(item.Clipped ? item.Clip.Intersect(item.Rect) : item.Rect));
+                    lastClip = -1;
+                }
+                const auto write = [&](glm::vec2 shift, const glm::vec4& colour) {
+                    UiRect rect = world ? UiRect{0, 0, item.Rect.Width, item.Rect.Height} : flip(item.Rect);
+                    rect.X += shift.x;
+                    rect.Y -= shift.y;
+                    UiText& drawn = out.AddText(shown, rect, sortOrder, 1.0f, textClip);
+                    drawn.Colour = colour;
+                    drawn.FontSize = static_cast<int>(std::lround(pixels));
+                    drawn.Bold = text->Bold;
+                    drawn.Wrap = text->WordWrap;
+                    AlignmentOf(text->Alignment, drawn.Align, drawn.VerticalAlign);
+                    if (world) {
+                        const glm::vec2 centre = item.Rect.Center();
+                        drawn.WorldSpace = true;
+                        drawn.WorldPosition = glm::vec3(layer.CanvasToWorld * glm::vec4(centre.x, centre.y, 0.0f, 1.0f));
+                    }
+                };
+                if (item.HasOutline) {
+                    write(outlineShift, item.OutlineColor);
+                }
+                write({0.0f, 0.0f}, item.Color);
+            }
+        }
+    }
 }
 
 } // namespace Engine::Render

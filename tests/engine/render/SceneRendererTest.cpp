@@ -11,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -178,11 +179,14 @@ TEST_F(SceneRendererTest, UiItemsArriveInDrawOrderInTopLeftPixels)
     text.SetText("<b>Go</b>");
     text.FontSize = 20.0f;
     text.Alignment = Engine::UI::TextAlignment::MiddleRight;
+    auto& outline = label.AddComponent<Engine::UI::Outline>();
+    outline.Distance = {2.0f, -3.0f};
+    outline.Color = Engine::Scene::Color(0.0f, 0.0f, 0.0f, 1.0f);
     ui.Rebuild();
 
     collector.Collect(frame, {800, 600}, &ui);
     UiDrawList& list = frame.Ui;
-    ASSERT_EQ(list.Items().size(), 2u);
+    ASSERT_EQ(list.Items().size(), 3u);
     const auto& order = list.DrawOrder();
     ASSERT_EQ(list.Items()[order[0]].Type, UiDrawList::Kind::Quad);
     const UiQuad& quad = list.Quad(list.Items()[order[0]].Index);
@@ -194,8 +198,15 @@ TEST_F(SceneRendererTest, UiItemsArriveInDrawOrderInTopLeftPixels)
     EXPECT_FALSE(quad.FillClockwise);
     ASSERT_NE(quad.Sprite, nullptr);
     EXPECT_EQ(quad.Sprite->Width(), 128);
+    // The outline: the same text in its colour, shifted (Y down on screen), drawn first.
     ASSERT_EQ(list.Items()[order[1]].Type, UiDrawList::Kind::Text);
-    const UiText& drawn = list.Text(list.Items()[order[1]].Index);
+    const UiText& shadow = list.Text(list.Items()[order[1]].Index);
+    ASSERT_EQ(list.Items()[order[2]].Type, UiDrawList::Kind::Text);
+    const UiText& drawn = list.Text(list.Items()[order[2]].Index);
+    EXPECT_EQ(shadow.Text, "Go");
+    EXPECT_EQ(shadow.Colour, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(shadow.Rect.X - drawn.Rect.X, 2.0f);
+    EXPECT_FLOAT_EQ(shadow.Rect.Y - drawn.Rect.Y, 3.0f);
     EXPECT_EQ(drawn.Text, "Go");
     EXPECT_EQ(drawn.FontSize, 20);
     EXPECT_EQ(drawn.Align, TextAlign::Right);
