@@ -1,18 +1,64 @@
 #include "ecs/WorldExtension.h"
 
 #include "ecs/EcsExtensions.h"
+#include "ecs/links/TransformComponent.h"
+#include "ecs/links/ViewComponent.h"
+#include "ecs/pools/SceneObjectPoolComponent.h"
 #include "ecs/shared/OnDeathEvent.h"
+#include "ecs/shared/PlayAudioRequest.h"
+#include "ecs/shared/PlayMusicRequest.h"
+#include "ecs/shared/PlayUiSoundRequest.h"
 #include "ecs/shared/PositionComponent.h"
+#include "ecs/shared/StopMusicRequest.h"
 #include "ecs/time/DelayComponent.h"
+#include "engine/scene/GameObject.h"
 
 namespace Orv::Ecs {
+
+void WorldExtension::PlayUiSound(Engine::Ecs::World* world, SoundType type)
+{
+    EcsExtensions::CreateEntityWith<PlayUiSoundRequest>(world).Type = type;
+}
+
+void WorldExtension::PlayAudio(Engine::Ecs::World* world, std::string_view clipKey, const glm::vec3& position)
+{
+    if (clipKey.empty()) {
+        return;
+    }
+    auto& request = EcsExtensions::CreateEntityWith<PlayAudioRequest>(world);
+    request.ClipKey = clipKey;
+    request.Position = position;
+}
+
+void WorldExtension::PlayMusic(Engine::Ecs::World* world, std::string_view musicClipKey)
+{
+    if (musicClipKey.empty()) {
+        return;
+    }
+    EcsExtensions::CreateEntityWith<PlayMusicRequest>(world).Key = musicClipKey;
+}
+
+void WorldExtension::StopMusic(Engine::Ecs::World* world)
+{
+    EcsExtensions::CreateEntityWith<StopMusicRequest>(world);
+}
 
 void WorldExtension::SendOnDeathEvent(Engine::Ecs::World* world, std::int32_t entity, Owner owner)
 {
     EcsExtensions::RequireWorld(world);
     glm::vec3 position(0.0f);
-    if (EcsExtensions::Has<PositionComponent>(entity, world)) {
-        position = EcsExtensions::GetComponent<PositionComponent>(entity, world).Position;
+    if (const auto* view = world->GetStore<ViewComponent>().TryGet(entity)) {
+        if (auto* reference = view->View.Get()) {
+            position = reference->GetTransform().Position();
+        }
+    }
+    if (const auto* transform = world->GetStore<TransformComponent>().TryGet(entity)) {
+        if (auto* target = transform->Transform.Get()) {
+            position = target->Position();
+        }
+    }
+    if (const auto* logical = world->GetStore<PositionComponent>().TryGet(entity)) {
+        position = logical->Position;
     }
     EcsExtensions::SendEvent(world, OnDeathEvent{position, owner}, world->Pack(entity));
 }
@@ -23,6 +69,14 @@ Engine::Ecs::PackedEntity WorldExtension::CreateDelayEntity(Engine::Ecs::World* 
     const std::int32_t entity = world->NewEntity();
     EcsExtensions::AddComponent<DelayComponent>(entity, world).TimeLeft = delay;
     return world->Pack(entity);
+}
+
+void WorldExtension::RegisterPool(Engine::Ecs::World* world, std::int32_t entity, Engine::Scene::Component& view,
+                                  ISceneObjectPool& pool)
+{
+    auto& pooled = EcsExtensions::AddComponent<SceneObjectPoolComponent>(entity, world);
+    pooled.Provider.Reset(&view);
+    pooled.Pool = &pool;
 }
 
 } // namespace Orv::Ecs

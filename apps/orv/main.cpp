@@ -14,7 +14,10 @@
 #include "engine/platform/DesktopPlatformServices.h"
 #include "engine/prefs/FilePreferencesBackend.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioAssetLoaders.h"
 #include "engine/camera/Camera.h"
+#include "engine/render/RenderAssetLoaders.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputPointerSource.h"
 #include "engine/render/GlRenderer.h"
@@ -23,7 +26,7 @@
 #include "engine/render/RenderTestScene.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextRenderer.h"
-#include "engine/render/TtfTextMeasurer.h"
+#include "engine/ui/UiRenderBridge.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiSystem.h"
@@ -97,10 +100,13 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
 
     Scene::SceneManager::Install(app.Loop());
     Input::Input::Install(app.Loop());
+    Anim::ParticleSystem::Install(app.Loop());
+    Render::RegisterRenderAssetLoaders();
+    Audio::RegisterAudioAssetLoaders();
     Render::MeshRenderer::Register();
     Audio::AudioSourceComponent::Register();
     Render::TextRenderer text;
-    Render::TtfTextMeasurer measurer(text);
+    UI::TextRendererMeasurer measurer(text);
     UI::TextMetrics::SetMeasurer(&measurer);
     UI::UiSystem ui;
     Input::InputPointerSource pointers;

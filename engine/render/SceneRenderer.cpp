@@ -1,14 +1,19 @@
 #include "engine/render/SceneRenderer.h"
 
+#include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/camera/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/UiRenderBridge.h"
 #include "engine/ui/UiSystem.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
 #include <cmath>
 
 namespace Engine::Render {
@@ -24,14 +29,6 @@ CameraClear ClearOf(Camera::ClearMode mode)
     case Camera::ClearMode::Nothing: return CameraClear::Nothing;
     }
     return CameraClear::Colour;
-}
-
-void AlignmentOf(UI::TextAlignment alignment, TextAlign& horizontal, TextVerticalAlign& vertical)
-{
-    const int index = static_cast<int>(alignment);
-    horizontal = index % 3 == 0 ? TextAlign::Left : index % 3 == 1 ? TextAlign::Centre : TextAlign::Right;
-    vertical = index / 3 == 0 ? TextVerticalAlign::Top : index / 3 == 1 ? TextVerticalAlign::Middle
-                                                                         : TextVerticalAlign::Bottom;
 }
 
 } // namespace
@@ -75,86 +72,59 @@ void SceneRenderer::Collect(RenderFrame& frame, glm::ivec2 screenSize, const UI:
         frame.Meshes.push_back(MeshDraw{mesh, material, renderer->GetTransform().LocalToWorldMatrix(),
                                         renderer->GetGameObject().Layer()});
     }
+    CollectEffects(frame);
     if (ui != nullptr) {
         CollectUi(frame, glm::vec2(screenSize), *ui);
     }
 }
 
-void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::UiSystem& ui)
+void SceneRenderer::CollectEffects(RenderFrame& frame)
 {
-    const UI::UiDrawList& list = ui.DrawList();
-    UiDrawList& out = frame.Ui;
-    // The UI works in pixels from the bottom-left; the renderer's UI from the top-left.
-    const auto flip = [&](const UI::UiRect& r) { return UiRect{r.X, screen.y - (r.Y + r.Height), r.Width, r.Height}; };
-    int lastClip = -1;
-    UI::UiRect lastClipRect;
-    for (const UI::UiDrawLayer& layer : list.Layers) {
-        const bool world = layer.Mode == UI::CanvasRenderMode::WorldSpace;
-        for (std::size_t i = layer.FirstItem; i < layer.FirstItem + layer.ItemCount && i < list.Items.size(); ++i) {
-            const UI::UiDrawItem& item = list.Items[i];
-            int clip = -1;
-            if (item.Clipped && !world) {
-                if (lastClip < 0 || !(lastClipRect == item.Clip)) {
-                    lastClip = out.AddClip(flip(item.Clip));
-                    lastClipRect = item.Clip;
-                }
-                clip = lastClip;
+    // A walk over the objects: the effect components keep no list of their own.
+    for (Scene::GameObject* object : Scene::SceneManager::AllObjects()) {
+        if (object == nullptr || !object->ActiveInHierarchy()) {
+            continue;
+        }
+        const int layer = object->Layer();
+        if (const auto* line = object->GetComponent<Anim::LineRenderer>(); line != nullptr && line->Enabled() &&
+                                                                           line->PositionCount() >= 2) {
+            const glm::mat4 toWorld = line->GetTransform().LocalToWorldMatrix();
+            _points.clear();
+            for (const glm::vec3& point : line->Positions()) {
+                _points.push_back(line->UseWorldSpace ? point : glm::vec3(toWorld * glm::vec4(point, 1.0f)));
             }
-            if (const UI::Image* image = item.AsImage()) {
-                if (world) {
+            frame.AddLine(_points, line->StartWidth, line->StartColour.ToVec4(), layer, line->Loop);
+            frame.Lines.back().EndWidth = line->EndWidth;
+            frame.Lines.back().EndColour = line->EndColour.ToVec4();
+        }
+        if (const auto* system = object->GetComponent<Anim::ParticleSystem>();
+            system != nullptr && system->Enabled() && system->ParticleCount() > 0) {
+            system->GetParticles(_particles);
+            for (const Anim::Particle& particle : _particles) {
+                if (particle.RemainingLifetime <= 0.0f) {
                     continue;
                 }
-                UiQuad quad;
-                quad.Rect = flip(item.Rect);
-                quad.Colour = item.Color;
-                if (!image->RenderTarget.empty()) {
-                    quad.Sprite = _assets.RenderTarget(image->RenderTarget);
-                } else if (!image->Sprite.Empty()) {
-                    const auto sprite = _assets.LoadSprite(image->Sprite.Address);
-                    quad.Sprite = sprite.get();
-                    if (sprite == nullptr) {
-                        continue;
-                    }
-                }
-                if (image->Type == UI::ImageType::Filled) {
-                    switch (image->Fill) {
-                    case UI::FillMethod::Horizontal: quad.Fill = UiFill::Horizontal; break;
-                    case UI::FillMethod::Vertical: quad.Fill = UiFill::Vertical; break;
-                    case UI::FillMethod::Radial90: quad.Fill = UiFill::Radial90; break;
-                    case UI::FillMethod::Radial180: quad.Fill = UiFill::Radial180; break;
-                    case UI::FillMethod::Radial360: quad.Fill = UiFill::Radial360; break;
-                    }
-                    quad.FillAmount = image->FillAmount();
-                    quad.FillOrigin = image->FillOrigin;
-                    quad.FillClockwise = image->FillClockwise;
-                }
-                out.AddQuad(quad, 0, 1.0f, clip);
-            } else if (const UI::Text* text = item.AsText()) {
-                const std::string visible = text->VisibleText();
-                const float pixels = item.FontSize * (world ? 1.0f : item.Scale.y);
-                if (visible.empty() || pixels < 1.0f) {
-                    continue;
-                }
-                if (text->Overflow != UI::TextOverflow::Overflow && !world) {
-                    // Cut at its rectangle, inside any mask it already has.
-                    clip = out.AddClip(flip(item.Clipped ? item.Clip.Intersect(item.Rect) : item.Rect));
-                    lastClip = -1;
-                }
-                UiText& drawn = out.AddText(visible, world ? UiRect{0, 0, item.Rect.Width, item.Rect.Height}
-                                                           : flip(item.Rect),
-                                            0, 1.0f, clip);
-                drawn.Colour = item.Color;
-                drawn.FontSize = static_cast<int>(std::lround(pixels));
-                drawn.Bold = text->Bold;
-                AlignmentOf(text->Alignment, drawn.Align, drawn.VerticalAlign);
-                if (world) {
-                    const glm::vec2 centre = item.Rect.Center();
-                    drawn.WorldSpace = true;
-                    drawn.WorldPosition = glm::vec3(layer.CanvasToWorld * glm::vec4(centre.x, centre.y, 0.0f, 1.0f));
+                // Particles fade out over their life.
+                const float life = particle.StartLifetime > 0.0f ? particle.RemainingLifetime / particle.StartLifetime : 1.0f;
+                if (system->RenderMode == Anim::ParticleRenderMode::Mesh && system->Mesh) {
+                    glm::mat4 model = glm::translate(glm::mat4(1.0f), particle.Position);
+                    model = glm::scale(model, glm::vec3(particle.StartSize));
+                    frame.Meshes.push_back(MeshDraw{system->Mesh.get(), &_particleMaterial, model, layer});
+                } else {
+                    frame.Particles.push_back(ParticleDraw{particle.Position, particle.StartSize,
+                                                           {1.0f, 0.95f, 0.85f, std::clamp(life, 0.0f, 1.0f)}, layer});
                 }
             }
         }
     }
+}
+
+void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::UiSystem& ui)
+{
+    UI::UiRenderSources sources;
+    sources.Sprite = [this](std::string_view address) { return _assets.LoadSprite(address).get(); };
+    sources.RenderTarget = [this](std::string_view name) -> const Texture* { return _assets.RenderTarget(name); };
+    UI::WriteRenderUi(ui.DrawList(), screen, sources, frame.Ui);
 }
 
 } // namespace Engine::Render

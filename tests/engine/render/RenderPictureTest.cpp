@@ -8,7 +8,7 @@
 #include "engine/render/RenderTestScene.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextRenderer.h"
-#include "engine/render/TtfTextMeasurer.h"
+#include "engine/ui/UiRenderBridge.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiSystem.h"
@@ -74,7 +74,7 @@ protected:
             return _renderer->ReadScreen(size);
         }
 
-        TtfTextMeasurer Measurer;
+        Engine::UI::TextRendererMeasurer Measurer;
         RenderAssets Assets;
         SceneRenderer Collector;
         Engine::UI::UiSystem Ui;

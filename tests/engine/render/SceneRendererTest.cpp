@@ -1,3 +1,5 @@
+#include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
@@ -96,6 +98,40 @@ TEST_F(SceneRendererTest, CollectsEnabledCamerasAndRenderersWithTheirPlacementAn
     EXPECT_EQ(frame.Meshes[0].Shape->Name, "Cube");
 }
 
+TEST_F(SceneRendererTest, LineRenderersAndParticleSystemsBecomeRibbonsAndBillboards)
+{
+    GameObject& beam = GameObject::Create("Beam");
+    beam.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    beam.SetLayer(4);
+    auto& line = beam.AddComponent<Engine::Anim::LineRenderer>();
+    line.UseWorldSpace = false;
+    line.SetPositions({{0, 0, 0}, {0, 0, 5}});
+    line.StartWidth = 0.2f;
+    line.EndWidth = 0.05f;
+    line.EndColour = Engine::Scene::Color(1.0f, 0.0f, 0.0f);
+
+    GameObject& sparks = GameObject::Create("Sparks");
+    auto& system = sparks.AddComponent<Engine::Anim::ParticleSystem>();
+    system.PlayOnAwake = false;
+    system.Emit(5);
+
+    collector.Collect(frame, {800, 600}, nullptr);
+    ASSERT_EQ(frame.Lines.size(), 1u);
+    const LineDraw& drawn = frame.Lines[0];
+    EXPECT_EQ(drawn.Layer, 4);
+    EXPECT_FLOAT_EQ(drawn.EndWidth, 0.05f);
+    EXPECT_EQ(drawn.EndColour, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    // Local points are placed by the object's transform.
+    EXPECT_EQ(frame.LinePoints[drawn.FirstPoint + 1], glm::vec3(0.0f, 1.0f, 5.0f));
+    EXPECT_EQ(frame.Particles.size(), 5u);
+
+    line.SetEnabled(false);
+    sparks.SetActive(false);
+    collector.Collect(frame, {800, 600}, nullptr);
+    EXPECT_TRUE(frame.Lines.empty());
+    EXPECT_TRUE(frame.Particles.empty());
+}
+
 TEST_F(SceneRendererTest, MissingContentIsLoggedOnceAndDrawnAsNothing)
 {
     Engine::Core::LogCapture log;
@@ -131,6 +167,9 @@ TEST_F(SceneRendererTest, UiItemsArriveInDrawOrderInTopLeftPixels)
     auto& image = panel.AddComponent<Engine::UI::Image>();
     image.Sprite.Address = "Sprites/RenderTest/Badge";
     image.Type = Engine::UI::ImageType::Filled;
+    image.Fill = Engine::UI::FillMethod::Radial360;
+    image.FillOrigin = 2;
+    image.FillClockwise = false;
     image.SetFillAmount(0.25f);
     GameObject& label = GameObject::Create("Label", &panel.GetTransform(), GameObject::TransformKind::Rect);
     label.GetRectTransform()->SetAnchorMin({0, 0});
@@ -150,6 +189,9 @@ TEST_F(SceneRendererTest, UiItemsArriveInDrawOrderInTopLeftPixels)
     EXPECT_FLOAT_EQ(quad.Rect.X, 10.0f);
     EXPECT_FLOAT_EQ(quad.Rect.Y, 600.0f - 20.0f - 50.0f);
     EXPECT_FLOAT_EQ(quad.FillAmount, 0.25f);
+    EXPECT_EQ(quad.Fill, UiFill::Radial360);
+    EXPECT_EQ(quad.FillOrigin, 2);
+    EXPECT_FALSE(quad.FillClockwise);
     ASSERT_NE(quad.Sprite, nullptr);
     EXPECT_EQ(quad.Sprite->Width(), 128);
     ASSERT_EQ(list.Items()[order[1]].Type, UiDrawList::Kind::Text);
