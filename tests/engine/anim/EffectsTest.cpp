@@ -1,15 +1,11 @@
 #include "engine/anim/FeedbackPlayer.h"
 #include "engine/anim/LineRenderer.h"
-#include "engine/anim/MaterialSlot.h"
-#include "engine/anim/MeshRenderer.h"
 #include "engine/anim/ParticleSystem.h"
-#include "engine/anim/SceneDraws.h"
+#include "engine/anim/EffectDraws.h"
 #include "engine/anim/TimelinePlayer.h"
 
-#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -17,9 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <glm/vec4.hpp>
-
-#include <map>
 #include <string>
 #include <vector>
 
@@ -29,14 +22,6 @@ using Engine::Scene::GameObject;
 using Engine::Scene::SceneManager;
 
 namespace {
-
-struct TestMaterial {
-    std::map<std::string, float, std::less<>> Floats;
-    std::map<std::string, glm::vec4, std::less<>> Vectors;
-    void SetFloat(std::string_view name, float value) { Floats[std::string(name)] = value; }
-    void SetVector(std::string_view name, const glm::vec4& value) { Vectors[std::string(name)] = value; }
-    void SetColour(std::string_view name, const glm::vec4& value) { Vectors[std::string(name)] = value; }
-};
 
 class EffectsTest : public ::testing::Test {
 protected:
@@ -49,31 +34,6 @@ protected:
 };
 
 } // namespace
-
-TEST(MaterialSlotTest, WritingThroughARendererCopiesTheSharedMaterialFirst)
-{
-    auto road = std::make_shared<TestMaterial>();
-    road->SetFloat("_Progress", 0.0f);
-    road->SetVector("_Tiling", {1, 1, 0, 0});
-    MaterialSlot<TestMaterial> first(road);
-    MaterialSlot<TestMaterial> second(road);
-    EXPECT_EQ(first.Current(), road.get());
-
-    first.SetFloat("_Progress", 0.7f);
-    EXPECT_TRUE(first.HasInstance());
-    EXPECT_FLOAT_EQ(first.Current()->Floats.at("_Progress"), 0.7f);
-    EXPECT_EQ(first.Current()->Vectors.at("_Tiling"), glm::vec4(1, 1, 0, 0));  // copied, not blank
-    EXPECT_FLOAT_EQ(road->Floats.at("_Progress"), 0.0f);
-    EXPECT_FLOAT_EQ(second.Current()->Floats.at("_Progress"), 0.0f);
-
-    // A new material replaces the copy; the next write copies the new one.
-    auto active = std::make_shared<TestMaterial>();
-    first.SetSharedMaterial(active);
-    EXPECT_FALSE(first.HasInstance());
-    first.SetVector("_Tiling", glm::vec4{4, 1, 0, 0});
-    EXPECT_TRUE(active->Vectors.empty());
-    EXPECT_EQ(first.Current()->Vectors.at("_Tiling"), glm::vec4(4, 1, 0, 0));
-}
 
 TEST_F(EffectsTest, LineRendererPoints)
 {
@@ -165,26 +125,14 @@ TEST_F(EffectsTest, TimelinePlaysForItsDuration)
     EXPECT_FLOAT_EQ(timeline.Time(), 2.0f);
 }
 
-TEST_F(EffectsTest, SceneDrawsCollectCamerasMeshesLinesAndParticles)
+TEST_F(EffectsTest, EffectDrawsAddLinesAndParticles)
 {
-    GameObject& eye = GameObject::Create("Main");
-    auto& camera = eye.AddComponent<Engine::Camera::Camera>();
-    camera.CullingMask = 0b101u;
-    camera.Clear = Engine::Camera::ClearMode::SolidColor;
-    auto road = std::make_shared<Engine::Render::Material>();
-    road->SetFloat("_Progress", 0.0f);
-    GameObject& a = GameObject::Create("RoadA");
-    auto& first = a.AddComponent<MeshRenderer>();
-    first.Mesh = std::make_shared<Engine::Render::Mesh>();
-    first.Materials.SetSharedMaterial(road);
-    GameObject& b = GameObject::Create("RoadB");
-    auto& second = b.AddComponent<MeshRenderer>();
-    second.Mesh = first.Mesh;
-    second.Materials.SetSharedMaterial(road);
-    first.Materials.SetFloat("_Progress", 1.0f);
     GameObject& beam = GameObject::Create("Beam");
+    beam.SetLayer(9);
     auto& line = beam.AddComponent<LineRenderer>();
     line.SetPositions({{0, 0, 0}, {0, 0, 4}});
+    GameObject& idle = GameObject::Create("Idle");
+    idle.AddComponent<LineRenderer>().SetPositionCount(1);
     GameObject& sparks = GameObject::Create("Sparks");
     auto& system = sparks.AddComponent<ParticleSystem>();
     system.RateOverTime = 0.0f;
@@ -192,14 +140,9 @@ TEST_F(EffectsTest, SceneDrawsCollectCamerasMeshesLinesAndParticles)
     system.Simulate(0.01f);
 
     Engine::Render::RenderFrame frame;
-    CollectSceneDraws(frame);
-    ASSERT_EQ(frame.Cameras.size(), 1u);
-    EXPECT_EQ(frame.Cameras[0].CullingMask, 0b101u);
-    EXPECT_EQ(frame.Cameras[0].Clear, Engine::Render::CameraClear::Colour);
-    ASSERT_EQ(frame.Meshes.size(), 2u);
-    EXPECT_FLOAT_EQ(frame.Meshes[0].Surface->GetFloat("_Progress"), 1.0f);
-    EXPECT_FLOAT_EQ(frame.Meshes[1].Surface->GetFloat("_Progress"), 0.0f);
+    CollectEffectDraws(frame);
     ASSERT_EQ(frame.Lines.size(), 1u);
+    EXPECT_EQ(frame.Lines[0].Layer, 9);
     EXPECT_EQ(frame.LinePoints.size(), 2u);
     EXPECT_EQ(frame.Particles.size(), 3u);
 }

@@ -1,10 +1,7 @@
-#include "engine/anim/SceneDraws.h"
+#include "engine/anim/EffectDraws.h"
 
 #include "engine/anim/LineRenderer.h"
-#include "engine/anim/MeshRenderer.h"
 #include "engine/anim/ParticleSystem.h"
-#include "engine/camera/Camera.h"
-#include "engine/render/RenderCamera.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -14,22 +11,8 @@
 
 namespace Engine::Anim {
 
-void CollectSceneDraws(Render::RenderFrame& frame)
+void CollectEffectDraws(Render::RenderFrame& frame)
 {
-    for (const Camera::Camera* camera : Camera::Camera::AllCameras()) {
-        frame.Cameras.push_back(camera->ToRenderCamera());
-    }
-    for (const MeshRenderer* renderer : Scene::SceneManager::FindObjectsOfType<MeshRenderer>()) {
-        if (!renderer->Enabled() || !renderer->Mesh) {
-            continue;
-        }
-        Render::MeshDraw draw;
-        draw.Shape = renderer->Mesh.get();
-        draw.Surface = renderer->Materials.Current();
-        draw.Model = renderer->GetTransform().LocalToWorldMatrix();
-        draw.Layer = renderer->GetGameObject().Layer();
-        frame.Meshes.push_back(draw);
-    }
     for (const LineRenderer* line : Scene::SceneManager::FindObjectsOfType<LineRenderer>()) {
         if (!line->Enabled() || line->PositionCount() < 2) {
             continue;
