@@ -98,9 +98,6 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
                                                 .OpenInBrowser = {}});
     platform.SetSleepTimeout(Platform::SleepTimeoutNeverSleep);
 
-    Scene::SceneManager::Install(app.Loop());
-    Input::Input::Install(app.Loop());
-    Anim::ParticleSystem::Install(app.Loop());
     Render::RegisterRenderAssetLoaders();
     Audio::RegisterAudioAssetLoaders();
     Render::MeshRenderer::Register();
