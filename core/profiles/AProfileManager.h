@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace Orv::Core {
@@ -44,7 +46,16 @@ public:
         if (it != values.end()) {
             const auto* text = std::get_if<std::string>(&it->second);
             if (text == nullptr) {
-                SetAside(nullptr, "the stored value is not a text");
+                const std::string stored = std::visit(
+                    [](const auto& value) {
+                        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+                            return value;
+                        } else {
+                            return std::to_string(value);
+                        }
+                    },
+                    it->second);
+                SetAside(&stored, "the stored value is not a text");
             } else if (!IsBlank(*text)) {
                 auto data = std::make_unique<T>();
                 std::string error;
@@ -87,11 +98,20 @@ public:
         _preferences.DeleteKey(_prefsKey);
     }
 
-    void AddState(std::shared_ptr<State> state) { Data()->States().push_back(std::move(state)); }
+    // Without a loaded record (after Clean) the state operations find nothing and change nothing.
+    void AddState(std::shared_ptr<State> state)
+    {
+        if (_data) {
+            _data->States().push_back(std::move(state));
+        }
+    }
 
     void RemoveState(const State* state)
     {
-        auto& states = Data()->States();
+        if (!_data) {
+            return;
+        }
+        auto& states = _data->States();
         const auto it = std::find_if(states.begin(), states.end(), [&](const auto& s) { return s.get() == state; });
         if (it != states.end()) {
             states.erase(it);
@@ -108,7 +128,10 @@ public:
     template <typename TState>
     std::shared_ptr<TState> GetState(std::string_view id) const
     {
-        for (const auto& state : Data()->States()) {
+        if (!_data) {
+            return nullptr;
+        }
+        for (const auto& state : _data->States()) {
             if (state && state->Id == id) {
                 return std::dynamic_pointer_cast<TState>(state);
             }
@@ -127,7 +150,10 @@ public:
     std::vector<std::shared_ptr<TState>> GetStates() const
     {
         std::vector<std::shared_ptr<TState>> result;
-        for (const auto& state : Data()->States()) {
+        if (!_data) {
+            return result;
+        }
+        for (const auto& state : _data->States()) {
             if (auto typed = std::dynamic_pointer_cast<TState>(state)) {
                 result.push_back(std::move(typed));
             }
@@ -139,7 +165,10 @@ public:
     std::vector<std::shared_ptr<TState>> GetStates(std::string_view id) const
     {
         std::vector<std::shared_ptr<TState>> result;
-        for (const auto& state : Data()->States()) {
+        if (!_data) {
+            return result;
+        }
+        for (const auto& state : _data->States()) {
             if (state && state->Id == id) {
                 if (auto typed = std::dynamic_pointer_cast<TState>(state)) {
                     result.push_back(std::move(typed));

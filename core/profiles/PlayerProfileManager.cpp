@@ -122,6 +122,9 @@ void PlayerProfileManager::SetIntroWatched()
 
 void PlayerProfileManager::AddResource(const std::string& id, std::int32_t diff)
 {
+    if (!Data()) {
+        return;
+    }
     for (auto& [key, amount] : Data()->Resources) {
         if (key == id) {
             amount = ClampedSum(amount, diff);
@@ -133,6 +136,9 @@ void PlayerProfileManager::AddResource(const std::string& id, std::int32_t diff)
 
 std::int32_t PlayerProfileManager::GetResourceValue(std::string_view id) const
 {
+    if (!Data()) {
+        return 0;
+    }
     for (const auto& [key, amount] : Data()->Resources) {
         if (key == id) {
             return amount;
@@ -143,6 +149,9 @@ std::int32_t PlayerProfileManager::GetResourceValue(std::string_view id) const
 
 void PlayerProfileManager::SetResourceValue(std::string_view id, std::int32_t value)
 {
+    if (!Data()) {
+        return;
+    }
     for (auto& [key, amount] : Data()->Resources) {
         if (key == id) {
             amount = value;

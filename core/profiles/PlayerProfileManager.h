@@ -10,7 +10,8 @@
 
 namespace Orv::Core {
 
-// The battle profile ("PlayerData"): the level being played, kept until it is won.
+// The battle profile ("PlayerData"): the level being played, kept until it is won. Without a loaded
+// record (after Clean) resources read 0 and changes to them are dropped.
 class PlayerProfileManager : public AProfileManager<PlayerData> {
 public:
     static constexpr std::string_view Key = "PlayerData";

@@ -203,6 +203,11 @@ TEST_F(ProfilesTest, ACorruptProfileIsKeptAsideAndTheProfileStartsFromItsStartCo
         EXPECT_EQ(Player->Data()->States().size(), 4U) << text;
     }
 
+    Prefs.SetInt("PlayerData", 5);
+    Player->LoadData();
+    EXPECT_EQ(Stored("PlayerData_corrupt"), "5");
+    EXPECT_EQ(Stored("PlayerData"), GoldenPlayerData);
+
     LogCapture log;
     Prefs.SetString("MetaData", R"({"CurrentCharacterId":5})");
     Meta->LoadData();
@@ -222,6 +227,12 @@ TEST_F(ProfilesTest, ASaveAfterCleanStoresNothingAndTheNextLoadRecreates)
     Player->Save();
     Player->SetIntroWatched();
     EXPECT_FALSE(Prefs.HasKey("PlayerData"));
+    // Late readers and writers find nothing and change nothing.
+    Player->AddResource("soft", 1);
+    Player->ApplyContent(Building("NexusComponent", 1, 1));
+    EXPECT_EQ(Player->GetResourceValue("soft"), 0);
+    EXPECT_EQ(Player->GetState<BuildingState>("NexusComponent"), nullptr);
+    EXPECT_TRUE(Player->GetStates<BuildingState>().empty());
     Player->LoadData();
     EXPECT_EQ(Stored("PlayerData"), GoldenPlayerData);
 }
