@@ -1,7 +1,7 @@
 #include "core/profiles/ResourceSystem.h"
 
 #include "core/config/GlobalConfigStorage.h"
-#include "core/profiles/LevelCompleteComponent.h"
+#include "battle/LevelCompleteComponent.h"
 #include "core/profiles/OnResourceChangedEvent.h"
 #include "core/profiles/MetaExtensions.h"
 #include "core/profiles/PlayerProfileManager.h"
