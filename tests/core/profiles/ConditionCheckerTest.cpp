@@ -1,6 +1,18 @@
 #include "ProfilesFixture.h"
 
+#include "battle/LevelCompleteComponent.h"
+#include "battle/WaveCompleteEvent.h"
+#include "core/profiles/ConditionCheckSystem.h"
 #include "core/profiles/ConditionChecker.h"
+#include "core/profiles/ConditionComponent.h"
+#include "core/profiles/ConditionReactor.h"
+#include "core/profiles/ConditionReactorComponent.h"
+#include "core/profiles/ResourceChangeEvent.h"
+#include "core/services/SharedData.h"
+#include "ecs/EcsExtensions.h"
+#include "ecs/events/EventCleanUpSystem.h"
+#include "ecs/events/EventUnpackSystem.h"
+#include "engine/ecs/SystemGroup.h"
 #include "core/profiles/PerkState.h"
 #include "engine/ui/Localization.h"
 
@@ -126,6 +138,46 @@ TEST_F(ConditionCheckerTest, DisplayTextsFromTheLocalization)
               "Pass wave 5");
     EXPECT_EQ(ConditionChecker::GetLocalization(*PriceOf("soft", 1)), "Need {more}");
     Engine::UI::Localization::SetCurrent(nullptr);
+}
+
+// Reactors are asked again only in frames that carry a resource change or a wave end, and never once the
+// level is won.
+TEST_F(ConditionCheckerTest, CheckSystemReactsToResourceChangesAndWaveEndsUntilTheLevelIsWon)
+{
+    SharedData shared;
+    shared.ConditionChecker = &Checker;
+    auto world = Engine::Ecs::World::Create();
+    Engine::Ecs::SystemGroup group{world, &shared};
+    group.Add<Ecs::EventUnpackSystem>();
+    group.Add<ConditionCheckSystem>();
+    group.Add<Ecs::EventCleanUpSystem>();
+    group.Init();
+
+    std::vector<bool> answers;
+    const std::int32_t spot = world->NewEntity();
+    Ecs::EcsExtensions::AddComponent<ConditionComponent>(spot, world.get()).Conditions = {PriceOf("soft", 150)};
+    Ecs::EcsExtensions::AddComponent<ConditionReactorComponent>(spot, world.get()).Reactor =
+        std::make_shared<ConditionReactor>([&](bool met) { answers.push_back(met); });
+
+    group.Run();
+    EXPECT_TRUE(answers.empty()) << "nothing changed";
+
+    // Sent from outside the group, each event is seen by the next run only.
+    Ecs::EcsExtensions::SendEvent<ResourceChangeEvent>(world.get(), ResourceChangeEvent{"soft", 60});
+    group.Run();
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+    group.Run();
+    EXPECT_EQ(answers.size(), 1u) << "the event is gone";
+    Player->SetResourceValue("soft", 200);
+    Ecs::EcsExtensions::SendEvent<Battle::WaveCompleteEvent>(world.get());
+    group.Run();
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+
+    Ecs::EcsExtensions::AddComponent<Battle::LevelCompleteComponent>(world->NewEntity(), world.get());
+    Ecs::EcsExtensions::SendEvent<Battle::WaveCompleteEvent>(world.get());
+    group.Run();
+    EXPECT_EQ(answers.size(), 2u) << "a won level asks no more";
+    group.Destroy();
 }
 
 } // namespace
