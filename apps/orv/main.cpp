@@ -14,7 +14,10 @@
 #include "engine/platform/DesktopPlatformServices.h"
 #include "engine/prefs/FilePreferencesBackend.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioAssetLoaders.h"
 #include "engine/camera/Camera.h"
+#include "engine/render/RenderAssetLoaders.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputPointerSource.h"
 #include "engine/render/GlRenderer.h"
@@ -97,6 +100,9 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
 
     Scene::SceneManager::Install(app.Loop());
     Input::Input::Install(app.Loop());
+    Anim::ParticleSystem::Install(app.Loop());
+    Render::RegisterRenderAssetLoaders();
+    Audio::RegisterAudioAssetLoaders();
     Render::MeshRenderer::Register();
     Audio::AudioSourceComponent::Register();
     Render::TextRenderer text;

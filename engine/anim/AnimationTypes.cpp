@@ -4,6 +4,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/FeedbackPlayer.h"
 #include "engine/anim/LineRenderer.h"
+#include "engine/anim/MeshRenderer.h"
 #include "engine/anim/ParticleForceField.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/TimelinePlayer.h"
@@ -31,6 +32,7 @@ void RegisterAnimationTypes()
     TypeRegistry::RegisterComponent<ParticleSystem>("ParticleSystem");
     TypeRegistry::RegisterComponent<ParticleForceField>("ParticleForceField");
     TypeRegistry::RegisterComponent<LineRenderer>("LineRenderer");
+    TypeRegistry::RegisterComponent<MeshRenderer>("MeshRenderer");
     TypeRegistry::RegisterComponent<FeedbackPlayer>("FeedbackPlayer")
         .Method("Play", &FeedbackPlayer::Play)
         .Method("Stop", &FeedbackPlayer::Stop);

@@ -1,5 +1,6 @@
 #include "engine/camera/Camera.h"
 
+#include "engine/render/RenderCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/serialize/FieldVisitor.h"
@@ -34,6 +35,29 @@ CameraLens Camera::Lens() const
     lens.ScreenSize = PixelSize();
     lens.Rect = Rect;
     return lens;
+}
+
+Render::RenderCamera Camera::ToRenderCamera() const
+{
+    Render::RenderCamera out;
+    const Scene::Transform& transform = GetTransform();
+    out.Position = transform.Position();
+    out.Rotation = transform.Rotation();
+    out.Orthographic = Orthographic;
+    out.FieldOfView = FieldOfView;
+    out.OrthographicSize = OrthographicSize;
+    out.NearClip = NearClip;
+    out.FarClip = FarClip;
+    out.CullingMask = CullingMask;
+    // A sky is not drawn: it clears to the background colour like a solid colour.
+    out.Clear = Clear == ClearMode::DepthOnly ? Render::CameraClear::DepthOnly
+                : Clear == ClearMode::Nothing ? Render::CameraClear::Nothing
+                                              : Render::CameraClear::Colour;
+    out.ClearColour = Background.ToVec4();
+    out.Target = TargetTexture;
+    out.Viewport = Rect;
+    out.Depth = Depth;
+    return out;
 }
 
 void Camera::OnEnable()

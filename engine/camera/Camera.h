@@ -9,6 +9,7 @@
 
 namespace Engine::Render {
 class Texture;
+struct RenderCamera;
 }
 
 namespace Engine::Camera {
@@ -45,6 +46,8 @@ public:
     bool Sees(int layer) const { return layer >= 0 && layer < 32 && ((CullingMask >> layer) & 1u) != 0; }
     glm::vec2 PixelSize() const;
     CameraLens Lens() const;
+    // What the renderer needs of this camera for a frame.
+    Render::RenderCamera ToRenderCamera() const;
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const { return Lens().WorldToScreenPoint(world); }
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const { return Lens().ScreenToWorldPoint(screen); }
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const { return Lens().WorldToViewportPoint(world); }

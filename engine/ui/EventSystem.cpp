@@ -36,6 +36,9 @@ void EventSystem::Process()
 
 void EventSystem::Process(std::span<const PointerState> pointers)
 {
+    // Hit testing needs this moment's tree: a list from before an object was removed would hand out
+    // the removed object.
+    _ui.Rebuild();
     for (Track& track : _tracks) {
         track.Seen = false;
     }

@@ -37,7 +37,7 @@ public:
     // Reads the pointer source and sends this frame's events (FramePhase::UiEvents).
     void Process();
     // The same with pointers given directly; a pointer that was known and is missing now is lifted
-    // where it was last seen.
+    // where it was last seen. Both lay the UI out first, so hits match the tree as it is now.
     void Process(std::span<const PointerState> pointers);
 
     // Is some pointer over this object or something below it?

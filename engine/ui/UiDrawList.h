@@ -55,6 +55,7 @@ struct UiDrawLayer {
     int SortingOrder = 0;
     std::size_t Sequence = 0;
     glm::mat4 CanvasToWorld{1.0f};  // world-space layers: canvas units to world
+    bool TakesTouches = true;       // false when the canvas's touch receiver is switched off
     std::size_t FirstItem = 0;
     std::size_t ItemCount = 0;
 };

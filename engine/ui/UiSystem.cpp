@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Outline.h"
@@ -42,10 +43,7 @@ void UiSystem::Attach(App::FrameLoop& loop)
 {
     Detach();
     _loop = &loop;
-    _handles.push_back(loop.Add(App::FramePhase::UiEvents, [this] {
-        Rebuild();
-        _events.Process();
-    }));
+    _handles.push_back(loop.Add(App::FramePhase::UiEvents, [this] { _events.Process(); }));
     // Before the renderer (order 0) walks the list.
     _handles.push_back(loop.Add(App::FramePhase::Render, [this] { Rebuild(); }, -100));
 }
@@ -69,6 +67,12 @@ void UiSystem::SetScreenSize(glm::vec2 size)
             FitRootCanvas(*canvas);
         }
     }
+}
+
+bool UiSystem::TakesTouches(const Canvas& canvas)
+{
+    const auto* raycaster = canvas.GetGameObject().GetComponent<GraphicRaycaster>();
+    return raycaster == nullptr || raycaster->Enabled();
 }
 
 UiSystem::State UiSystem::RootState(Canvas& canvas) const
@@ -154,6 +158,7 @@ void UiSystem::Rebuild()
         if (layer.Mode == CanvasRenderMode::WorldSpace) {
             layer.CanvasToWorld = canvas->GetTransform().LocalToWorldMatrix();
         }
+        layer.TakesTouches = TakesTouches(*canvas);
         root.Layer = _scratchLayers.size();
         _scratchLayers.push_back(layer);
         Visit(canvas->GetGameObject(), nullptr, &root);
@@ -225,6 +230,7 @@ void UiSystem::Visit(Scene::GameObject& object, const State* parent, const State
             layer.SortingOrder = canvas->SortingOrder;
             layer.Sequence = _scratchLayers.size();
             canvas->SetScaleFactor(outer.Source->ScaleFactor());
+            layer.TakesTouches = TakesTouches(*canvas);
             state.Layer = _scratchLayers.size();
             _scratchLayers.push_back(layer);
         }
@@ -302,7 +308,8 @@ std::optional<UiSystem::Hit> UiSystem::Raycast(glm::vec2 screen) const
         if (!item.RaycastTarget || !item.BlocksRaycasts || item.Kind == UiDrawKind::Custom) {
             continue;
         }
-        if (_drawList.Layers[item.Layer].Mode == CanvasRenderMode::WorldSpace) {
+        const UiDrawLayer& layer = _drawList.Layers[item.Layer];
+        if (layer.Mode == CanvasRenderMode::WorldSpace || !layer.TakesTouches) {
             continue;
         }
         if (item.Clipped && !item.Clip.Contains(screen)) {

@@ -111,6 +111,7 @@ private:
     State RootState(Canvas& canvas) const;
     static State Child(const State& parent, const Scene::Transform& child);
     static UiRect ScreenRect(const State& state);
+    static bool TakesTouches(const Canvas& canvas);
     void Visit(Scene::GameObject& object, const State* parent, const State* root);
     void Emit(Scene::GameObject& object, const State& state);
 };

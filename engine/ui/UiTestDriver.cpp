@@ -1,6 +1,7 @@
 #include "engine/ui/UiTestDriver.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -24,9 +25,23 @@ UiTestDriver::~UiTestDriver()
     }
 }
 
-Scene::GameObject* UiTestDriver::Find(std::string_view path)
+Scene::GameObject* UiTestDriver::Find(std::string_view path, bool includeInactive)
 {
-    return Scene::GameObject::Find(path);
+    if (!includeInactive) {
+        return Scene::GameObject::Find(path);
+    }
+    const auto slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (Scene::GameObject* object : Scene::SceneManager::AllObjects()) {
+        if (object->GetTransform().Parent() != nullptr || object->Name() != rootName || object->IsDestroyPending()) {
+            continue;
+        }
+        if (Scene::GameObject* found = rest.empty() ? object : Find(*object, rest)) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 Scene::GameObject* UiTestDriver::Find(const Scene::GameObject& root, std::string_view path)
@@ -52,7 +67,6 @@ std::optional<glm::vec2> UiTestDriver::CenterOf(const Scene::GameObject& object)
 
 void UiTestDriver::Pass()
 {
-    _ui.Rebuild();
     _ui.Events().Process();
 }
 

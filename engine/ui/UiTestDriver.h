@@ -26,8 +26,9 @@ public:
     UiTestDriver(const UiTestDriver&) = delete;
     UiTestDriver& operator=(const UiTestDriver&) = delete;
 
-    // "Canvas/Panel/Button": an active object by path from a scene root; or a path below `root`.
-    static Scene::GameObject* Find(std::string_view path);
+    // "Canvas/Panel/Button": an active object by path from a scene root (with `includeInactive`,
+    // hidden ones too, so a test can see that a popup is closed); or a path below `root`.
+    static Scene::GameObject* Find(std::string_view path, bool includeInactive = false);
     static Scene::GameObject* Find(const Scene::GameObject& root, std::string_view path);
     // As Find, throwing std::runtime_error naming the path when there is nothing there.
     static Scene::GameObject& Get(std::string_view path);

@@ -1,10 +1,16 @@
 #include "engine/anim/FeedbackPlayer.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/MaterialSlot.h"
+#include "engine/anim/MeshRenderer.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/SceneDraws.h"
 #include "engine/anim/TimelinePlayer.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -157,4 +163,43 @@ TEST_F(EffectsTest, TimelinePlaysForItsDuration)
     timeline.Advance(3.0f);
     EXPECT_EQ(timeline.State(), TimelineState::Paused);
     EXPECT_FLOAT_EQ(timeline.Time(), 2.0f);
+}
+
+TEST_F(EffectsTest, SceneDrawsCollectCamerasMeshesLinesAndParticles)
+{
+    GameObject& eye = GameObject::Create("Main");
+    auto& camera = eye.AddComponent<Engine::Camera::Camera>();
+    camera.CullingMask = 0b101u;
+    camera.Clear = Engine::Camera::ClearMode::SolidColor;
+    auto road = std::make_shared<Engine::Render::Material>();
+    road->SetFloat("_Progress", 0.0f);
+    GameObject& a = GameObject::Create("RoadA");
+    auto& first = a.AddComponent<MeshRenderer>();
+    first.Mesh = std::make_shared<Engine::Render::Mesh>();
+    first.Materials.SetSharedMaterial(road);
+    GameObject& b = GameObject::Create("RoadB");
+    auto& second = b.AddComponent<MeshRenderer>();
+    second.Mesh = first.Mesh;
+    second.Materials.SetSharedMaterial(road);
+    first.Materials.SetFloat("_Progress", 1.0f);
+    GameObject& beam = GameObject::Create("Beam");
+    auto& line = beam.AddComponent<LineRenderer>();
+    line.SetPositions({{0, 0, 0}, {0, 0, 4}});
+    GameObject& sparks = GameObject::Create("Sparks");
+    auto& system = sparks.AddComponent<ParticleSystem>();
+    system.RateOverTime = 0.0f;
+    system.SetBursts({{0.0f, 3}});
+    system.Simulate(0.01f);
+
+    Engine::Render::RenderFrame frame;
+    CollectSceneDraws(frame);
+    ASSERT_EQ(frame.Cameras.size(), 1u);
+    EXPECT_EQ(frame.Cameras[0].CullingMask, 0b101u);
+    EXPECT_EQ(frame.Cameras[0].Clear, Engine::Render::CameraClear::Colour);
+    ASSERT_EQ(frame.Meshes.size(), 2u);
+    EXPECT_FLOAT_EQ(frame.Meshes[0].Surface->GetFloat("_Progress"), 1.0f);
+    EXPECT_FLOAT_EQ(frame.Meshes[1].Surface->GetFloat("_Progress"), 0.0f);
+    ASSERT_EQ(frame.Lines.size(), 1u);
+    EXPECT_EQ(frame.LinePoints.size(), 2u);
+    EXPECT_EQ(frame.Particles.size(), 3u);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectMask.h"
@@ -108,6 +109,13 @@ TEST_F(EventSystemTest, LiftedNestedCanvasTakesClicksAboveTheFade)
     EXPECT_TRUE(driver.Click(play));
     EXPECT_EQ(clicks, 1);
     EXPECT_GT(*driver.DrawOrderOf(play), *driver.DrawOrderOf(UiTestDriver::Get("Overlay/Fade")));
+    // With its touch receiver switched off the lifted button is shown but not played: the touch falls
+    // through to the fade below it.
+    auto& receiver = play.AddComponent<GraphicRaycaster>();
+    receiver.SetEnabled(false);
+    EXPECT_EQ(driver.ClickAt(*driver.CenterOf(play)), &UiTestDriver::Get("Overlay/Fade"));
+    EXPECT_EQ(clicks, 1);
+    receiver.SetEnabled(true);
 
     // Removed at run time, the button falls back under the fade.
     Engine::Scene::GameObject::Destroy(lift);
@@ -136,8 +144,11 @@ TEST_F(EventSystemTest, CanvasSortingAndSiblingOrderDecideWhatIsOnTop)
     c.GetTransform().SetAsFirstSibling();
     EXPECT_EQ(driver.ClickAt({960, 540}), &b);
 
-    // Inactive objects and disabled images neither draw nor take touches.
+    // Inactive objects and disabled images neither draw nor take touches; tests still find them.
     b.SetActive(false);
+    EXPECT_EQ(UiTestDriver::Find("High/B"), nullptr);
+    EXPECT_EQ(UiTestDriver::Find("High/B", true), &b);
+    EXPECT_FALSE(UiTestDriver::IsActive(b));
     EXPECT_EQ(driver.ClickAt({960, 540}), &c);
     c.GetComponent<Image>()->SetEnabled(false);
     EXPECT_EQ(driver.ClickAt({960, 540}), &a);
@@ -259,7 +270,6 @@ TEST_F(EventSystemTest, TapInsideOneFrameStillClicks)
 {
     int clicks = 0;
     ButtonScene(clicks);
-    ui.Rebuild();
     const PointerState tap{3, {960, 540}, false, true};
     ui.Events().Process(std::span<const PointerState>(&tap, 1));
     EXPECT_EQ(clicks, 1);
