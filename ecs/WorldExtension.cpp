@@ -4,6 +4,7 @@
 #include "ecs/links/TransformComponent.h"
 #include "ecs/links/ViewComponent.h"
 #include "ecs/pools/SceneObjectPoolComponent.h"
+#include "ecs/shared/AnchorComponent.h"
 #include "ecs/shared/OnDeathEvent.h"
 #include "ecs/shared/PlayAudioRequest.h"
 #include "ecs/shared/PlayMusicRequest.h"
@@ -69,6 +70,13 @@ Engine::Ecs::PackedEntity WorldExtension::CreateDelayEntity(Engine::Ecs::World* 
     const std::int32_t entity = world->NewEntity();
     EcsExtensions::AddComponent<DelayComponent>(entity, world).TimeLeft = delay;
     return world->Pack(entity);
+}
+
+Engine::Scene::Transform* WorldExtension::GetAnchor(Engine::Ecs::World* world, std::int32_t entity)
+{
+    EcsExtensions::RequireWorld(world);
+    const auto* anchor = world->GetStore<AnchorComponent>().TryGet(entity);
+    return anchor != nullptr ? anchor->WorldAnchor.Get() : nullptr;
 }
 
 void WorldExtension::RegisterPool(Engine::Ecs::World* world, std::int32_t entity, Engine::Scene::Component& view,

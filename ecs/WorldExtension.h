@@ -11,6 +11,7 @@
 
 namespace Engine::Scene {
 class Component;
+class Transform;
 }
 
 namespace Orv::Ecs {
@@ -32,6 +33,8 @@ public:
     static Engine::Ecs::PackedEntity CreateDelayEntity(Engine::Ecs::World* world, float delay);
     // Marks the entity's view as pooled, so a release request gives it back; the entity must not be
     // registered yet.
+    // The entity's AnchorComponent.WorldAnchor, or null when it holds none.
+    static Engine::Scene::Transform* GetAnchor(Engine::Ecs::World* world, std::int32_t entity);
     static void RegisterPool(Engine::Ecs::World* world, std::int32_t entity, Engine::Scene::Component& view,
                              ISceneObjectPool& pool);
 };

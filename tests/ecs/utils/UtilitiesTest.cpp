@@ -15,6 +15,7 @@
 #include "ecs/utils/CameraHelper.h"
 #include "ecs/utils/DebugManager.h"
 #include "ecs/utils/OrvBuildSettings.h"
+#include "ecs/utils/SerializedDictionary.h"
 #include "ecs/utils/UiAnimationTools.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Resources.h"
@@ -197,6 +198,7 @@ TEST_F(WorldHelpersTest, RequestFactoriesAndTimers)
     EXPECT_EQ(EcsExtensions::GetComponent<PlayAudioRequest>(audio, _world).ClipKey, "hit");
     EXPECT_EQ(EcsExtensions::GetComponent<PlayAudioRequest>(audio, _world).Position, glm::vec3(1, 2, 3));
     EXPECT_EQ(_world->GetStore<PlayMusicRequest>().Count(), 1);
+    EXPECT_EQ(WorldExtension::GetAnchor(_world, audio), nullptr);
 
     const auto shortTimer = WorldExtension::CreateDelayEntity(_world, 0.15f);
     const auto longTimer = WorldExtension::CreateDelayEntity(_world, 0.25f);
@@ -222,6 +224,27 @@ TEST_F(WorldHelpersTest, CameraFallsBackToTheForwardUnitVector)
     EXPECT_EQ(CameraHelper::GetCameraPosition(_world), glm::vec3(0, 10, -5));
     const glm::vec3 down = CameraHelper::GetCameraDirection(_world);
     EXPECT_NEAR(down.y, -1.0f, 1e-5f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SerializedDictionaryTest, StoresAsListsAndLoadsUpToTheShorterOne)
+{
+    Orv::Ecs::StringFloatDictionary dictionary;
+    dictionary["b"] = 2.0f;
+    dictionary["a"] = 1.0f;
+    dictionary.OnBeforeSerialize();
+    EXPECT_EQ(dictionary.keyData, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(dictionary.valueData, (std::vector<float>{1.0f, 2.0f}));
+
+    dictionary.keyData = {"x", "y", "x", "z"};
+    dictionary.valueData = {1.0f, 2.0f, 3.0f};
+    dictionary.OnAfterDeserialize();
+    EXPECT_EQ(dictionary.size(), 2u);
+    EXPECT_EQ(dictionary.at("x"), 3.0f) << "a later duplicate overwrites";
+    EXPECT_FALSE(dictionary.contains("z"));
 }
 
 } // namespace
