@@ -2,12 +2,9 @@
 
 #include "ecs/pools/ISceneObjectPool.h"
 #include "ecs/shared/Owner.h"
-#include "ecs/shared/SoundType.h"
 #include "engine/ecs/PackedEntity.h"
 #include "engine/ecs/World.h"
 
-#include <glm/vec3.hpp>
-#include <string_view>
 
 namespace Engine::Scene {
 class Component;
@@ -19,13 +16,6 @@ namespace Orv::Ecs {
 // Small world helpers shared by every area; each takes the world first. They keep no state.
 class WorldExtension {
 public:
-    static void PlayUiSound(Engine::Ecs::World* world, SoundType type);
-    // Nothing for an empty key.
-    static void PlayAudio(Engine::Ecs::World* world, std::string_view clipKey, const glm::vec3& position);
-    // Nothing for an empty key.
-    static void PlayMusic(Engine::Ecs::World* world, std::string_view musicClipKey);
-    static void StopMusic(Engine::Ecs::World* world);
-
     // Sends OnDeathEvent to the entity where it was last seen: its logical position, else its transform,
     // else its view, else the origin.
     static void SendOnDeathEvent(Engine::Ecs::World* world, std::int32_t entity, Owner owner);

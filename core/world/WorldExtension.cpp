@@ -1,5 +1,9 @@
 #include "core/world/WorldExtension.h"
 
+#include "core/services/PlayAudioRequest.h"
+#include "core/services/PlayMusicRequest.h"
+#include "core/services/PlayUiSoundRequest.h"
+#include "core/services/StopMusicRequest.h"
 #include "core/world/EffectRequest.h"
 #include "ecs/EcsExtensions.h"
 #include "ecs/links/TransformComponent.h"
@@ -29,6 +33,34 @@ using namespace Orv::Ecs;
 using Engine::Ecs::Exclude;
 using Engine::Ecs::Include;
 using Engine::Ecs::World;
+
+void WorldExtension::PlayUiSound(World* world, SoundType type)
+{
+    EcsExtensions::CreateEntityWith<PlayUiSoundRequest>(world).Type = type;
+}
+
+void WorldExtension::PlayAudio(World* world, std::string_view clipKey, const glm::vec3& position)
+{
+    if (clipKey.empty()) {
+        return;
+    }
+    auto& request = EcsExtensions::CreateEntityWith<PlayAudioRequest>(world);
+    request.ClipKey = clipKey;
+    request.Position = position;
+}
+
+void WorldExtension::PlayMusic(World* world, std::string_view musicClipKey)
+{
+    if (musicClipKey.empty()) {
+        return;
+    }
+    EcsExtensions::CreateEntityWith<PlayMusicRequest>(world).Key = musicClipKey;
+}
+
+void WorldExtension::StopMusic(World* world)
+{
+    EcsExtensions::CreateEntityWith<StopMusicRequest>(world);
+}
 
 void WorldExtension::PlayParticleEffect(World* world, EffectType type, const glm::vec3& position,
                                         const glm::quat& rotation, Engine::Scene::Transform* parent)

@@ -3,6 +3,7 @@
 #include "core/config/CharacterHolderConfig.h"
 #include "core/config/EffectsConfig.h"
 #include "core/config/LevelConfig.h"
+#include "core/services/SoundType.h"
 #include "ecs/WorldExtension.h"
 #include "engine/ecs/Filter.h"
 #include "engine/scene/Transform.h"
@@ -23,6 +24,13 @@ public:
 // The world helpers that need the game's configuration, on top of the toolkit's own.
 class WorldExtension : public Orv::Ecs::WorldExtension {
 public:
+    static void PlayUiSound(Engine::Ecs::World* world, SoundType type);
+    // Nothing for an empty key.
+    static void PlayAudio(Engine::Ecs::World* world, std::string_view clipKey, const glm::vec3& position);
+    // Nothing for an empty key.
+    static void PlayMusic(Engine::Ecs::World* world, std::string_view musicClipKey);
+    static void StopMusic(Engine::Ecs::World* world);
+
     static void PlayParticleEffect(Engine::Ecs::World* world, EffectType type, const glm::vec3& position,
                                    const glm::quat& rotation, Engine::Scene::Transform* parent);
     // At the parent's position, with no rotation.

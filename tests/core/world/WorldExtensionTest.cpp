@@ -1,4 +1,7 @@
 #include "core/config/ConfigJson.h"
+#include "core/services/PlayAudioRequest.h"
+#include "core/services/PlayMusicRequest.h"
+#include "core/services/PlayUiSoundRequest.h"
 #include "core/world/EffectRequest.h"
 #include "core/world/WorldExtension.h"
 #include "ecs/EcsExtensions.h"
@@ -179,6 +182,23 @@ TEST(WaveLookupTest, CurrentWaveAndAClearErrorPastTheLastOne)
         EXPECT_NE(text.find("index 2"), std::string::npos) << text;
         EXPECT_NE(text.find("'Level_3'"), std::string::npos) << text;
     }
+}
+
+TEST(AudioRequestTest, EmptyKeysCreateNothing)
+{
+    auto owner = Engine::Ecs::World::Create();
+    auto* world = owner.get();
+    WorldExtension::PlayAudio(world, "", {1, 2, 3});
+    WorldExtension::PlayMusic(world, "");
+    EXPECT_EQ(world->GetAliveEntitiesCount(), 0);
+    WorldExtension::PlayAudio(world, "hit", {1, 2, 3});
+    WorldExtension::PlayMusic(world, "battle");
+    WorldExtension::PlayUiSound(world, SoundType::Click);
+    const auto audio = world->GetFilter<Include<PlayAudioRequest>>().First();
+    EXPECT_EQ(EcsExtensions::GetComponent<PlayAudioRequest>(audio, world).ClipKey, "hit");
+    EXPECT_EQ(EcsExtensions::GetComponent<PlayAudioRequest>(audio, world).Position, glm::vec3(1, 2, 3));
+    EXPECT_EQ(world->GetStore<PlayMusicRequest>().Count(), 1);
+    EXPECT_EQ(world->GetStore<PlayUiSoundRequest>().Count(), 1);
 }
 
 TEST(ParticleEffectTest, AddressFormsLeaveTheTypeNone)

@@ -7,8 +7,6 @@
 #include "ecs/links/TransformComponent.h"
 #include "ecs/shared/CameraBrainComponent.h"
 #include "ecs/shared/OnDeathEvent.h"
-#include "ecs/shared/PlayAudioRequest.h"
-#include "ecs/shared/PlayMusicRequest.h"
 #include "ecs/shared/PositionComponent.h"
 #include "ecs/utils/AsyncTaskHelper.h"
 #include "ecs/utils/BuffsHelper.h"
@@ -187,18 +185,9 @@ TEST_F(WorldHelpersTest, DeathPositionPrefersLogicalThenTransformThenView)
     Frame();
 }
 
-TEST_F(WorldHelpersTest, RequestFactoriesAndTimers)
+TEST_F(WorldHelpersTest, AnchorsAndTimers)
 {
-    WorldExtension::PlayAudio(_world, "", {1, 2, 3});
-    WorldExtension::PlayMusic(_world, "");
-    EXPECT_EQ(_world->GetAliveEntitiesCount(), 0);
-    WorldExtension::PlayAudio(_world, "hit", {1, 2, 3});
-    WorldExtension::PlayMusic(_world, "battle");
-    const auto audio = _world->GetFilter<Engine::Ecs::Include<PlayAudioRequest>>().First();
-    EXPECT_EQ(EcsExtensions::GetComponent<PlayAudioRequest>(audio, _world).ClipKey, "hit");
-    EXPECT_EQ(EcsExtensions::GetComponent<PlayAudioRequest>(audio, _world).Position, glm::vec3(1, 2, 3));
-    EXPECT_EQ(_world->GetStore<PlayMusicRequest>().Count(), 1);
-    EXPECT_EQ(WorldExtension::GetAnchor(_world, audio), nullptr);
+    EXPECT_EQ(WorldExtension::GetAnchor(_world, _world->NewEntity()), nullptr);
 
     const auto shortTimer = WorldExtension::CreateDelayEntity(_world, 0.15f);
     const auto longTimer = WorldExtension::CreateDelayEntity(_world, 0.25f);
