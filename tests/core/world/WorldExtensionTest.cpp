@@ -44,7 +44,10 @@ using Orv::Core::WorldExtension;
 
 class RecordingExperienceView final : public ExperienceView {
 public:
-    void SetupLevel(int level, int minExp, int nextLevelExp) override { Calls.push_back({level, minExp, nextLevelExp}); }
+    void SetupLevel(int level, int minExp, int nextLevelExp) override
+    {
+        Calls.push_back({level, minExp, nextLevelExp});
+    }
     std::vector<std::vector<int>> Calls;
 };
 
