@@ -4,44 +4,13 @@
 #include "ecs/links/TransformComponent.h"
 #include "ecs/links/ViewComponent.h"
 #include "ecs/pools/SceneObjectPoolComponent.h"
+#include "ecs/shared/AnchorComponent.h"
 #include "ecs/shared/OnDeathEvent.h"
-#include "ecs/shared/PlayAudioRequest.h"
-#include "ecs/shared/PlayMusicRequest.h"
-#include "ecs/shared/PlayUiSoundRequest.h"
 #include "ecs/shared/PositionComponent.h"
-#include "ecs/shared/StopMusicRequest.h"
 #include "ecs/time/DelayComponent.h"
 #include "engine/scene/GameObject.h"
 
 namespace Orv::Ecs {
-
-void WorldExtension::PlayUiSound(Engine::Ecs::World* world, SoundType type)
-{
-    EcsExtensions::CreateEntityWith<PlayUiSoundRequest>(world).Type = type;
-}
-
-void WorldExtension::PlayAudio(Engine::Ecs::World* world, std::string_view clipKey, const glm::vec3& position)
-{
-    if (clipKey.empty()) {
-        return;
-    }
-    auto& request = EcsExtensions::CreateEntityWith<PlayAudioRequest>(world);
-    request.ClipKey = clipKey;
-    request.Position = position;
-}
-
-void WorldExtension::PlayMusic(Engine::Ecs::World* world, std::string_view musicClipKey)
-{
-    if (musicClipKey.empty()) {
-        return;
-    }
-    EcsExtensions::CreateEntityWith<PlayMusicRequest>(world).Key = musicClipKey;
-}
-
-void WorldExtension::StopMusic(Engine::Ecs::World* world)
-{
-    EcsExtensions::CreateEntityWith<StopMusicRequest>(world);
-}
 
 void WorldExtension::SendOnDeathEvent(Engine::Ecs::World* world, std::int32_t entity, Owner owner)
 {
@@ -69,6 +38,13 @@ Engine::Ecs::PackedEntity WorldExtension::CreateDelayEntity(Engine::Ecs::World* 
     const std::int32_t entity = world->NewEntity();
     EcsExtensions::AddComponent<DelayComponent>(entity, world).TimeLeft = delay;
     return world->Pack(entity);
+}
+
+Engine::Scene::Transform* WorldExtension::GetAnchor(Engine::Ecs::World* world, std::int32_t entity)
+{
+    EcsExtensions::RequireWorld(world);
+    const auto* anchor = world->GetStore<AnchorComponent>().TryGet(entity);
+    return anchor != nullptr ? anchor->WorldAnchor.Get() : nullptr;
 }
 
 void WorldExtension::RegisterPool(Engine::Ecs::World* world, std::int32_t entity, Engine::Scene::Component& view,

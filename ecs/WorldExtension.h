@@ -2,15 +2,13 @@
 
 #include "ecs/pools/ISceneObjectPool.h"
 #include "ecs/shared/Owner.h"
-#include "ecs/shared/SoundType.h"
 #include "engine/ecs/PackedEntity.h"
 #include "engine/ecs/World.h"
 
-#include <glm/vec3.hpp>
-#include <string_view>
 
 namespace Engine::Scene {
 class Component;
+class Transform;
 }
 
 namespace Orv::Ecs {
@@ -18,13 +16,6 @@ namespace Orv::Ecs {
 // Small world helpers shared by every area; each takes the world first. They keep no state.
 class WorldExtension {
 public:
-    static void PlayUiSound(Engine::Ecs::World* world, SoundType type);
-    // Nothing for an empty key.
-    static void PlayAudio(Engine::Ecs::World* world, std::string_view clipKey, const glm::vec3& position);
-    // Nothing for an empty key.
-    static void PlayMusic(Engine::Ecs::World* world, std::string_view musicClipKey);
-    static void StopMusic(Engine::Ecs::World* world);
-
     // Sends OnDeathEvent to the entity where it was last seen: its logical position, else its transform,
     // else its view, else the origin.
     static void SendOnDeathEvent(Engine::Ecs::World* world, std::int32_t entity, Owner owner);
@@ -32,6 +23,8 @@ public:
     static Engine::Ecs::PackedEntity CreateDelayEntity(Engine::Ecs::World* world, float delay);
     // Marks the entity's view as pooled, so a release request gives it back; the entity must not be
     // registered yet.
+    // The entity's AnchorComponent.WorldAnchor, or null when it holds none.
+    static Engine::Scene::Transform* GetAnchor(Engine::Ecs::World* world, std::int32_t entity);
     static void RegisterPool(Engine::Ecs::World* world, std::int32_t entity, Engine::Scene::Component& view,
                              ISceneObjectPool& pool);
 };

@@ -71,7 +71,8 @@ public:
             Load(_state, resourceManager.template LoadResourceAsync<T>(std::move(templateAddress), {})));
     }
 
-    ~ScenePool() override = default;
+    // A load still running when its pool goes makes nothing, and gets still waiting fail.
+    ~ScenePool() override { _state->Disposed = true; }
     ScenePool(const ScenePool&) = delete;
     ScenePool& operator=(const ScenePool&) = delete;
 

@@ -13,7 +13,10 @@ class DebugManager : public Engine::Scene::Component {
 public:
     Engine::UI::Text* Version() const { return _version.Get(); }
     void SetVersionLabel(Engine::UI::Text* label) { _version.Reset(label); }
-    void SetLogConsoleTemplate(Engine::Scene::GameObject* consoleTemplate) { _logConsoleTemplate.Reset(consoleTemplate); }
+    void SetLogConsoleTemplate(Engine::Scene::GameObject* consoleTemplate)
+    {
+        _logConsoleTemplate.Reset(consoleTemplate);
+    }
     // The path-finding facility's debug overlay, for the debug views.
     Engine::Scene::Component* NavigationDebug() const { return _navigationDebug.Get(); }
     // The console made when the overlay was created, or null.

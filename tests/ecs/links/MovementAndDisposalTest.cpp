@@ -67,7 +67,10 @@ protected:
         return entity;
     }
 
-    glm::vec3 Pos(std::int32_t entity) { return EcsExtensions::GetComponent<PositionComponent>(entity, _world).Position; }
+    glm::vec3 Pos(std::int32_t entity)
+    {
+        return EcsExtensions::GetComponent<PositionComponent>(entity, _world).Position;
+    }
     bool Arrived(std::int32_t entity) { return EcsExtensions::Has<DestinationReachedComponent>(entity, _world); }
 
     EntityReference& View(const char* name)

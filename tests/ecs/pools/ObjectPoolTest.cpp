@@ -263,6 +263,14 @@ TEST_F(ObjectPoolTest, DisposingWhileLoadingLetsTheLateLoadCreateNothing)
     _manager.Complete("Templates/Enemy", *_template);
     _app.Step();
     EXPECT_EQ(Engine::Scene::SceneManager::FindObjectsOfType<EntityReference>(true).size(), 1u) << "the template only";
+
+    auto dropped =
+        std::make_unique<SimpleObjectPool<EntityReference>>(_manager, "Templates/Late", &_root->GetTransform());
+    auto orphan = dropped->Get();
+    dropped.reset();
+    _manager.Complete("Templates/Late", *_template);
+    _app.Step();
+    EXPECT_TRUE(orphan.IsFaulted()) << "a pool destroyed while loading ends its gets too";
 }
 
 TEST_F(ObjectPoolTest, UiInstancesComeOutWithTheTemplateScaleAndZeroDepth)
