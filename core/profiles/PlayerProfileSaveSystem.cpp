@@ -3,7 +3,7 @@
 #include "core/profiles/AllowPlayerProfileSaveEvent.h"
 #include "core/profiles/BlockPlayerProfileSaveComponent.h"
 #include "core/profiles/BlockPlayerProfileSaveEvent.h"
-#include "battle/LevelDataComponent.h"
+#include "ecs/shared/LevelDataComponent.h"
 #include "core/profiles/MetaProfileManager.h"
 #include "core/profiles/PlayerProfileManager.h"
 #include "core/profiles/SaveMetaProfileEvent.h"
@@ -17,7 +17,7 @@
 namespace Orv::Core {
 
 using namespace Engine::Ecs;
-using Battle::LevelDataComponent;
+using Ecs::LevelDataComponent;
 
 void PlayerProfileSaveSystem::Init(SystemGroup& systems)
 {

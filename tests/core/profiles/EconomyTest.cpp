@@ -5,14 +5,14 @@
 #include "core/profiles/BlockPlayerProfileSaveEvent.h"
 #include "core/profiles/DropResourceEvent.h"
 #include "battle/LevelCompleteComponent.h"
-#include "battle/LevelDataComponent.h"
+#include "ecs/shared/LevelDataComponent.h"
 #include "core/profiles/MetaExtensions.h"
 #include "core/profiles/OnResourceChangedEvent.h"
 #include "core/profiles/PaySystem.h"
 #include "core/profiles/PlayerProfileSaveSystem.h"
 #include "core/profiles/ReasonComponent.h"
 #include "core/profiles/ResourceChangeEvent.h"
-#include "core/profiles/ResourceComponent.h"
+#include "ecs/shared/ResourceComponent.h"
 #include "core/profiles/ResourceSystem.h"
 #include "core/profiles/ResourceViewComponent.h"
 #include "core/profiles/ResourceViewUpdateSystem.h"
@@ -77,7 +77,7 @@ protected:
         Shared.PlayerProfileManager = Player.get();
         Shared.MetaProfileManager = Meta.get();
         Level = World->NewEntity();
-        EcsExtensions::AddComponent<Battle::LevelDataComponent>(Level, World.get());
+        EcsExtensions::AddComponent<Ecs::LevelDataComponent>(Level, World.get());
         Group.Add<Ecs::EventUnpackSystem>();
         Group.Add<Probe>(AfterUnpack);
         Group.Add<PlayerProfileSaveSystem>();
@@ -100,7 +100,7 @@ protected:
     std::int32_t Counter(std::string_view id) { return MetaExtensions::GetResourceEntity(World.get(), id); }
     std::int32_t CounterValue(std::string_view id)
     {
-        return EcsExtensions::GetComponent<ResourceComponent>(Counter(id), World.get()).Value;
+        return EcsExtensions::GetComponent<Ecs::ResourceComponent>(Counter(id), World.get()).Value;
     }
     std::int32_t StoredAmount(const char* id)
     {
