@@ -15,7 +15,8 @@ build: bootstrap
 run: build
 	$(BUILD)/apps/orv/orv $(ARGS)
 
-test: test-release test-asan test-fuzz
+# The fuzz run goes first so that the last lines of the run are the test summaries.
+test: test-fuzz test-release test-asan
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -38,8 +39,11 @@ test-fuzz: bootstrap build
 	rm -rf $(FUZZ_BUILD)/corpus && mkdir -p $(FUZZ_BUILD)/corpus
 	cp fuzz/corpus/* $(FUZZ_BUILD)/corpus/
 	cp assets/Resources/Configs/*.txt $(FUZZ_BUILD)/corpus/ 2>/dev/null || true
-	$(FUZZ_BUILD)/orv_fuzz_tables -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
-		-artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus
+	@echo "test-fuzz: $(FUZZ_SECONDS) s over the table readers (log: $(FUZZ_BUILD)/fuzz.log)"
+	@$(FUZZ_BUILD)/orv_fuzz_tables -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+		-artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus > $(FUZZ_BUILD)/fuzz.log 2>&1 \
+		|| { tail -n 60 $(FUZZ_BUILD)/fuzz.log; echo "test-fuzz: the fuzzer found a fault"; exit 1; }
+	@tail -n 2 $(FUZZ_BUILD)/fuzz.log
 
 bench: build
 	@for b in $(BUILD)/bench/orv_bench_*; do echo "== $$b"; $$b; done

@@ -7,6 +7,7 @@
 #include "core/LobbyWorldStarter.h"
 #include "core/MapPoint.h"
 #include "core/consent/GDPRWindowController.h"
+#include "core/services/ServiceTypes.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/camera/CameraTypes.h"
@@ -28,6 +29,7 @@ void RegisterCoreTypes()
     Engine::Anim::RegisterAnimationTypes();
     Engine::Render::MeshRenderer::Register();
     Engine::Audio::AudioSourceComponent::Register();
+    RegisterServiceTypes();
     Orv::Ui::RegisterScreenTypes();
     TypeRegistry::RegisterComponent<Orv::Ui::GlobalMapScreen>("GlobalMapScreen");
     TypeRegistry::RegisterEnum<MapPointState>("MapPointState", {{"UnAvailable", MapPointState::UnAvailable},

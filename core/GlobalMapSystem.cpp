@@ -5,6 +5,7 @@
 #include "core/config/GlobalConfigStorage.h"
 #include "core/config/LevelHolderConfig.h"
 #include "core/services/SharedData.h"
+#include "core/services/SoundType.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/ecs/SystemGroup.h"
@@ -67,7 +68,7 @@ void GlobalMapSystem::OnScreenClick(glm::vec2 clickPoint)
         return;
     }
     if (_sharedData->ScreenController != nullptr) {
-        _sharedData->ScreenController->PlayUiSound("Click");
+        _sharedData->ScreenController->PlayUiSound(SoundType::Click);
     }
     auto loading = std::make_shared<Orv::Ui::LoadingScreenData>();
     loading->SceneReference = level->SceneReference;

@@ -201,17 +201,11 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     _audioAssets->RegisterSourceTemplate("Audio/MusicSource", {"Music", 1.0f, 0.0f});
     _audioAssets->RegisterSourceTemplate("Audio/EffectsSource", {"Sound", 1.0f, 1.0f});
     _audioAssets->RegisterSourceTemplate("Audio/UiSource", {"Sound", 1.0f, 0.0f});
-    auto audioConfig = _assetPlatform->Files().LoadAsset(AudioConfigAddress, std::type_index(typeid(AudioConfig)));
-    const auto loadedAudio = audioConfig.Result();
-    if (!loadedAudio.Succeeded) {
-        throw std::runtime_error(std::string("[ProjectInstaller]: cannot load ") + AudioConfigAddress + ": " +
-                                 loadedAudio.Error);
+    Services::Bind<IAudioAssets>(*_audioAssets);
+    _audioManager = Create(AudioManagerTemplate).GetComponent<AudioManager>();
+    if (_audioManager == nullptr) {
+        throw std::runtime_error("[ProjectInstaller]: the audio manager's template holds no AudioManager");
     }
-    auto& audioObject = Engine::Scene::GameObject::Create("AudioManager");
-    Engine::Scene::SceneManager::DontDestroyOnLoad(audioObject);
-    _audioManager = &audioObject.AddComponent<AudioManager>(
-        AudioManager::Addresses{"Audio/MusicSource", "Audio/EffectsSource", "Audio/UiSource", "Audio/Mixer"},
-        *std::static_pointer_cast<AudioConfig>(loadedAudio.Object), *_audioAssets);
     Services::Bind(*_audioManager);
     _settingsManager = std::make_unique<SettingsManager>(*_audioManager, *_vibrationManager, prefs, *_localization);
     _audioManager->SetSettingsManager(_settingsManager.get());
@@ -228,9 +222,10 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
         });
     Services::Bind(*_prewarmService);
     // 21.
-    auto& adObject = Engine::Scene::GameObject::Create("AdController");
-    Engine::Scene::SceneManager::DontDestroyOnLoad(adObject);
-    _adController = &adObject.AddComponent<NullAdController>();
+    _adController = Create(AdControllerTemplate).GetComponent<NullAdController>();
+    if (_adController == nullptr) {
+        throw std::runtime_error("[ProjectInstaller]: the ad controller's template holds no NullAdController");
+    }
     Services::Bind<IAdController>(*_adController);
 
     _cmp = std::make_unique<Permisa::SimulatedCmpService>(prefs, Permisa::SimulatedCmpService::Settings{});

@@ -68,7 +68,8 @@ public:
     static constexpr const char* LoadingScreenTemplate = "Templates/Installer/LoadingScreen";
     static constexpr const char* ScreenControllerTemplate = "Templates/Installer/ScreenController";
     static constexpr const char* GameManagerTemplate = "Templates/Installer/GameManager";
-    static constexpr const char* AudioConfigAddress = "Audio/AudioConfig";
+    static constexpr const char* AudioManagerTemplate = "Templates/Installer/AudioManager";
+    static constexpr const char* AdControllerTemplate = "Templates/Installer/AdController";
 
     struct Options {
         std::filesystem::path AssetsRoot;

@@ -1,9 +1,14 @@
 #include "ecs/WorldExtension.h"
 
 #include "ecs/EcsExtensions.h"
+#include "ecs/links/TransformComponent.h"
+#include "ecs/links/ViewComponent.h"
+#include "ecs/pools/SceneObjectPoolComponent.h"
+#include "ecs/shared/AnchorComponent.h"
 #include "ecs/shared/OnDeathEvent.h"
 #include "ecs/shared/PositionComponent.h"
 #include "ecs/time/DelayComponent.h"
+#include "engine/scene/GameObject.h"
 
 namespace Orv::Ecs {
 
@@ -11,8 +16,18 @@ void WorldExtension::SendOnDeathEvent(Engine::Ecs::World* world, std::int32_t en
 {
     EcsExtensions::RequireWorld(world);
     glm::vec3 position(0.0f);
-    if (EcsExtensions::Has<PositionComponent>(entity, world)) {
-        position = EcsExtensions::GetComponent<PositionComponent>(entity, world).Position;
+    if (const auto* view = world->GetStore<ViewComponent>().TryGet(entity)) {
+        if (auto* reference = view->View.Get()) {
+            position = reference->GetTransform().Position();
+        }
+    }
+    if (const auto* transform = world->GetStore<TransformComponent>().TryGet(entity)) {
+        if (auto* target = transform->Transform.Get()) {
+            position = target->Position();
+        }
+    }
+    if (const auto* logical = world->GetStore<PositionComponent>().TryGet(entity)) {
+        position = logical->Position;
     }
     EcsExtensions::SendEvent(world, OnDeathEvent{position, owner}, world->Pack(entity));
 }
@@ -23,6 +38,21 @@ Engine::Ecs::PackedEntity WorldExtension::CreateDelayEntity(Engine::Ecs::World* 
     const std::int32_t entity = world->NewEntity();
     EcsExtensions::AddComponent<DelayComponent>(entity, world).TimeLeft = delay;
     return world->Pack(entity);
+}
+
+Engine::Scene::Transform* WorldExtension::GetAnchor(Engine::Ecs::World* world, std::int32_t entity)
+{
+    EcsExtensions::RequireWorld(world);
+    const auto* anchor = world->GetStore<AnchorComponent>().TryGet(entity);
+    return anchor != nullptr ? anchor->WorldAnchor.Get() : nullptr;
+}
+
+void WorldExtension::RegisterPool(Engine::Ecs::World* world, std::int32_t entity, Engine::Scene::Component& view,
+                                  ISceneObjectPool& pool)
+{
+    auto& pooled = EcsExtensions::AddComponent<SceneObjectPoolComponent>(entity, world);
+    pooled.Provider.Reset(&view);
+    pooled.Pool = &pool;
 }
 
 } // namespace Orv::Ecs

@@ -35,7 +35,7 @@ void GameScreen::Close()
         return;
     }
     _wasShown = false;
-    PlayUiSound("Close");
+    PlayUiSound(Orv::Core::SoundType::Close);
     if (_closingDuration > 0.0f && _animator != nullptr) {
         _animator->SetTrigger(HideTrigger);
     } else {
@@ -55,7 +55,7 @@ void GameScreen::AnimationEventHideScreen()
     Orv::Ecs::EcsExtensions::TryAddComponent<HideGameScreenRequest>(id, world);
 }
 
-void GameScreen::PlayUiSound(const char* sound) const
+void GameScreen::PlayUiSound(Orv::Core::SoundType sound) const
 {
     if (_controller != nullptr) {
         _controller->PlayUiSound(sound);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/SoundType.h"
 #include "engine/ecs/PackedEntity.h"
 #include "engine/scene/Component.h"
 #include "ui/ScreenData.h"
@@ -45,7 +46,7 @@ public:
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 protected:
-    void PlayUiSound(const char* sound) const;
+    void PlayUiSound(Orv::Core::SoundType sound) const;
 
     Engine::Anim::Animator* _animator = nullptr;
     Engine::UI::CanvasGroup* _canvasGroup = nullptr;

@@ -56,7 +56,7 @@ void GlobalMapScreen::Init(Engine::Ecs::World* screenWorld, Engine::Ecs::PackedE
 
 void GlobalMapScreen::OnLevelButtonClicked()
 {
-    PlayUiSound("Click");
+    PlayUiSound(Orv::Core::SoundType::Click);
     Close();
     auto loading = std::make_shared<LoadingScreenData>();
     loading->SceneReference = _currentScene;

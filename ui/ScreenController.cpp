@@ -35,7 +35,7 @@ void ScreenController::Start()
     }
 }
 
-void ScreenController::PlayUiSound(const std::string& sound) const
+void ScreenController::PlayUiSound(Orv::Core::SoundType sound) const
 {
     if (_audio != nullptr) {
         _audio->PlayUISound(sound);

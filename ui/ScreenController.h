@@ -2,6 +2,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/scene/Component.h"
+#include "core/services/SoundType.h"
 #include "engine/scene/Color.h"
 #include "ui/ScreenComponents.h"
 
@@ -52,7 +53,7 @@ public:
         _resources = resources;
         _audio = audio;
     }
-    void PlayUiSound(const std::string& sound) const;
+    void PlayUiSound(Orv::Core::SoundType sound) const;
 
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 

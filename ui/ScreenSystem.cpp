@@ -111,7 +111,7 @@ void ScreenSystem::OpenPopup(const ShowPopupRequest& request)
 {
     if (_screenController != nullptr) {
         _screenController->ShowPopup(_world, request.Type, request.ScreenData);
-        _screenController->PlayUiSound("Popup");
+        _screenController->PlayUiSound(Orv::Core::SoundType::Popup);
     }
 }
 

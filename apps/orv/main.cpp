@@ -14,7 +14,10 @@
 #include "engine/platform/DesktopPlatformServices.h"
 #include "engine/prefs/FilePreferencesBackend.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioAssetLoaders.h"
 #include "engine/camera/Camera.h"
+#include "engine/render/RenderAssetLoaders.h"
 #include "engine/input/InputPointerSource.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -93,6 +96,8 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
                                                 .TargetFrameRateChanged = [&window](int fps) { window.SetTargetFrameRate(fps); },
                                                 .OpenInBrowser = {}});
 
+    Render::RegisterRenderAssetLoaders();
+    Audio::RegisterAudioAssetLoaders();
     Render::MeshRenderer::Register();
     Audio::AudioSourceComponent::Register();
     Render::TextRenderer text;

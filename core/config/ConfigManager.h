@@ -19,6 +19,8 @@ public:
 
     // Null until Load has stored it.
     const std::shared_ptr<GlobalConfigStorage>& Configs() const { return _configs; }
+    // Puts a storage in place without loading one: for tests and tools.
+    void SetConfigs(std::shared_ptr<GlobalConfigStorage> configs) { _configs = std::move(configs); }
 
 private:
     IResourceManager& _resourceManager;

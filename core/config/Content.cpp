@@ -4,7 +4,7 @@ namespace Orv::Core {
 
 namespace {
 
-void ReadBools(JsonObject& json, std::string_view key, std::vector<bool>& out)
+void ReadBools(JsonObject& json, std::string_view key, std::shared_ptr<std::vector<bool>>& out)
 {
     // vector<bool> has no element references; read as an array of booleans one by one.
     json.Allow(key);
@@ -16,11 +16,11 @@ void ReadBools(JsonObject& json, std::string_view key, std::vector<bool>& out)
     if (!it->is_array()) {
         array.Fail("expected an array, got " + array.TypeName());
     }
-    out.clear();
+    out = std::make_shared<std::vector<bool>>();
     for (std::size_t i = 0; i < it->size(); ++i) {
         bool flag = false;
         ReadValue(JsonValue{(*it)[i], array.Context, array.File, array.Path + "[" + std::to_string(i) + "]"}, flag);
-        out.push_back(flag);
+        out->push_back(flag);
     }
 }
 
@@ -36,6 +36,7 @@ JsonKinds<Content>& Content::Kinds()
         k.Add<OutpostContent>("OutpostContent");
         k.Add<BuildingContent>("BuildingContent");
         k.Add<AbilityContent>("AbilityContent");
+        k.Add<PerkContent>("PerkContent");
         return k;
     }();
     return kinds;

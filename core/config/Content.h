@@ -43,7 +43,8 @@ public:
 class OutpostContent : public Content {
 public:
     std::int32_t Level = 0;
-    std::vector<bool> KilledEnemyPoints;
+    // One flag per spawn point; the outpost's state shares this very list once it is granted. Null: none.
+    std::shared_ptr<std::vector<bool>> KilledEnemyPoints;
     std::string_view KindName() const override { return "OutpostContent"; }
     void ReadJson(JsonObject& json) override;
 };
@@ -66,6 +67,12 @@ public:
     std::int32_t Level = 0;
     std::string_view KindName() const override { return "AbilityContent"; }
     void ReadJson(JsonObject& json) override;
+};
+
+// Picks a perk once more (its level rises by one).
+class PerkContent : public Content {
+public:
+    std::string_view KindName() const override { return "PerkContent"; }
 };
 
 } // namespace Orv::Core

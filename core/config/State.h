@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,8 @@ public:
 
 class OutpostState : public StateWithLevel {
 public:
-    std::vector<bool> KilledEnemyPoints;
+    // One flag per spawn point, shared with the content that granted it; null when there is none.
+    std::shared_ptr<std::vector<bool>> KilledEnemyPoints;
     std::string_view KindName() const override { return "OutpostState"; }
 };
 

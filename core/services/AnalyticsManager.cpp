@@ -331,9 +331,14 @@ void AnalyticsManager::ReportEvent(std::string_view name, const Params& params, 
 {
     // Replacement keeps an event sendable when a caller's text is not valid UTF-8.
     const std::string text = params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    _analytics.ReportEvent(name, text);
-    if (flush) {
-        _analytics.SendEventsBuffer();
+    // A failing SDK never stops the game: the event is logged as lost and play goes on.
+    try {
+        _analytics.ReportEvent(name, text);
+        if (flush) {
+            _analytics.SendEventsBuffer();
+        }
+    } catch (const std::exception& error) {
+        Engine::Core::Log::Error("Analytics event \"{}\" was not reported: {}", name, error.what());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/serialize/FieldVisitor.h"
+
 #include <string>
 
 namespace Orv::Core {
@@ -8,6 +10,12 @@ namespace Orv::Core {
 struct AudioData {
     std::string Key;
     std::string ClipPath;
+
+    void Fields(Engine::Serialize::FieldVisitor& visitor)
+    {
+        visitor("Key", Key);
+        visitor("ClipPath", ClipPath);
+    }
 };
 
 } // namespace Orv::Core

@@ -7,6 +7,7 @@
 #include "engine/async/FireAndForget.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/serialize/FieldVisitor.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -17,8 +18,18 @@ using Engine::Async::Task;
 using Engine::Scene::WeakRef;
 
 AudioManager::AudioManager(Addresses addresses, AudioConfig config, IAudioAssets& assets)
-    : _addresses(std::move(addresses)), _config(std::move(config)), _assets(assets)
+    : _addresses(std::move(addresses)), _config(std::move(config)), _assets(&assets)
 {
+}
+
+void AudioManager::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("MusicAudioSourcePath", _addresses.MusicAudioSource);
+    visitor("EffectsAudioSourcePath", _addresses.EffectsAudioSource);
+    visitor("UiAudioSourcePath", _addresses.UiAudioSource);
+    visitor("MixerPath", _addresses.Mixer);
+    visitor("Config", _config);
+    visitor.Inject("Assets", _assets);
 }
 
 AudioManager::~AudioManager() = default;
@@ -26,6 +37,9 @@ AudioManager::~AudioManager() = default;
 void AudioManager::Start()
 {
     try {
+        if (_assets == nullptr) {
+            throw std::logic_error("[Audio]: the audio manager was given no asset loader");
+        }
         _soundsConfig = ByKey(_config.Sounds(), "sounds");
         _audioConfig = ByKey(_config.Audio(), "audio");
         _musicConfig = ByKey(_config.Music(), "music");
@@ -44,7 +58,7 @@ void AudioManager::Start()
 
 Task<> AudioManager::LoadResourcesAsync()
 {
-    _clipCache = std::make_unique<AudioClipCache>(_assets);
+    _clipCache = std::make_unique<AudioClipCache>(*_assets);
     Task<> templates = LoadTemplates();
     Task<> audio = _clipCache->PreloadAudioCache(_config.Audio());
     Task<> sounds = _clipCache->PreloadSoundsCache(_config.Sounds());
@@ -58,10 +72,10 @@ Task<> AudioManager::LoadResourcesAsync()
 Task<> AudioManager::LoadTemplates()
 {
     WeakRef<AudioManager> self(this);
-    auto musicLoad = _assets.LoadSourceTemplate(_addresses.MusicAudioSource);
-    auto effectsLoad = _assets.LoadSourceTemplate(_addresses.EffectsAudioSource);
-    auto uiLoad = _assets.LoadSourceTemplate(_addresses.UiAudioSource);
-    auto mixerLoad = _assets.LoadMixer(_addresses.Mixer);
+    auto musicLoad = _assets->LoadSourceTemplate(_addresses.MusicAudioSource);
+    auto effectsLoad = _assets->LoadSourceTemplate(_addresses.EffectsAudioSource);
+    auto uiLoad = _assets->LoadSourceTemplate(_addresses.UiAudioSource);
+    auto mixerLoad = _assets->LoadMixer(_addresses.Mixer);
     auto musicTemplate = co_await musicLoad;
     auto effectsTemplate = co_await effectsLoad;
     auto uiTemplate = co_await uiLoad;
@@ -122,9 +136,9 @@ void AudioManager::PlayMusic(const std::string& clipKey)
     Engine::Async::FireAndForget(PlayMusicAsync(clipKey));
 }
 
-void AudioManager::PlayUISound(const std::string& soundName)
+void AudioManager::PlayUISound(SoundType type)
 {
-    Engine::Async::FireAndForget(PlayUISoundAsync(soundName));
+    Engine::Async::FireAndForget(PlayUISoundAsync(std::string(Orv::Core::Name(type))));
 }
 
 void AudioManager::PlayAudio(const std::string& clipKey, const glm::vec3& position)

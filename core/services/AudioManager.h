@@ -4,6 +4,7 @@
 #include "core/services/AudioConfig.h"
 #include "core/services/AudioSourcePool.h"
 #include "core/services/IAudioAssets.h"
+#include "core/services/SoundType.h"
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/scene/Component.h"
@@ -39,6 +40,9 @@ public:
         std::string Mixer;
     };
 
+    // Made from its template: the addresses and the configuration are template fields and the asset
+    // loader is injected.
+    AudioManager() = default;
     AudioManager(Addresses addresses, AudioConfig config, IAudioAssets& assets);
     ~AudioManager() override;
 
@@ -47,11 +51,14 @@ public:
 
     Engine::Async::Task<> Init();
 
+    // Template fields: "MusicAudioSourcePath", "EffectsAudioSourcePath", "UiAudioSourcePath", "MixerPath",
+    // "Config"; injected: "Assets".
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
+
     void SetMusicOn(bool on);
     void SetSoundOn(bool on);
     void PlayMusic(const std::string& clipKey);
-    // Interface sounds by the name of their sound type ("Click").
-    void PlayUISound(const std::string& soundName);
+    void PlayUISound(SoundType type);
     void PlayAudio(const std::string& clipKey, const glm::vec3& position);
     void Load(const std::string& musicKey);
     void Stop();
@@ -71,7 +78,7 @@ private:
 
     Addresses _addresses;
     AudioConfig _config;
-    IAudioAssets& _assets;
+    IAudioAssets* _assets = nullptr;
     SettingsManager* _settingsManager = nullptr;
     IAudioSource* _musicSource = nullptr;
     std::shared_ptr<const IAudioSourceTemplate> _effectsSourceTemplate;

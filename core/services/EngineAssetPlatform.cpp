@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigJson.h"
 #include "core/config/GlobalConfigStorage.h"
+#include "core/services/Sprite.h"
 #include "engine/assets/AssetLoaders.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/AssetSource.h"
@@ -101,6 +102,15 @@ void RegisterConfigAssetLoaders(std::shared_ptr<const IBuiltInResources> builtIn
 {
     RegisterConfigLoader<GlobalConfigStorage>("GlobalConfigStorage", builtIn);
     RegisterConfigLoader<LevelConfig>("LevelConfig", builtIn);
+}
+
+void RegisterSpriteAssetLoader()
+{
+    Engine::Assets::AssetLoaders::Register<Sprite>("Sprite", {".png"}, [](const Engine::Assets::AssetSource& source) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->Address = source.Address;
+        return sprite;
+    });
 }
 
 std::optional<std::vector<std::uint8_t>> EngineBuiltInResources::LoadBytes(std::string_view path) const

@@ -61,6 +61,10 @@ private:
 // its tables come from.
 void RegisterConfigAssetLoaders(std::shared_ptr<const IBuiltInResources> builtIn);
 
+// Icons as the interface shows them: a Sprite names its image file's address for the UI image to draw
+// (the renderer decodes the pixels); a missing image is a failed load.
+void RegisterSpriteAssetLoader();
+
 // The built-in resources of the engine ("Configs/enemies.txt" is assets/Resources/Configs/enemies.txt).
 class EngineBuiltInResources : public IBuiltInResources {
 public:

@@ -2,8 +2,16 @@
 
 #include "engine/async/Awaitables.h"
 #include "engine/async/FireAndForget.h"
+#include "engine/serialize/FieldVisitor.h"
 
 namespace Orv::Core {
+
+void NullAdController::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("AdImage", _adImage);
+    visitor("AdTime", _adTime);
+    visitor("LoadingTime", _loadingTime);
+}
 
 void NullAdController::Start()
 {

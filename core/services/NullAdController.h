@@ -26,6 +26,9 @@ public:
 
     bool IsAdImageShown() const;
 
+    // Template fields: "AdImage" (the image's object), "AdTime" and "LoadingTime" in seconds.
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
+
 protected:
     void Start() override;
 

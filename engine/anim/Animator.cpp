@@ -1,13 +1,14 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/MethodRegistry.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/serialize/FieldVisitor.h"
 #include "engine/serialize/TypeRegistry.h"
 #include "engine/ui/NamedMethods.h"
-#include "engine/serialize/FieldVisitor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,10 +192,14 @@ void Animator::Enter(int state, float time)
 
 namespace {
 
-// Calls the event's method on one component: a method its type registered by name (taking the event's
-// string, float or int as it declares), or a method of a named-method target.
+// Calls the event's method on one component: a method registered for clip events, a method its type
+// registered by name (taking the event's string, float or int as it declares), or a method of a
+// named-method target.
 bool CallEvent(Scene::Component& component, const AnimationEvent& event)
 {
+    if (MethodRegistry::Invoke(component, event)) {
+        return true;
+    }
     if (const auto* type = Serialize::TypeRegistry::TypeOf(component)) {
         if (const auto* method = type->FindMethod(event.FunctionName)) {
             Serialize::CallArgument argument;

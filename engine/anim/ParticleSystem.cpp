@@ -16,8 +16,12 @@
 
 namespace Engine::Anim {
 
-void ParticleSystem::SetTriggerCollider(std::size_t index, Physics::Collider* collider)
+void ParticleSystem::SetTriggerCollider(std::size_t index, Scene::Component* component)
 {
+    auto* collider = dynamic_cast<Physics::Collider*>(component);
+    if (collider == nullptr && component != nullptr) {
+        collider = component->GetComponent<Physics::Collider>();
+    }
     if (_triggers.size() <= index) {
         _triggers.resize(index + 1);
     }

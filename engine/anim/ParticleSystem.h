@@ -103,7 +103,8 @@ public:
 
     void SetBursts(std::vector<ParticleBurst> bursts) { _bursts = std::move(bursts); }
     const std::vector<ParticleBurst>& Bursts() const { return _bursts; }
-    void SetTriggerCollider(std::size_t index, Physics::Collider* collider);
+    // A collider, or the collider on the component's object (a transform will do); null clears the slot.
+    void SetTriggerCollider(std::size_t index, Scene::Component* component);
     Physics::Collider* GetTriggerCollider(std::size_t index) const;
     std::size_t TriggerColliderCount() const { return _triggers.size(); }
 

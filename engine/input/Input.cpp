@@ -1,12 +1,26 @@
 #include "engine/input/Input.h"
 
 #include "engine/app/FrameLoop.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 
 namespace Engine::Input {
 
-void Input::Install(App::FrameLoop& loop) { loop.Add(App::FramePhase::Input, [] { Update(); }, -100); }
+void Input::Install(App::FrameLoop& loop)
+{
+    // Once per frame however often it was installed: a second update would swallow this frame's taps.
+    loop.Add(
+        App::FramePhase::Input,
+        [] {
+            if (Core::Time::FrameCount() == _lastFrame) {
+                return;
+            }
+            _lastFrame = Core::Time::FrameCount();
+            Update();
+        },
+        -100);
+}
 
 void Input::Reset()
 {
@@ -16,6 +30,7 @@ void Input::Reset()
     _primaryDown = _primaryHeld = _primaryUp = false;
     _primaryId = -1;
     _primaryPosition = glm::vec2{0.0f};
+    _lastFrame = -1;
 }
 
 void Input::PointerDown(int id, const glm::vec2& position) { _queue.push_back({Kind::Down, id, position}); }

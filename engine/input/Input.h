@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine::App {
@@ -62,6 +63,7 @@ private:
     static inline bool _primaryUp = false;
     static inline int _primaryId = -1;
     static inline glm::vec2 _primaryPosition{0.0f};
+    static inline std::int64_t _lastFrame = -1;
 };
 
 } // namespace Engine::Input

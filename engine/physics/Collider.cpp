@@ -10,8 +10,12 @@ namespace Engine::Physics {
 void Collider::SetTrigger(bool isTrigger)
 {
     _isTrigger = isTrigger;
-    Physics::World().SetTrigger(_id, isTrigger);
+    if (_epoch == Physics::_epoch) {
+        Physics::World().SetTrigger(_id, isTrigger);
+    }
 }
+
+ColliderId Collider::Id() const { return _epoch == Physics::_epoch ? _id : ColliderId{}; }
 
 Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 

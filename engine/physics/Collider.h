@@ -15,7 +15,8 @@ public:
 
     bool IsTrigger() const { return _isTrigger; }
     void SetTrigger(bool isTrigger);
-    ColliderId Id() const { return _id; }
+    // The handle in the physics world; none while not registered there.
+    ColliderId Id() const;
     // The body on this object or a parent, if any.
     Rigidbody* AttachedRigidbody() const;
     // The shape in local space.
@@ -31,6 +32,7 @@ private:
     friend class Physics;
     bool _isTrigger = false;
     ColliderId _id;
+    std::uint32_t _epoch = 0;
 };
 
 class SphereCollider final : public Collider {

@@ -44,6 +44,7 @@ void Physics::Install(App::FrameLoop& loop)
 
 void Physics::Reset()
 {
+    ++_epoch;
     _world = PhysicsWorld{};
     _colliders.clear();
     _bodies.clear();
@@ -61,7 +62,8 @@ Collider* Physics::FromId(ColliderId id)
 
 void Physics::Register(Collider& collider)
 {
-    if (!_world.IsAlive(collider._id)) {
+    if (collider._epoch != _epoch || !_world.IsAlive(collider._id)) {
+        collider._epoch = _epoch;
         ColliderDesc desc;
         desc.Geometry = collider.LocalShape();
         desc.Placement = PoseOf(collider.GetTransform());
@@ -84,6 +86,9 @@ void Physics::Register(Collider& collider)
 void Physics::Unregister(Collider& collider, bool destroyed)
 {
     std::erase(_colliders, &collider);
+    if (collider._epoch != _epoch) {
+        return;
+    }
     if (destroyed) {
         if (collider._id.Index < _byIndex.size() && _byIndex[collider._id.Index].first == collider._id) {
             _byIndex[collider._id.Index].second = nullptr;
@@ -104,6 +109,7 @@ void Physics::Register(Rigidbody& body)
     desc.Rotation = transform.Rotation();
     desc.Velocity = body._velocity;
     body._id = _world.AddBody(desc);
+    body._epoch = _epoch;
     body._writtenPosition = desc.Position;
     body._writtenRotation = desc.Rotation;
     _bodies.push_back(&body);
@@ -111,6 +117,10 @@ void Physics::Register(Rigidbody& body)
 
 void Physics::Unregister(Rigidbody& body)
 {
+    std::erase(_bodies, &body);
+    if (body._epoch != _epoch) {
+        return;
+    }
     body._velocity = _world.GetVelocity(body._id);
     _world.RemoveBody(body._id);
     body._id = BodyId{};
@@ -124,7 +134,7 @@ void Physics::Sync(Collider& collider)
     _world.SetLayer(id, collider.GetGameObject().Layer());
     _world.SetTrigger(id, collider._isTrigger);
     Rigidbody* body = collider.AttachedRigidbody();
-    if (body != nullptr && _world.IsAlive(body->_id)) {
+    if (body != nullptr && body->Live()) {
         if (_world.GetBody(id) != body->_id) {
             const Scene::Transform& own = collider.GetTransform();
             const glm::quat inverse = glm::conjugate(_world.GetRotation(body->_id));

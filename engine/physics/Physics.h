@@ -59,6 +59,8 @@ private:
     friend class Rigidbody;
 
     static inline PhysicsWorld _world;
+    // Bumped by Reset: handles a component took from an earlier world mean nothing in this one.
+    static inline std::uint32_t _epoch = 1;
     static inline std::vector<Collider*> _colliders;
     static inline std::vector<Rigidbody*> _bodies;
     // Collider components by handle slot, so that an exit can still name a collider removed since.

@@ -6,34 +6,51 @@
 
 namespace Engine::Physics {
 
+bool Rigidbody::Live() const { return _epoch == Physics::_epoch && Physics::World().IsAlive(_id); }
+
 void Rigidbody::SetKinematic(bool kinematic)
 {
     _kinematic = kinematic;
-    Physics::World().SetBodyType(_id, kinematic ? BodyType::Kinematic : BodyType::Velocity);
+    if (Live()) {
+        Physics::World().SetBodyType(_id, kinematic ? BodyType::Kinematic : BodyType::Velocity);
+    }
 }
 
 glm::vec3 Rigidbody::Velocity() const
 {
-    return Physics::World().IsAlive(_id) ? Physics::World().GetVelocity(_id) : _velocity;
+    return Live() ? Physics::World().GetVelocity(_id) : _velocity;
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& velocity)
 {
     _velocity = velocity;
-    Physics::World().SetVelocity(_id, velocity);
+    if (Live()) {
+        Physics::World().SetVelocity(_id, velocity);
+    }
 }
 
-void Rigidbody::MovePosition(const glm::vec3& position) { Physics::World().MovePosition(_id, position); }
-void Rigidbody::MoveRotation(const glm::quat& rotation) { Physics::World().MoveRotation(_id, rotation); }
+void Rigidbody::MovePosition(const glm::vec3& position)
+{
+    if (Live()) {
+        Physics::World().MovePosition(_id, position);
+    }
+}
+
+void Rigidbody::MoveRotation(const glm::quat& rotation)
+{
+    if (Live()) {
+        Physics::World().MoveRotation(_id, rotation);
+    }
+}
 
 glm::vec3 Rigidbody::Position() const
 {
-    return Physics::World().IsAlive(_id) ? Physics::World().GetPosition(_id) : GetTransform().Position();
+    return Live() ? Physics::World().GetPosition(_id) : GetTransform().Position();
 }
 
 glm::quat Rigidbody::Rotation() const
 {
-    return Physics::World().IsAlive(_id) ? Physics::World().GetRotation(_id) : GetTransform().Rotation();
+    return Live() ? Physics::World().GetRotation(_id) : GetTransform().Rotation();
 }
 
 void Rigidbody::OnEnable() { Physics::Register(*this); }

@@ -18,7 +18,7 @@ public:
     void MoveRotation(const glm::quat& rotation);
     glm::vec3 Position() const;
     glm::quat Rotation() const;
-    BodyId Id() const { return _id; }
+    BodyId Id() const { return Live() ? _id : BodyId{}; }
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 protected:
@@ -27,8 +27,10 @@ protected:
 
 private:
     friend class Physics;
+    bool Live() const;
     bool _kinematic = false;
     BodyId _id;
+    std::uint32_t _epoch = 0;
     glm::vec3 _velocity{0.0f};
     glm::vec3 _writtenPosition{0.0f};
     glm::quat _writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};

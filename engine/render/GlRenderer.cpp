@@ -525,6 +525,9 @@ void GlRenderer::DrawDynamic(const Engine::Render::RenderCamera& camera, const g
             continue;
         }
         const std::uint32_t segments = line.Loop ? line.PointCount : line.PointCount - 1;
+        const auto at = [&](std::uint32_t segment) {
+            return static_cast<float>(segment) / static_cast<float>(segments);
+        };
         for (std::uint32_t s = 0; s < segments; ++s) {
             const glm::vec3 a = frame.LinePoints[line.FirstPoint + s];
             const glm::vec3 b = frame.LinePoints[line.FirstPoint + (s + 1) % line.PointCount];
@@ -533,11 +536,17 @@ void GlRenderer::DrawDynamic(const Engine::Render::RenderCamera& camera, const g
             if (glm::length(side) < 1e-6f) {
                 continue;
             }
-            side = glm::normalize(side) * (0.5f * line.Width);
+            side = glm::normalize(side) * 0.5f;
+            const float t0 = at(s);
+            const float t1 = at(s + 1);
+            const glm::vec3 sideA = side * glm::mix(line.Width, line.EndWidth, t0);
+            const glm::vec3 sideB = side * glm::mix(line.Width, line.EndWidth, t1);
+            const glm::vec4 colourA = glm::mix(line.Colour, line.EndColour, t0);
+            const glm::vec4 colourB = glm::mix(line.Colour, line.EndColour, t1);
             const DynamicVertex quad[6] = {
-                {a - side, facing, {0, 0}, line.Colour}, {b - side, facing, {1, 0}, line.Colour},
-                {b + side, facing, {1, 1}, line.Colour}, {a - side, facing, {0, 0}, line.Colour},
-                {b + side, facing, {1, 1}, line.Colour}, {a + side, facing, {0, 1}, line.Colour},
+                {a - sideA, facing, {0, 0}, colourA}, {b - sideB, facing, {1, 0}, colourB},
+                {b + sideB, facing, {1, 1}, colourB}, {a - sideA, facing, {0, 0}, colourA},
+                {b + sideB, facing, {1, 1}, colourB}, {a + sideA, facing, {0, 1}, colourA},
             };
             _dynamic.insert(_dynamic.end(), std::begin(quad), std::end(quad));
         }

@@ -24,11 +24,14 @@ struct MeshDraw {
 };
 
 // A polyline drawn as a ribbon that faces the camera; its points live in RenderFrame::LinePoints.
+// Width and colour run from the start values at the first point to the end values at the last.
 struct LineDraw {
     std::uint32_t FirstPoint = 0;
     std::uint32_t PointCount = 0;
     float Width = 0.1f;
     glm::vec4 Colour{1.0f};
+    float EndWidth = 0.1f;
+    glm::vec4 EndColour{1.0f};
     bool Loop = false;
     int Layer = 0;
 };
@@ -77,6 +80,8 @@ struct RenderFrame {
         line.PointCount = static_cast<std::uint32_t>(points.size());
         line.Width = width;
         line.Colour = colour;
+        line.EndWidth = width;
+        line.EndColour = colour;
         line.Loop = loop;
         line.Layer = layer;
         LinePoints.insert(LinePoints.end(), points.begin(), points.end());

@@ -1,5 +1,6 @@
 #include "engine/render/RenderTestScene.h"
 
+#include "engine/anim/LineRenderer.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/MathUtil.h"
 #include "engine/render/MeshRenderer.h"
@@ -131,6 +132,16 @@ RenderTestScene::RenderTestScene(RenderAssets& assets)
     roadRenderer.SetVector("_Tiling", {4.0f, 1.0f, 0.0f, 0.0f});
     _roots.push_back(&road);
 
+    // The tower's beam on the centre shape.
+    GameObject& beam = GameObject::Create("Beam");
+    auto& line = beam.AddComponent<Anim::LineRenderer>();
+    line.SetPositions({{-4.5f, 2.1f, 2.0f}, {0.0f, 1.4f, 0.0f}});
+    line.StartWidth = 0.14f;
+    line.EndWidth = 0.08f;
+    line.StartColour = Scene::Color(0.3f, 1.0f, 1.0f, 0.9f);
+    line.EndColour = Scene::Color(0.8f, 1.0f, 1.0f, 0.9f);
+    _roots.push_back(&beam);
+
     GameObject& canvasObject = GameObject::Create("Canvas", nullptr, GameObject::TransformKind::Rect);
     auto& canvas = canvasObject.AddComponent<UI::Canvas>();
     canvas.Scaler.ReferenceResolution = {1280.0f, 720.0f};
@@ -208,8 +219,6 @@ void RenderTestScene::Animate(double seconds)
 void RenderTestScene::AddEffects(RenderFrame& frame, glm::ivec2 size, double seconds) const
 {
     const float s = static_cast<float>(size.y) / 720.0f;
-    const std::array<glm::vec3, 2> beam = {glm::vec3(-4.5f, 2.1f, 2.0f), glm::vec3(0.0f, 1.4f, 0.0f)};
-    frame.AddLine(beam, 0.12f, {0.3f, 1.0f, 1.0f, 0.9f});
     for (int i = 0; i < 14; ++i) {
         const float angle = static_cast<float>(i) / 14.0f * 6.2832f + static_cast<float>(seconds);
         frame.Particles.push_back(ParticleDraw{{1.7f * std::cos(angle), 2.4f + 0.2f * std::sin(angle * 3.0f),

@@ -22,7 +22,8 @@ class RenderAssets;
 // (the main one, and a top-down one drawing the minimap into a render target), lit shapes with mesh
 // renderers, a road strip with progress, a transparent bubble, and a UI canvas with a panel anchored to
 // the bottom-left corner (badge image, title, caption, slider), a header and the minimap image anchored
-// to the top corners. A beam, particles and a world-space label are added to each frame. The window shows
+// to the top corners, and a tower's beam (a line renderer). A ring of particles and a world-space label
+// are added to each frame. The window shows
 // it until the game's first scene takes over; the render test checks its pixels.
 class RenderTestScene {
 public:
@@ -58,7 +59,7 @@ public:
     static Layout ExpectedLayout(glm::ivec2 size);
     // Turns the centre shape (`seconds` into the scene).
     void Animate(double seconds);
-    // The beam, the particles and the world-space label, after the scene has been collected.
+    // The particle ring and the world-space label, after the scene has been collected.
     void AddEffects(RenderFrame& frame, glm::ivec2 size, double seconds) const;
 
     Scene::GameObject& Panel() const { return *_panel; }

@@ -1,14 +1,21 @@
 #include "engine/render/SceneRenderer.h"
 
+#include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/camera/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
 #include <cmath>
 
 namespace Engine::Render {
@@ -75,8 +82,50 @@ void SceneRenderer::Collect(RenderFrame& frame, glm::ivec2 screenSize, const UI:
         frame.Meshes.push_back(MeshDraw{mesh, material, renderer->GetTransform().LocalToWorldMatrix(),
                                         renderer->GetGameObject().Layer()});
     }
+    CollectEffects(frame);
     if (ui != nullptr) {
         CollectUi(frame, glm::vec2(screenSize), *ui);
+    }
+}
+
+void SceneRenderer::CollectEffects(RenderFrame& frame)
+{
+    // A walk over the objects: the effect components keep no list of their own.
+    for (Scene::GameObject* object : Scene::SceneManager::AllObjects()) {
+        if (object == nullptr || !object->ActiveInHierarchy()) {
+            continue;
+        }
+        const int layer = object->Layer();
+        if (const auto* line = object->GetComponent<Anim::LineRenderer>(); line != nullptr && line->Enabled() &&
+                                                                           line->PositionCount() >= 2) {
+            const glm::mat4 toWorld = line->GetTransform().LocalToWorldMatrix();
+            _points.clear();
+            for (const glm::vec3& point : line->Positions()) {
+                _points.push_back(line->UseWorldSpace ? point : glm::vec3(toWorld * glm::vec4(point, 1.0f)));
+            }
+            frame.AddLine(_points, line->StartWidth, line->StartColour.ToVec4(), layer, line->Loop);
+            frame.Lines.back().EndWidth = line->EndWidth;
+            frame.Lines.back().EndColour = line->EndColour.ToVec4();
+        }
+        if (const auto* system = object->GetComponent<Anim::ParticleSystem>();
+            system != nullptr && system->Enabled() && system->ParticleCount() > 0) {
+            system->GetParticles(_particles);
+            for (const Anim::Particle& particle : _particles) {
+                if (particle.RemainingLifetime <= 0.0f) {
+                    continue;
+                }
+                // Particles fade out over their life.
+                const float life = particle.StartLifetime > 0.0f ? particle.RemainingLifetime / particle.StartLifetime : 1.0f;
+                if (system->RenderMode == Anim::ParticleRenderMode::Mesh && system->Mesh) {
+                    glm::mat4 model = glm::translate(glm::mat4(1.0f), particle.Position);
+                    model = glm::scale(model, glm::vec3(particle.StartSize));
+                    frame.Meshes.push_back(MeshDraw{system->Mesh.get(), &_particleMaterial, model, layer});
+                } else {
+                    frame.Particles.push_back(ParticleDraw{particle.Position, particle.StartSize,
+                                                           {1.0f, 0.95f, 0.85f, std::clamp(life, 0.0f, 1.0f)}, layer});
+                }
+            }
+        }
     }
 }
 
@@ -90,6 +139,8 @@ void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::Ui
     UI::UiRect lastClipRect;
     for (const UI::UiDrawLayer& layer : list.Layers) {
         const bool world = layer.Mode == UI::CanvasRenderMode::WorldSpace;
+        // Layers come in draw order; their rank is the sort order.
+        const int sortOrder = static_cast<int>(&layer - list.Layers.data());
         for (std::size_t i = layer.FirstItem; i < layer.FirstItem + layer.ItemCount && i < list.Items.size(); ++i) {
             const UI::UiDrawItem& item = list.Items[i];
             int clip = -1;
@@ -100,6 +151,8 @@ void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::Ui
                 }
                 clip = lastClip;
             }
+            // An outline is a copy in the outline's colour, shifted and drawn underneath.
+            const glm::vec2 outlineShift = item.OutlineDistance * item.Scale;
             if (const UI::Image* image = item.AsImage()) {
                 if (world) {
                     continue;
@@ -128,30 +181,50 @@ void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::Ui
                     quad.FillOrigin = image->FillOrigin;
                     quad.FillClockwise = image->FillClockwise;
                 }
-                out.AddQuad(quad, 0, 1.0f, clip);
+                if (item.HasOutline) {
+                    UiQuad shadow = quad;
+                    shadow.Rect.X += outlineShift.x;
+                    shadow.Rect.Y -= outlineShift.y;
+                    shadow.Colour = item.OutlineColor;
+                    out.AddQuad(shadow, sortOrder, 1.0f, clip);
+                }
+                out.AddQuad(quad, sortOrder, 1.0f, clip);
             } else if (const UI::Text* text = item.AsText()) {
-                const std::string visible = text->VisibleText();
+                const glm::vec2 localSize = item.Rect.Size() / glm::max(item.Scale, glm::vec2(1e-6f));
+                std::string shown = text->DisplayText(localSize, item.FontSize);
+                if (text->RichText) {
+                    shown = UI::RichText::StripTags(shown);
+                }
                 const float pixels = item.FontSize * (world ? 1.0f : item.Scale.y);
-                if (visible.empty() || pixels < 1.0f) {
+                if (shown.empty() || pixels < 1.0f) {
                     continue;
                 }
-                if (text->Overflow != UI::TextOverflow::Overflow && !world) {
+                int textClip = clip;
+                if (text->Overflow == UI::TextOverflow::Truncate && !world) {
                     // Cut at its rectangle, inside any mask it already has.
-                    clip = out.AddClip(flip(item.Clipped ? item.Clip.Intersect(item.Rect) : item.Rect));
+                    textClip = out.AddClip(flip(item.Clipped ? item.Clip.Intersect(item.Rect) : item.Rect));
                     lastClip = -1;
                 }
-                UiText& drawn = out.AddText(visible, world ? UiRect{0, 0, item.Rect.Width, item.Rect.Height}
-                                                           : flip(item.Rect),
-                                            0, 1.0f, clip);
-                drawn.Colour = item.Color;
-                drawn.FontSize = static_cast<int>(std::lround(pixels));
-                drawn.Bold = text->Bold;
-                AlignmentOf(text->Alignment, drawn.Align, drawn.VerticalAlign);
-                if (world) {
-                    const glm::vec2 centre = item.Rect.Center();
-                    drawn.WorldSpace = true;
-                    drawn.WorldPosition = glm::vec3(layer.CanvasToWorld * glm::vec4(centre.x, centre.y, 0.0f, 1.0f));
+                const auto write = [&](glm::vec2 shift, const glm::vec4& colour) {
+                    UiRect rect = world ? UiRect{0, 0, item.Rect.Width, item.Rect.Height} : flip(item.Rect);
+                    rect.X += shift.x;
+                    rect.Y -= shift.y;
+                    UiText& drawn = out.AddText(shown, rect, sortOrder, 1.0f, textClip);
+                    drawn.Colour = colour;
+                    drawn.FontSize = static_cast<int>(std::lround(pixels));
+                    drawn.Bold = text->Bold;
+                    drawn.Wrap = text->WordWrap;
+                    AlignmentOf(text->Alignment, drawn.Align, drawn.VerticalAlign);
+                    if (world) {
+                        const glm::vec2 centre = item.Rect.Center();
+                        drawn.WorldSpace = true;
+                        drawn.WorldPosition = glm::vec3(layer.CanvasToWorld * glm::vec4(centre.x, centre.y, 0.0f, 1.0f));
+                    }
+                };
+                if (item.HasOutline) {
+                    write(outlineShift, item.OutlineColor);
                 }
+                write({0.0f, 0.0f}, item.Color);
             }
         }
     }

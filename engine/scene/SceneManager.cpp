@@ -46,6 +46,20 @@ World& W()
     return world;
 }
 
+// Memory of destroyed objects is freed only when no callback is running: a callback may destroy the
+// very object whose callback it is.
+struct CallbackScope {
+    CallbackScope() { ++W().iterating; }
+    ~CallbackScope()
+    {
+        if (--W().iterating == 0 && W().needsCompaction) {
+            SceneManager::CompactNow();
+        }
+    }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+};
+
 template <typename Fn>
 void Guarded(Component& component, const char* callback, Fn&& fn)
 {
@@ -332,6 +346,7 @@ void SceneManager::RefreshActive(GameObject& root)
     if (root._isTemplate) {
         return;
     }
+    CallbackScope scope;
     std::vector<GameObject*> subtree;
     CollectPreOrder(root, subtree);
     std::vector<std::pair<WeakRef<GameObject>, bool>> changed;
@@ -370,6 +385,7 @@ void SceneManager::ActivateComponent(Component& component)
     if (!object._activeInHierarchy || object._isTemplate || dynamic_cast<Transform*>(&component) != nullptr) {
         return;
     }
+    CallbackScope scope;
     if (!component._awoken) {
         component._awoken = true;
         Guarded(component, "Awake", [&] { component.Awake(); });
@@ -386,6 +402,7 @@ void SceneManager::ActivateComponent(Component& component)
 
 void SceneManager::DeactivateComponent(Component& component)
 {
+    CallbackScope scope;
     if (component._onEnableCalled) {
         component._onEnableCalled = false;
         Guarded(component, "OnDisable", [&] { component.OnDisable(); });
@@ -548,6 +565,7 @@ void SceneManager::NotifySceneLoaded(Scene& scene, LoadSceneMode mode)
 void SceneManager::DestroyComponentNow(Component& component)
 {
     World& w = W();
+    CallbackScope scope;
     GameObject& object = *component._gameObject;
     DeactivateComponent(component);
     if (component._awoken) {
@@ -566,6 +584,7 @@ void SceneManager::DestroyComponentNow(Component& component)
 void SceneManager::DestroyNow(GameObject& root)
 {
     World& w = W();
+    CallbackScope scope;
     std::vector<GameObject*> subtree;
     CollectPreOrder(root, subtree);
     for (auto* object : subtree) {
@@ -604,12 +623,14 @@ void SceneManager::DestroyNow(GameObject& root)
         object->MarkDead();
     }
     w.needsCompaction = true;
-    if (w.iterating == 0) {
-        Compact();
-    }
 }
 
 void SceneManager::Compact()
+{
+    CompactNow();
+}
+
+void SceneManager::CompactNow()
 {
     World& w = W();
     if (!w.needsCompaction || w.iterating > 0) {

@@ -128,6 +128,10 @@ private:
     static void RemoveRoot(GameObject& object);
     static void AddRoot(GameObject& object, Scene& scene);
     static void Compact();
+
+public:
+    // Frees what destroyed objects left, unless a callback is running (internal).
+    static void CompactNow();
 };
 
 } // namespace Engine::Scene

@@ -206,6 +206,11 @@ void FieldVisitor::operator()(std::string_view name, T& field)
 {
     if constexpr (Detail::IsPlainValue<T>) {
         Value(name, field);
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        // Other integer widths travel as 64-bit values.
+        auto value = static_cast<std::int64_t>(field);
+        Value(name, value);
+        field = static_cast<T>(value);
     } else if constexpr (std::is_enum_v<T>) {
         auto value = static_cast<std::int64_t>(field);
         EnumValue(name, value, TypeRegistry::Enum<T>());

@@ -3,7 +3,10 @@
 #include "core/config/ConfigManager.h"
 #include "core/config/CoreSettings.h"
 #include "core/services/AssetResourceManager.h"
+#include "core/services/EngineAssetPlatform.h"
 #include "core/services/FileAssetPlatform.h"
+#include "core/services/Sprite.h"
+#include "engine/assets/AssetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -248,9 +251,6 @@ TEST(ConfigManagerStartUp, AMissingTableStopsWithItsPath)
 } // namespace
 } // namespace Orv::Core
 
-#include "core/services/EngineAssetPlatform.h"
-#include "engine/assets/AssetManager.h"
-
 namespace Orv::Core {
 namespace {
 
@@ -288,6 +288,11 @@ TEST(ContentThroughTheEngine, StorageLoadsWithItsTablesAndLevels)
                 << error.what();
             EXPECT_TRUE(std::string(error.what()).ends_with("Key: Configs/CommonConfig"));
         }
+        RegisterSpriteAssetLoader();
+        platform->RegisterAssetType<Sprite>();
+        auto noIcon = manager.LoadResourceAsync<Sprite>("Sprites/NoSuchIcon");
+        ASSERT_TRUE(noIcon.IsCompleted());
+        EXPECT_TRUE(noIcon.IsFaulted());
         manager.Dispose();
     }
     EXPECT_EQ(Engine::Assets::AssetManager::ReferenceCount<GlobalConfigStorage>("Configs/GlobalConfigStorage"), 0);

@@ -2,6 +2,7 @@
 #include "core/config/EnemyParser.h"
 #include "core/config/GlobalConfigStorage.h"
 #include "core/config/ParserHelper.h"
+#include "core/config/TablesCommand.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -292,8 +293,6 @@ TEST(GlobalConfigStorage, MissingTablesStopWithTheirPath)
 
 } // namespace
 } // namespace Orv::Core
-
-#include "core/config/TablesCommand.h"
 
 namespace Orv::Core {
 namespace {

@@ -1,5 +1,8 @@
 #include "core/services/MediationAdController.h"
 #include "core/services/NullAdController.h"
+#include "core/services/ServiceTypes.h"
+#include "engine/serialize/Instantiate.h"
+#include "engine/serialize/ObjectTree.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/async/Awaitables.h"
@@ -62,6 +65,33 @@ TEST_F(AdControllerTest, NullControllerLoadsInGameTimeThenShowsItsImageAndAlways
     EXPECT_FALSE(ads.IsAdImageShown());
     EXPECT_EQ(_calls, (std::vector<std::string>{"loaded", "showed"}));
     EXPECT_TRUE(ads.IsRewardReady()); // stays ready
+}
+
+TEST_F(AdControllerTest, NullControllerComesFromItsTemplate)
+{
+    RegisterServiceTypes();
+    Engine::Serialize::BuildOptions options;
+    options.File = "Templates/AdController.json";
+    options.AsTemplate = true;
+    auto built = Engine::Serialize::ObjectTree::BuildTemplate(nlohmann::json::parse(R"({
+      "name": "AdController",
+      "components": [{"type": "NullAdController", "AdImage": "Image", "AdTime": 2.5}],
+      "children": [{"name": "Image"}]
+    })"), options);
+    ASSERT_TRUE(built.Ok()) << built.Errors.front();
+    auto& object = Engine::Serialize::Instantiate(*built.Roots.front());
+    auto& ads = *object.GetComponent<NullAdController>();
+    _app.Step();
+    EXPECT_FALSE(ads.IsAdImageShown());
+    ads.TryLoadAd([this] { _calls.push_back("loaded"); });
+    Frames(49);
+    EXPECT_TRUE(_calls.empty()); // the default loading time of 5 s
+    Frames(2);
+    EXPECT_EQ(_calls, (std::vector<std::string>{"loaded"}));
+    ads.ShowRewarded([this] { _calls.push_back("showed"); }, nullptr);
+    EXPECT_TRUE(ads.IsAdImageShown());
+    Frames(26);
+    EXPECT_EQ(_calls.back(), "showed");
 }
 
 TEST_F(AdControllerTest, NullControllerDestroyedWhileLoadingCallsNothing)

@@ -302,6 +302,22 @@ TEST_F(AnalyticsManagerTest, FiguresSurviveARestartAndABadCopyIsKeptAside)
     EXPECT_EQ(log.Count(Engine::Core::LogLevel::Error), 1u);
 }
 
+class ThrowingAnalyticsService final : public Engine::Services::IAnalyticsService {
+public:
+    void Activate(const Engine::Services::AnalyticsConfiguration&) override {}
+    void ReportEvent(std::string_view, std::string_view) override { throw std::runtime_error("sdk down"); }
+    void SendEventsBuffer() override {}
+};
+
+TEST_F(AnalyticsManagerTest, AFailingSdkLosesTheEventButNotTheGame)
+{
+    ThrowingAnalyticsService broken;
+    AnalyticsManager manager(_preferences, _sources, broken, _attribution, Engine::Services::ServiceKeys{});
+    Engine::Core::LogCapture log;
+    EXPECT_NO_THROW(manager.SendSessionStartEvent());
+    EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "\"session_start\" was not reported: sdk down"));
+}
+
 TEST(SocialSdkManagerTest, ActivatesOnceInitialisedAndLogsAFailure)
 {
     Engine::Services::RecordingSocialService social;

@@ -43,7 +43,7 @@ protected:
         auto& object = Engine::Scene::GameObject::Create("AudioManager");
         _audio = &object.AddComponent<AudioManager>(
             AudioManager::Addresses{"Audio/MusicSource", "Audio/EffectsSource", "Audio/UiSource", "Audio/Mixer"},
-            AudioConfig({{"Hit", "Audio/Sfx/Hit"}}, {{"Click", "Audio/Sfx/Click"}}, {{"Main", "Audio/Music/Loop"}}),
+            AudioConfig({{"Hit", "Audio/Sfx/Hit"}}, {{SoundType::Click, "Audio/Sfx/Click"}}, {{"Main", "Audio/Music/Loop"}}),
             *_assets);
         _settings = std::make_unique<SettingsManager>(*_audio, _vibration, _preferences, _languages);
         _audio->SetSettingsManager(_settings.get());
@@ -100,7 +100,7 @@ TEST_F(AudioManagerDeviceTest, SoundSwitchedOffStartsNoEffectVoice)
     _preferences.SetInt("SoundOn", 0);
     StartUp();
     _audio->PlayAudio("Hit", {0, 0, 0});
-    _audio->PlayUISound("Click");
+    _audio->PlayUISound(SoundType::Click);
     EXPECT_TRUE(_device->Voices().empty());
     float sound = 0.0f;
     ASSERT_TRUE(_engine->Mixer().GetFloat("SoundVolume", sound));
@@ -108,7 +108,7 @@ TEST_F(AudioManagerDeviceTest, SoundSwitchedOffStartsNoEffectVoice)
 
     _settings->SetSoundOn(true);
     _app.Step();
-    _audio->PlayUISound("Click");
+    _audio->PlayUISound(SoundType::Click);
     EXPECT_EQ(_device->Voices().size(), 1u);
 }
 

@@ -1,4 +1,13 @@
 #include "core/services/AudioManager.h"
+#include "core/services/AudioSystem.h"
+#include "core/services/ServiceTypes.h"
+#include "engine/serialize/Instantiate.h"
+#include "engine/serialize/ObjectTree.h"
+#include "engine/serialize/Services.h"
+#include "core/services/PlayAudioRequest.h"
+#include "core/services/PlayMusicRequest.h"
+#include "core/services/PlayUiSoundRequest.h"
+#include "core/services/StopMusicRequest.h"
 #include "engine/prefs/MemoryPreferencesBackend.h"
 #include "engine/prefs/Preferences.h"
 #include "core/services/SettingsManager.h"
@@ -25,7 +34,7 @@ using Testing::FakeAudioSource;
 AudioConfig TestConfig()
 {
     return AudioConfig({{"Hit", "Audio/Sfx/Hit"}, {"Silent", "Audio/Sfx/Silent"}},
-                       {{"Click", "Audio/Ui/Click"}},
+                       {{SoundType::Click, "Audio/Ui/Click"}},
                        {{"Main", "Audio/Music/Main"}, {"Boss", "Audio/Music/Boss"}});
 }
 
@@ -131,15 +140,15 @@ TEST_F(AudioManagerTest, EffectsAndInterfaceSoundsUsePooledSourcesOnlyWithSoundO
     StartUp();
     EXPECT_EQ(Mixer(AudioManager::VolumeSound), std::optional<std::optional<float>>(-80.0f));
     _audio->PlayAudio("Hit", {1, 2, 3});
-    _audio->PlayUISound("Click");
+    _audio->PlayUISound(SoundType::Click);
     EXPECT_EQ(Instances("Audio/EffectsSource"), 0);
     EXPECT_EQ(Instances("Audio/UiSource"), 0);
 
     _settings->SetSoundOn(true);
     Frames(1);
     _audio->PlayAudio("Hit", {1, 2, 3});
-    _audio->PlayUISound("Click");
-    _audio->PlayUISound("None"); // not configured
+    _audio->PlayUISound(SoundType::Click);
+    _audio->PlayUISound(SoundType::None); // not configured
     EXPECT_EQ(Instances("Audio/EffectsSource"), 1);
     EXPECT_EQ(Instances("Audio/UiSource"), 1);
     EXPECT_EQ(_audio->IdleEffectSources(), 0u);
@@ -249,6 +258,99 @@ TEST(AudioSourcePoolTest, HandsOutTheLastReturnedAndDestroysBeyondThirtyIdle)
     pool.Release(*taken[29]); // a second return of the same source is ignored
     EXPECT_EQ(pool.CountInactive(), 30u);
     Engine::Scene::SceneManager::Reset();
+}
+
+} // namespace
+} // namespace Orv::Core
+
+namespace Orv::Core {
+namespace {
+
+class AudioSystemTest : public AudioManagerTest {
+protected:
+    void Build(const std::string& mainMusic)
+    {
+        _group = std::make_unique<Engine::Ecs::SystemGroup>(_owner);
+        _group->Add<AudioSystem>(*_audio, mainMusic);
+        _group->Init();
+    }
+
+    template <typename T>
+    void RequestOf(T request)
+    {
+        _world->GetStore<T>().Add(_world->NewEntity()) = std::move(request);
+    }
+
+    std::shared_ptr<Engine::Ecs::World> _owner = Engine::Ecs::World::Create();
+    Engine::Ecs::World* _world = _owner.get();
+    std::unique_ptr<Engine::Ecs::SystemGroup> _group;
+};
+
+TEST_F(AudioSystemTest, BuildingStartsTheMainMusicAndRequestsAreServedInOrderThenDeleted)
+{
+    StartUp();
+    _audio->Stop(); // the previous world went
+    Build("Main");
+    EXPECT_FALSE(_audio->IsStopped());
+    EXPECT_TRUE(Music().Playing);
+    EXPECT_EQ(Music().Clip()->Address(), "Audio/Music/Main");
+
+    RequestOf(StopMusicRequest{});
+    RequestOf(PlayMusicRequest{"Boss"});
+    RequestOf(PlayUiSoundRequest{SoundType::Click});
+    RequestOf(PlayAudioRequest{"Hit", {1, 0, 2}});
+    _group->Run();
+    EXPECT_FALSE(Music().Playing); // the stop comes after the music in the same run
+    EXPECT_EQ(Music().Clip()->Address(), "Audio/Music/Boss");
+    EXPECT_EQ(Instances("Audio/UiSource"), 1);
+    EXPECT_EQ(Instances("Audio/EffectsSource"), 1);
+    EXPECT_EQ(_world->GetAliveEntitiesCount(), 0);
+
+    _group->Destroy();
+    EXPECT_TRUE(_audio->IsStopped());
+}
+
+} // namespace
+} // namespace Orv::Core
+
+namespace Orv::Core {
+namespace {
+
+TEST_F(AudioManagerTest, ComesFromItsTemplateWithTheInjectedLoader)
+{
+    RegisterServiceTypes();
+    Engine::Serialize::Services::Bind<IAudioAssets>(_assets);
+    Engine::Serialize::BuildOptions options;
+    options.File = "Templates/AudioManager.json";
+    options.AsTemplate = true;
+    auto built = Engine::Serialize::ObjectTree::BuildTemplate(nlohmann::json::parse(R"({
+      "name": "AudioManager",
+      "components": [{"type": "AudioManager",
+        "MusicAudioSourcePath": "Audio/MusicSource", "EffectsAudioSourcePath": "Audio/EffectsSource",
+        "UiAudioSourcePath": "Audio/UiSource", "MixerPath": "Audio/Mixer",
+        "Config": {"Audio": [{"Key": "Hit", "ClipPath": "Audio/Sfx/Hit"}],
+                   "Sounds": [{"Key": "Click", "ClipPath": "Audio/Ui/Click"}],
+                   "Music": [{"Key": "Main", "ClipPath": "Audio/Music/Main"}]}}]
+    })"), options);
+    ASSERT_TRUE(built.Ok()) << built.Errors.front();
+    _audio = Engine::Serialize::Instantiate(*built.Roots.front()).GetComponent<AudioManager>();
+    Engine::Serialize::Services::Unbind<IAudioAssets>();
+    ASSERT_NE(_audio, nullptr);
+    Frames(1);
+    auto init = _audio->Init();
+    ASSERT_TRUE(init.IsCompletedSuccessfully());
+    _audio->Load("Main");
+    EXPECT_EQ(Music().Clip()->Address(), "Audio/Music/Main");
+    EXPECT_EQ(_assets.ClipLoads["Audio/Ui/Click"], 1);
+}
+
+TEST_F(AudioManagerTest, WithoutALoaderInitFails)
+{
+    Engine::Core::LogCapture log;
+    auto& object = GameObject::Create("AudioManager");
+    _audio = &object.AddComponent<AudioManager>();
+    Frames(1);
+    EXPECT_TRUE(_audio->Init().IsFaulted());
 }
 
 } // namespace

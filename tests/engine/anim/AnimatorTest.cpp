@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/MethodRegistry.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -180,4 +181,27 @@ TEST(AnimationCurveTest, EvaluatesBetweenAndBeyondItsKeys)
     arc.AddKey({0.5f, 2.0f, 0.0f, 0.0f});
     EXPECT_FLOAT_EQ(arc.Evaluate(0.5f), 2.0f);
     EXPECT_FLOAT_EQ(arc.Evaluate(1.0f), 0.0f);
+}
+
+namespace {
+
+class EventReader : public Engine::Scene::Component {
+public:
+    std::vector<std::string> Seen;
+    void OnEvent(const Engine::Anim::AnimationEvent& event)
+    {
+        Seen.push_back(event.FunctionName + ":" + event.StringParameter + ":" + std::to_string(event.IntParameter));
+    }
+};
+
+} // namespace
+
+TEST_F(AnimatorTest, ReceiversRegisteredForClipEventsGetTheWholeEvent)
+{
+    MethodRegistry::Register("AnimationEvent", &EventReader::OnEvent);
+    auto& reader = receiver->GetGameObject().AddComponent<EventReader>();
+    animator->Play("Attack", 0.4f);
+    animator->Advance(0.2f);
+    EXPECT_EQ(reader.Seen, std::vector<std::string>{"AnimationEvent:Attack1:0"});
+    EXPECT_EQ(receiver->Calls, std::vector<std::string>{"Attack1"});
 }

@@ -1,19 +1,18 @@
 #include "engine/anim/FeedbackPlayer.h"
 #include "engine/anim/LineRenderer.h"
-#include "engine/anim/MaterialSlot.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/EffectDraws.h"
 #include "engine/anim/TimelinePlayer.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 
 #include <gtest/gtest.h>
 
-#include <glm/vec4.hpp>
-
-#include <map>
 #include <string>
 #include <vector>
 
@@ -23,14 +22,6 @@ using Engine::Scene::GameObject;
 using Engine::Scene::SceneManager;
 
 namespace {
-
-struct TestMaterial {
-    std::map<std::string, float, std::less<>> Floats;
-    std::map<std::string, glm::vec4, std::less<>> Vectors;
-    void SetFloat(std::string_view name, float value) { Floats[std::string(name)] = value; }
-    void SetVector(std::string_view name, const glm::vec4& value) { Vectors[std::string(name)] = value; }
-    void SetColour(std::string_view name, const glm::vec4& value) { Vectors[std::string(name)] = value; }
-};
 
 class EffectsTest : public ::testing::Test {
 protected:
@@ -43,31 +34,6 @@ protected:
 };
 
 } // namespace
-
-TEST(MaterialSlotTest, WritingThroughARendererCopiesTheSharedMaterialFirst)
-{
-    auto road = std::make_shared<TestMaterial>();
-    road->SetFloat("_Progress", 0.0f);
-    road->SetVector("_Tiling", {1, 1, 0, 0});
-    MaterialSlot<TestMaterial> first(road);
-    MaterialSlot<TestMaterial> second(road);
-    EXPECT_EQ(first.Current(), road.get());
-
-    first.SetFloat("_Progress", 0.7f);
-    EXPECT_TRUE(first.HasInstance());
-    EXPECT_FLOAT_EQ(first.Current()->Floats.at("_Progress"), 0.7f);
-    EXPECT_EQ(first.Current()->Vectors.at("_Tiling"), glm::vec4(1, 1, 0, 0));  // copied, not blank
-    EXPECT_FLOAT_EQ(road->Floats.at("_Progress"), 0.0f);
-    EXPECT_FLOAT_EQ(second.Current()->Floats.at("_Progress"), 0.0f);
-
-    // A new material replaces the copy; the next write copies the new one.
-    auto active = std::make_shared<TestMaterial>();
-    first.SetSharedMaterial(active);
-    EXPECT_FALSE(first.HasInstance());
-    first.SetVector("_Tiling", glm::vec4{4, 1, 0, 0});
-    EXPECT_TRUE(active->Vectors.empty());
-    EXPECT_EQ(first.Current()->Vectors.at("_Tiling"), glm::vec4(4, 1, 0, 0));
-}
 
 TEST_F(EffectsTest, LineRendererPoints)
 {
@@ -157,4 +123,26 @@ TEST_F(EffectsTest, TimelinePlaysForItsDuration)
     timeline.Advance(3.0f);
     EXPECT_EQ(timeline.State(), TimelineState::Paused);
     EXPECT_FLOAT_EQ(timeline.Time(), 2.0f);
+}
+
+TEST_F(EffectsTest, EffectDrawsAddLinesAndParticles)
+{
+    GameObject& beam = GameObject::Create("Beam");
+    beam.SetLayer(9);
+    auto& line = beam.AddComponent<LineRenderer>();
+    line.SetPositions({{0, 0, 0}, {0, 0, 4}});
+    GameObject& idle = GameObject::Create("Idle");
+    idle.AddComponent<LineRenderer>().SetPositionCount(1);
+    GameObject& sparks = GameObject::Create("Sparks");
+    auto& system = sparks.AddComponent<ParticleSystem>();
+    system.RateOverTime = 0.0f;
+    system.SetBursts({{0.0f, 3}});
+    system.Simulate(0.01f);
+
+    Engine::Render::RenderFrame frame;
+    CollectEffectDraws(frame);
+    ASSERT_EQ(frame.Lines.size(), 1u);
+    EXPECT_EQ(frame.Lines[0].Layer, 9);
+    EXPECT_EQ(frame.LinePoints.size(), 2u);
+    EXPECT_EQ(frame.Particles.size(), 3u);
 }

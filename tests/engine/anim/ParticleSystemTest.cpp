@@ -137,7 +137,8 @@ TEST_F(ParticleSystemTest, MagnetPullsParticlesIntoTheTriggerAndTheCallbackTakes
         system.Simulate(0.02f);
     }
     EXPECT_EQ(pile.Collected, 0);
-    system.SetTriggerCollider(0, &body);
+    system.SetTriggerCollider(0, &hero.GetTransform());
+    EXPECT_EQ(system.GetTriggerCollider(0), &body);
     system.ExternalForcesEnabled = true;
     int frames = 0;
     while (pile.Collected < 4 && frames < 200) {

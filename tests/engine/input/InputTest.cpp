@@ -1,6 +1,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputPointerSource.h"
 
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessBackend.h"
+
 #include <gtest/gtest.h>
 
 using namespace Engine::Input;
@@ -84,4 +87,16 @@ TEST_F(InputTest, TwoTouchesWithTheirMovement)
     ASSERT_EQ(pointers.size(), 1u);
     EXPECT_EQ(pointers[0].Id, 7);
     EXPECT_TRUE(pointers[0].Down);
+}
+
+TEST_F(InputTest, InstalledTwiceItStillUpdatesOncePerFrame)
+{
+    Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
+    Input::Install(app.Loop());  // the application installed it already
+    Input::PointerDown(0, {4, 4});
+    app.Step();
+    EXPECT_TRUE(Input::GetPointerDown());
+    app.Step();
+    EXPECT_FALSE(Input::GetPointerDown());
+    EXPECT_TRUE(Input::GetPointer());
 }

@@ -140,3 +140,21 @@ TEST_F(PhysicsComponentsTest, DeactivatingAnObjectInsideATriggerSendsTheExit)
     Physics::Step(0.02f);
     EXPECT_EQ(log.Lines, (std::vector<std::string>{"enter Drop", "exit Drop"}));
 }
+
+TEST_F(PhysicsComponentsTest, ComponentsOfAnEarlierWorldLeaveANewOneAlone)
+{
+    GameObject& old = GameObject::Create("Old");
+    old.AddComponent<SphereCollider>();
+    auto& oldBody = old.AddComponent<Rigidbody>();
+    Physics::Reset();
+    GameObject& fresh = GameObject::Create("Fresh");
+    fresh.AddComponent<BoxCollider>();
+    EXPECT_EQ(Physics::World().ColliderCount(), 1u);
+    EXPECT_EQ(oldBody.Id(), BodyId{});
+    oldBody.SetVelocity({1, 0, 0});
+    GameObject::DestroyImmediate(&old);
+    EXPECT_EQ(Physics::World().ColliderCount(), 1u);
+    std::vector<Collider*> found;
+    ASSERT_EQ(Physics::OverlapSphere({0, 0, 0}, 1.0f, found), 1u);
+    EXPECT_EQ(&found[0]->GetGameObject(), &fresh);
+}

@@ -1,3 +1,5 @@
+#include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
@@ -9,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -96,6 +99,40 @@ TEST_F(SceneRendererTest, CollectsEnabledCamerasAndRenderersWithTheirPlacementAn
     EXPECT_EQ(frame.Meshes[0].Shape->Name, "Cube");
 }
 
+TEST_F(SceneRendererTest, LineRenderersAndParticleSystemsBecomeRibbonsAndBillboards)
+{
+    GameObject& beam = GameObject::Create("Beam");
+    beam.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    beam.SetLayer(4);
+    auto& line = beam.AddComponent<Engine::Anim::LineRenderer>();
+    line.UseWorldSpace = false;
+    line.SetPositions({{0, 0, 0}, {0, 0, 5}});
+    line.StartWidth = 0.2f;
+    line.EndWidth = 0.05f;
+    line.EndColour = Engine::Scene::Color(1.0f, 0.0f, 0.0f);
+
+    GameObject& sparks = GameObject::Create("Sparks");
+    auto& system = sparks.AddComponent<Engine::Anim::ParticleSystem>();
+    system.PlayOnAwake = false;
+    system.Emit(5);
+
+    collector.Collect(frame, {800, 600}, nullptr);
+    ASSERT_EQ(frame.Lines.size(), 1u);
+    const LineDraw& drawn = frame.Lines[0];
+    EXPECT_EQ(drawn.Layer, 4);
+    EXPECT_FLOAT_EQ(drawn.EndWidth, 0.05f);
+    EXPECT_EQ(drawn.EndColour, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    // Local points are placed by the object's transform.
+    EXPECT_EQ(frame.LinePoints[drawn.FirstPoint + 1], glm::vec3(0.0f, 1.0f, 5.0f));
+    EXPECT_EQ(frame.Particles.size(), 5u);
+
+    line.SetEnabled(false);
+    sparks.SetActive(false);
+    collector.Collect(frame, {800, 600}, nullptr);
+    EXPECT_TRUE(frame.Lines.empty());
+    EXPECT_TRUE(frame.Particles.empty());
+}
+
 TEST_F(SceneRendererTest, MissingContentIsLoggedOnceAndDrawnAsNothing)
 {
     Engine::Core::LogCapture log;
@@ -131,6 +168,9 @@ TEST_F(SceneRendererTest, UiItemsArriveInDrawOrderInTopLeftPixels)
     auto& image = panel.AddComponent<Engine::UI::Image>();
     image.Sprite.Address = "Sprites/RenderTest/Badge";
     image.Type = Engine::UI::ImageType::Filled;
+    image.Fill = Engine::UI::FillMethod::Radial360;
+    image.FillOrigin = 2;
+    image.FillClockwise = false;
     image.SetFillAmount(0.25f);
     GameObject& label = GameObject::Create("Label", &panel.GetTransform(), GameObject::TransformKind::Rect);
     label.GetRectTransform()->SetAnchorMin({0, 0});
@@ -139,21 +179,34 @@ TEST_F(SceneRendererTest, UiItemsArriveInDrawOrderInTopLeftPixels)
     text.SetText("<b>Go</b>");
     text.FontSize = 20.0f;
     text.Alignment = Engine::UI::TextAlignment::MiddleRight;
+    auto& outline = label.AddComponent<Engine::UI::Outline>();
+    outline.Distance = {2.0f, -3.0f};
+    outline.Color = Engine::Scene::Color(0.0f, 0.0f, 0.0f, 1.0f);
     ui.Rebuild();
 
     collector.Collect(frame, {800, 600}, &ui);
     UiDrawList& list = frame.Ui;
-    ASSERT_EQ(list.Items().size(), 2u);
+    ASSERT_EQ(list.Items().size(), 3u);
     const auto& order = list.DrawOrder();
     ASSERT_EQ(list.Items()[order[0]].Type, UiDrawList::Kind::Quad);
     const UiQuad& quad = list.Quad(list.Items()[order[0]].Index);
     EXPECT_FLOAT_EQ(quad.Rect.X, 10.0f);
     EXPECT_FLOAT_EQ(quad.Rect.Y, 600.0f - 20.0f - 50.0f);
     EXPECT_FLOAT_EQ(quad.FillAmount, 0.25f);
+    EXPECT_EQ(quad.Fill, UiFill::Radial360);
+    EXPECT_EQ(quad.FillOrigin, 2);
+    EXPECT_FALSE(quad.FillClockwise);
     ASSERT_NE(quad.Sprite, nullptr);
     EXPECT_EQ(quad.Sprite->Width(), 128);
+    // The outline: the same text in its colour, shifted (Y down on screen), drawn first.
     ASSERT_EQ(list.Items()[order[1]].Type, UiDrawList::Kind::Text);
-    const UiText& drawn = list.Text(list.Items()[order[1]].Index);
+    const UiText& shadow = list.Text(list.Items()[order[1]].Index);
+    ASSERT_EQ(list.Items()[order[2]].Type, UiDrawList::Kind::Text);
+    const UiText& drawn = list.Text(list.Items()[order[2]].Index);
+    EXPECT_EQ(shadow.Text, "Go");
+    EXPECT_EQ(shadow.Colour, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(shadow.Rect.X - drawn.Rect.X, 2.0f);
+    EXPECT_FLOAT_EQ(shadow.Rect.Y - drawn.Rect.Y, 3.0f);
     EXPECT_EQ(drawn.Text, "Go");
     EXPECT_EQ(drawn.FontSize, 20);
     EXPECT_EQ(drawn.Align, TextAlign::Right);

@@ -197,3 +197,44 @@ TEST(SceneTeardownTest, TheEndOfTheApplicationDestroysTheWorld)
 }
 
 } // namespace
+
+namespace {
+
+using namespace Engine::Scene;
+
+class SelfDestructs : public Component {
+public:
+    bool Immediately = false;
+
+protected:
+    void Awake() override
+    {
+        if (Immediately) {
+            GameObject::DestroyImmediate(&GetGameObject());
+        }
+    }
+    void OnDestroy() override
+    {
+        // Destroying a child of the object being removed, from inside its removal.
+        if (auto* child = GetTransform().GetChild(0)) {
+            GameObject::DestroyImmediate(&child->GetGameObject());
+        }
+    }
+};
+
+TEST(SceneReentryTest, CallbacksMayDestroyTheirOwnObjectsAtOnce)
+{
+    SceneManager::Reset();
+    auto& holder = GameObject::Create("Holder");
+    holder.SetActive(false);
+    auto& doomed = holder.AddComponent<SelfDestructs>();
+    doomed.Immediately = true;
+    GameObject::Create("Child", &holder.GetTransform());
+    WeakRef<GameObject> ref(holder);
+    holder.SetActive(true);  // Awake destroys the object from inside its own activation
+    EXPECT_TRUE(ref.IsDestroyed());
+    EXPECT_TRUE(SceneManager::AllObjects().empty());
+    SceneManager::Reset();
+}
+
+} // namespace

@@ -38,10 +38,12 @@ struct Slow : Effect {};
 struct Wave {
     int Count = 0;
     std::string Enemy;
+    std::uint8_t Flags = 0;
     void Fields(FieldVisitor& v)
     {
         v("Count", Count);
         v("Enemy", Enemy);
+        v("Flags", Flags);
     }
 };
 
@@ -329,6 +331,35 @@ TEST_F(TemplateTest, ScenesHoldSeveralRootsWithReferencesAcrossThem)
     EXPECT_EQ(panel->GetScene(), &SceneManager::ActiveScene());
 }
 
+std::vector<std::string> g_order;
+
+class Announcer : public Component {
+protected:
+    void Awake() override { g_order.push_back(Name() + ".Awake"); }
+    void OnEnable() override { g_order.push_back(Name() + ".OnEnable"); }
+    void OnDisable() override { g_order.push_back(Name() + ".OnDisable"); }
+    void OnDestroy() override { g_order.push_back(Name() + ".OnDestroy"); }
+};
+
+TEST_F(TemplateTest, InstantiateWakesTheCopyTopDownAndSkipsInactiveParts)
+{
+    TypeRegistry::RegisterComponent<Announcer>("Announcer");
+    auto built = BuildTemplate(R"({"name": "P", "components": [{"type": "Announcer"}], "children": [
+        {"name": "C", "components": [{"type": "Announcer"}]},
+        {"name": "Off", "active": false, "components": [{"type": "Announcer"}]}]})");
+    ASSERT_TRUE(built.Ok()) << built.Errors.front();
+    g_order.clear();
+    auto& copy = Instantiate(*built.Roots.front());
+    EXPECT_EQ(g_order, (std::vector<std::string>{"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable"}));
+    g_order.clear();
+    copy.GetTransform().Find("Off")->GetGameObject().SetActive(true);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"Off.Awake", "Off.OnEnable"}));
+    g_order.clear();
+    GameObject::DestroyImmediate(&copy);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"P.OnDisable", "C.OnDisable", "Off.OnDisable", "Off.OnDestroy", "C.OnDestroy",
+                                                 "P.OnDestroy"}));
+}
+
 TEST_F(TemplateTest, UnregisteredComponentsCannotBeCopied)
 {
     struct Loose : Component {};
@@ -340,15 +371,16 @@ TEST_F(TemplateTest, UnregisteredComponentsCannotBeCopied)
 
 TEST_F(TemplateTest, RecordsRoundTripThroughJson)
 {
-    Wave wave{4, "Goblin"};
+    Wave wave{4, "Goblin", 3};
     auto document = ToJson(wave);
-    EXPECT_EQ(document, json::parse(R"({"Count": 4, "Enemy": "Goblin"})"));
+    EXPECT_EQ(document, json::parse(R"({"Count": 4, "Enemy": "Goblin", "Flags": 3})"));
     Wave back;
     std::vector<std::string> errors;
     JsonReader reader("Configs/Wave.json", errors);
     reader.ReadObject(document, "", [&](FieldVisitor& v) { back.Fields(v); });
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(back.Enemy, "Goblin");
+    EXPECT_EQ(back.Flags, 3);
 }
 
 } // namespace

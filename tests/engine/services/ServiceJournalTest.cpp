@@ -1,5 +1,6 @@
 #include "engine/services/DesktopAnalyticsService.h"
 #include "engine/services/DesktopAttributionService.h"
+#include "engine/services/DesktopServices.h"
 #include "engine/services/DesktopSocialService.h"
 #include "engine/services/ServiceLog.h"
 
@@ -128,6 +129,29 @@ TEST_F(ServiceJournalTest, JournalAppendsAcrossRunsAndSurvivesAnUnwritablePath)
     ServiceLog nowhere("/proc/orv-no-such-dir/services.jsonl", Clock());
     EXPECT_FALSE(nowhere.IsOpen());
     nowhere.Write("analytics", "send_buffer");
+}
+
+} // namespace
+} // namespace Engine::Services
+
+namespace Engine::Services {
+namespace {
+
+TEST_F(ServiceJournalTest, DesktopSetWritesOneJournalInTheDataFolder)
+{
+    {
+        DesktopServices services(_dir / "data", Clock());
+        services.Analytics.ReportEvent("session_start", "{}");
+        services.Analytics.SendEventsBuffer();
+        services.Attribution.StartSdk();
+        services.Ads.SetSdkKey("key");
+        services.Purchases.RegisterProduct({"box", "$1.99", "USD", 1.99, "Box"});
+    }
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["service"], "analytics");
+    EXPECT_EQ(lines[1]["service"], "attribution");
+    EXPECT_EQ(lines[2]["service"], "ads");
 }
 
 } // namespace

@@ -1,0 +1,271 @@
+#pragma once
+
+#include "ecs/pools/ISceneObjectPool.h"
+#include "ecs/utils/UITools.h"
+#include "engine/async/Awaitables.h"
+#include "engine/async/FireAndForget.h"
+#include "engine/async/Task.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/WeakRef.h"
+#include "engine/serialize/Instantiate.h"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Orv::Ecs {
+
+// A Get that cannot be served: the template failed to load, or the pool was disposed.
+class PoolUnavailableError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace Detail {
+
+// What the scene pool and the UI pool share. Instances of one template loaded by address are made on
+// demand, handed out active and taken back inactive; at most the maximum released ones are kept.
+// The state lives apart from the pool object, so a load that ends after the pool is gone finds it
+// marked disposed and makes nothing.
+template <typename T, bool Ui>
+class ScenePool : public ISceneObjectPool {
+public:
+    using Ref = Engine::Scene::WeakRef<T>;
+    // Starts the template's load; the manager only has to offer LoadResourceAsync<T>(address, token).
+    template <typename TManager>
+    ScenePool(TManager& resourceManager, std::string templateAddress, Engine::Scene::Transform* defaultContainer,
+              Engine::Scene::Transform* activeContainer, int maxSize, int startSize, bool parentIsDebug,
+              bool useExistedContainer)
+        : _state(std::make_shared<State>())
+    {
+        State& s = *_state;
+        s.Address = templateAddress;
+        s.ActiveContainer = parentIsDebug ? nullptr : activeContainer;
+        s.StartSize = startSize;
+        s.MaxSize = maxSize;
+        s.UseExistedContainer = useExistedContainer;
+        if (useExistedContainer) {
+            s.DefaultContainer = defaultContainer;
+        } else {
+            auto& container = Engine::Scene::GameObject::Create(
+                templateAddress + " [Pool]", defaultContainer,
+                Ui ? Engine::Scene::GameObject::TransformKind::Rect : Engine::Scene::GameObject::TransformKind::Plain);
+            container.GetTransform().SetLocalPosition(glm::vec3(0.0f));
+            if constexpr (Ui) {
+                if (auto* rect = container.GetRectTransform()) {
+                    UITools::Normalize(*rect);
+                }
+            }
+            s.OwnContainer = container;
+            s.DefaultContainer = &container.GetTransform();
+        }
+        Engine::Async::FireAndForget(
+            Load(_state, resourceManager.template LoadResourceAsync<T>(std::move(templateAddress), {})));
+    }
+
+    // A load still running when its pool goes makes nothing, and gets still waiting fail.
+    ~ScenePool() override { _state->Disposed = true; }
+    ScenePool(const ScenePool&) = delete;
+    ScenePool& operator=(const ScenePool&) = delete;
+
+    bool IsReady() const { return _state->Pool != nullptr; }
+    bool IsDisposed() const { return _state->Disposed; }
+    // The load's error, when the template could not be loaded.
+    const std::optional<std::string>& LoadError() const { return _state->LoadError; }
+    Engine::Scene::Transform* DefaultContainer() const { return _state->DefaultContainer.Get(); }
+    int ActiveCount() const { return static_cast<int>(_state->ActiveObjects.size()); }
+    int KeptCount() const { return _state->Pool ? _state->Pool->CountInactive() : 0; }
+
+    // Completes at once when the pool is ready, else in the first frame in which it is; fails with
+    // PoolUnavailableError when the template could not be loaded or the pool is disposed first.
+    Engine::Async::Task<T*> Get() { return GetFrom(_state); }
+
+    void Release(T* obj)
+    {
+        if (obj == nullptr || !obj->IsAlive()) {
+            return;
+        }
+        State& s = *_state;
+        if (s.Pool == nullptr) {
+            return;
+        }
+        const auto active = std::find_if(s.ActiveObjects.begin(), s.ActiveObjects.end(),
+                                         [obj](const Ref& ref) { return ref.Get() == obj; });
+        if (active == s.ActiveObjects.end()) {
+            // Released already, or never handed out by this pool: keeping it would hand it out twice.
+            Engine::Core::Log::Error("[Object pool] '{0}': release of '{1}' that the pool has not handed out, ignored",
+                                     s.Address, obj->GetGameObject().Name());
+            return;
+        }
+        s.Pool->Release(Ref(obj));
+    }
+
+    void Release(Engine::Scene::Component* view) override
+    {
+        if (auto* typed = dynamic_cast<T*>(view)) {
+            Release(typed);
+        }
+    }
+
+    void ReleaseAll()
+    {
+        State& s = *_state;
+        if (s.Pool != nullptr) {
+            const auto copy = s.ActiveObjects;
+            for (const Ref& instance : copy) {
+                s.Pool->Release(instance);
+            }
+        }
+        s.ActiveObjects.clear();
+    }
+
+    // Ends the pool's use. A pool still loading is marked disposed, so its late load makes nothing.
+    void DisposePool()
+    {
+        State& s = *_state;
+        ReleaseAll();
+        s.Disposed = true;
+        if (!s.UseExistedContainer && s.OwnContainer) {
+            Engine::Scene::GameObject::Destroy(s.OwnContainer.Get());
+        }
+        if (s.Pool != nullptr) {
+            s.Pool->Clear();
+        }
+    }
+
+protected:
+    void ForEachActive(const std::function<void(T*)>& action)
+    {
+        for (const Ref& instance : _state->ActiveObjects) {
+            action(instance.Get());
+        }
+    }
+
+private:
+    struct State {
+        std::string Address;
+        std::unique_ptr<Engine::Scene::ObjectPool<Ref>> Pool;
+        std::shared_ptr<T> Template;
+        Engine::Scene::WeakRef<Engine::Scene::Transform> ActiveContainer;
+        Engine::Scene::WeakRef<Engine::Scene::Transform> DefaultContainer;
+        Engine::Scene::WeakRef<Engine::Scene::GameObject> OwnContainer;
+        int StartSize = 0;
+        int MaxSize = 0;
+        bool UseExistedContainer = false;
+        bool Disposed = false;
+        std::optional<std::string> LoadError;
+        std::vector<Ref> ActiveObjects;
+    };
+
+    static void Forget(State& s, const Ref& instance)
+    {
+        const auto it = std::find(s.ActiveObjects.begin(), s.ActiveObjects.end(), instance);
+        if (it != s.ActiveObjects.end()) {
+            s.ActiveObjects.erase(it);
+        }
+    }
+
+    static void MakePool(const std::shared_ptr<State>& shared)
+    {
+        State* s = shared.get();
+        s->Pool = std::make_unique<Engine::Scene::ObjectPool<Ref>>(
+            [s]() -> Ref {
+                T& copy = Engine::Serialize::Instantiate(*s->Template, s->DefaultContainer.Get());
+                copy.GetGameObject().SetActive(false);
+                return Ref(copy);
+            },
+            [s](const Ref& instance) {
+                T* obj = instance.Get();
+                if (obj == nullptr) {
+                    return;
+                }
+                s->ActiveObjects.push_back(instance);
+                auto& object = obj->GetGameObject();
+                object.SetActive(true);
+                if (auto* active = s->ActiveContainer.Get()) {
+                    object.GetTransform().SetParent(active, true);
+                }
+                if constexpr (Ui) {
+                    auto& transform = object.GetTransform();
+                    transform.SetLocalScale(s->Template->GetGameObject().GetTransform().LocalScale());
+                    glm::vec3 local = transform.LocalPosition();
+                    local.z = 0.0f;
+                    transform.SetLocalPosition(local);
+                }
+            },
+            [s](const Ref& instance) {
+                if (T* obj = instance.Get()) {
+                    auto& object = obj->GetGameObject();
+                    object.SetActive(false);
+                    if (s->ActiveContainer.Get() != nullptr && s->DefaultContainer.Get() != nullptr) {
+                        object.GetTransform().SetParent(s->DefaultContainer.Get(), true);
+                    }
+                }
+                Forget(*s, instance);
+            },
+            // An instance past the maximum is forgotten, not destroyed: it stays inactive in the scene.
+            [s](const Ref& instance) { Forget(*s, instance); }, static_cast<std::size_t>(std::max(s->StartSize, 0)),
+            s->MaxSize);
+    }
+
+    static Engine::Async::Task<void> Load(std::shared_ptr<State> state, Engine::Async::Task<std::shared_ptr<T>> load)
+    {
+        std::shared_ptr<T> loaded;
+        try {
+            loaded = co_await load;
+        } catch (const std::exception& error) {
+            state->LoadError = error.what();
+        }
+        if (state->Disposed) {
+            co_return;
+        }
+        if (state->LoadError || loaded == nullptr) {
+            if (!state->LoadError) {
+                state->LoadError = "no template";
+            }
+            Engine::Core::Log::Error("[Object pool] '{0}': the template could not be loaded: {1}", state->Address,
+                                     *state->LoadError);
+            co_return;
+        }
+        state->Template = std::move(loaded);
+        MakePool(state);
+    }
+
+    static Engine::Async::Task<T*> GetFrom(std::shared_ptr<State> state)
+    {
+        for (;;) {
+            if (state->Disposed) {
+                throw PoolUnavailableError("[Object pool] '" + state->Address + "': the pool is disposed");
+            }
+            if (state->LoadError) {
+                throw PoolUnavailableError("[Object pool] '" + state->Address +
+                                           "': the template could not be loaded: " + *state->LoadError);
+            }
+            if (state->Pool != nullptr) {
+                break;
+            }
+            co_await Engine::Async::NextFrame();
+        }
+        // A kept instance destroyed behind the pool's back is skipped.
+        for (;;) {
+            Ref instance = state->Pool->Get();
+            if (T* obj = instance.Get()) {
+                co_return obj;
+            }
+        }
+    }
+
+    std::shared_ptr<State> _state;
+};
+
+} // namespace Detail
+
+} // namespace Orv::Ecs

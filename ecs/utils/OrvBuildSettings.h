@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Orv::Ecs {
+
+// What the build stamps into the "BuildSettings" resource.
+struct OrvBuildSettings {
+    static inline const std::string FileName = "BuildSettings";
+    static inline const std::string FilePath = "/Resources/" + FileName + ".json";
+
+    int VersionCode = 0;
+
+    // Reads the resource's JSON object: "VersionCode" is taken, other members are ignored, a missing one
+    // leaves 0. Raises std::runtime_error for text that is not a JSON object or a code that is not an integer.
+    static OrvBuildSettings FromJson(std::string_view text);
+    // The application's version, as the project declares it.
+    static std::string ApplicationVersion();
+};
+
+} // namespace Orv::Ecs

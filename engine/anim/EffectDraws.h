@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Engine::Render {
+struct RenderFrame;
+}
+
+namespace Engine::Anim {
+
+// Adds the effects of the running scene to a frame the scene renderer collected: the line renderers with
+// at least two points and the live particles, each on its object's layer.
+void CollectEffectDraws(Render::RenderFrame& frame);
+
+} // namespace Engine::Anim

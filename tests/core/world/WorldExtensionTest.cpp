@@ -1,0 +1,222 @@
+#include "core/config/ConfigJson.h"
+#include "core/services/PlayAudioRequest.h"
+#include "core/services/PlayMusicRequest.h"
+#include "core/services/PlayUiSoundRequest.h"
+#include "core/world/EffectRequest.h"
+#include "core/world/WorldExtension.h"
+#include "ecs/EcsExtensions.h"
+#include "ecs/events/PackedEventComponent.h"
+#include "ecs/links/TransformComponent.h"
+#include "ecs/shared/AbilityComponent.h"
+#include "ecs/shared/BasicAbilityComponent.h"
+#include "ecs/shared/CriticalStrikeDealer.h"
+#include "ecs/shared/DamageDealerComponent.h"
+#include "ecs/shared/DamageMultiplierComponent.h"
+#include "ecs/shared/ExperienceComponent.h"
+#include "ecs/shared/HealthChangedRequest.h"
+#include "ecs/shared/HealthComponent.h"
+#include "ecs/shared/HealthViewLinkComponent.h"
+#include "ecs/shared/LevelComponent.h"
+#include "ecs/shared/LevelDataComponent.h"
+#include "ecs/shared/LevelViewComponent.h"
+#include "ecs/shared/PlayerAbilityFlag.h"
+#include "ecs/shared/PlayerComponent.h"
+#include "ecs/shared/ResourceComponent.h"
+#include "ecs/shared/SpeedComponent.h"
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessBackend.h"
+#include "engine/scene/GameObject.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Orv::Core;
+using namespace Orv::Ecs;
+using Engine::Ecs::Include;
+using nlohmann::json;
+using Orv::Core::WorldExtension;
+
+class RecordingExperienceView final : public ExperienceView {
+public:
+    void SetupLevel(int level, int minExp, int nextLevelExp) override
+    {
+        Calls.push_back({level, minExp, nextLevelExp});
+    }
+    std::vector<std::vector<int>> Calls;
+};
+
+class CharacterLevelUpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        json levels = json::array();
+        levels.push_back({{"_level", 1}, {"_expForLevel", 0}, {"_health", 100}, {"_movementSpeed", 2.0},
+                          {"_criticalChance", 0.1}, {"_critDamage", 1.5}, {"_damage", 10}, {"_maxDistance", 5.0},
+                          {"_abilitiesDamageMultiplier", 1.0}});
+        levels.push_back({{"_level", 2}, {"_expForLevel", 10}, {"_health", 120}, {"_movementSpeed", 2.5},
+                          {"_criticalChance", 0.2}, {"_critDamage", 1.75}, {"_damage", 14}, {"_maxDistance", 6.0},
+                          {"_abilitiesDamageMultiplier", 1.25}});
+        levels.push_back({{"_level", 3}, {"_expForLevel", 30}, {"_health", 150}, {"_movementSpeed", 3.0},
+                          {"_criticalChance", 0.25}, {"_critDamage", 2.0}, {"_damage", 20}, {"_maxDistance", 7.0},
+                          {"_abilitiesDamageMultiplier", 1.5}});
+        ConfigJsonContext context([](const std::string& address) -> json { throw ConfigError("no asset " + address); });
+        _character = context.ReadDocument<CharacterConfig>(
+            json{{"Id", "hero"}, {"CritForLevelContant", 0.5}, {"_levels", levels}}, "Test/Hero");
+
+        _heroView = &Engine::Scene::GameObject::Create("Hero");
+        _heroView->GetTransform().SetPosition({4, 0, 2});
+        _hero = _world->NewEntity();
+        EcsExtensions::AddComponent<PlayerComponent>(_hero, _world);
+        EcsExtensions::AddComponent<LevelComponent>(_hero, _world).Value = 1;
+        EcsExtensions::AddComponent<ExperienceComponent>(_hero, _world);
+        EcsExtensions::AddComponent<HealthViewLinkComponent>(_hero, _world);
+        EcsExtensions::AddComponent<TransformComponent>(_hero, _world).Transform.Reset(&_heroView->GetTransform());
+        EcsExtensions::AddComponent<HealthComponent>(_hero, _world) = HealthComponent{100.0f, 70.0f};
+        EcsExtensions::AddComponent<SpeedComponent>(_hero, _world);
+
+        _basic = _world->NewEntity();
+        EcsExtensions::AddComponent<BasicAbilityComponent>(_basic, _world);
+        EcsExtensions::AddComponent<AbilityComponent>(_basic, _world);
+        EcsExtensions::AddComponent<PlayerAbilityFlag>(_basic, _world);
+        EcsExtensions::AddComponent<DamageDealerComponent>(_basic, _world);
+        EcsExtensions::AddComponent<CriticalStrikeDealer>(_basic, _world);
+        _ability = _world->NewEntity();
+        EcsExtensions::AddComponent<AbilityComponent>(_ability, _world);
+        EcsExtensions::AddComponent<PlayerAbilityFlag>(_ability, _world);
+        EcsExtensions::AddComponent<DamageMultiplierComponent>(_ability, _world);
+
+        _experience = _world->NewEntity();
+        EcsExtensions::AddComponent<ResourceComponent>(_experience, _world) = ResourceComponent{"exp", 5};
+        EcsExtensions::AddComponent<LevelViewComponent>(_experience, _world).View = &_view;
+    }
+
+    int Level() { return EcsExtensions::GetComponent<LevelComponent>(_hero, _world).Value; }
+    const ExperienceComponent& Bounds() { return EcsExtensions::GetComponent<ExperienceComponent>(_hero, _world); }
+    int Exp() { return EcsExtensions::GetComponent<ResourceComponent>(_experience, _world).Value; }
+    int Effects() { return _world->GetStore<EffectRequest>().Count(); }
+
+    Engine::App::Application _app{std::make_unique<Engine::App::HeadlessBackend>(0.1)};
+    std::shared_ptr<Engine::Ecs::World> _owner = Engine::Ecs::World::Create();
+    Engine::Ecs::World* _world = _owner.get();
+    std::shared_ptr<CharacterConfig> _character;
+    Engine::Scene::GameObject* _heroView = nullptr;
+    RecordingExperienceView _view;
+    std::int32_t _hero = 0;
+    std::int32_t _basic = 0;
+    std::int32_t _ability = 0;
+    std::int32_t _experience = 0;
+};
+
+TEST_F(CharacterLevelUpTest, RisesToTheTopLevelAndStaysThere)
+{
+    EXPECT_EQ(WorldExtension::CharacterLevelUp(_world, *_character, _experience, false), 11);
+    EXPECT_EQ(Level(), 2);
+    EXPECT_EQ(Bounds().MinExp, 10);
+    EXPECT_EQ(Bounds().NextLevelExp, 30);
+    EXPECT_EQ(Exp(), 11);
+    const auto& health = EcsExtensions::GetComponent<HealthComponent>(_hero, _world);
+    EXPECT_EQ(health.MaxValue, 120.0f);
+    EXPECT_EQ(health.Value, 90.0f) << "30 missing of 100 stays 30 missing of 120";
+    EXPECT_EQ(EcsExtensions::GetComponent<SpeedComponent>(_hero, _world).Speed, 2.5f);
+    EXPECT_EQ(EcsExtensions::GetComponent<DamageDealerComponent>(_basic, _world).Damage, 14.0f);
+    EXPECT_EQ(EcsExtensions::GetComponent<BasicAbilityComponent>(_basic, _world).MaxDistance, 6.0f);
+    EXPECT_FLOAT_EQ(EcsExtensions::GetComponent<CriticalStrikeDealer>(_basic, _world).CritChance, 0.2f + 2 * 0.5f);
+    EXPECT_FLOAT_EQ(EcsExtensions::GetComponent<CriticalStrikeDealer>(_basic, _world).CritDamage, 1.75f + 2 * 0.5f);
+    EXPECT_EQ(EcsExtensions::GetComponent<DamageMultiplierComponent>(_ability, _world).Multiplier, 1.25f);
+    EXPECT_EQ(_world->GetStore<HealthChangedRequest>().Count(), 1);
+    EXPECT_EQ(_world->GetStore<PackedEventComponent>().Count(), 1) << "OnLevelUpEvent on its way to the hero";
+    ASSERT_EQ(Effects(), 1);
+    const auto& effect = EcsExtensions::GetComponent<EffectRequest>(
+        _world->GetFilter<Include<EffectRequest>>().First(), _world);
+    EXPECT_EQ(effect.Type, EffectType::PlayerLevelUp);
+    EXPECT_EQ(effect.Position, glm::vec3(4, 0, 2));
+    EXPECT_EQ(effect.Parent.Get(), &_heroView->GetTransform());
+
+    WorldExtension::CharacterLevelUp(_world, *_character, _experience, false);
+    EXPECT_EQ(Level(), 3);
+    EXPECT_EQ(Bounds().NextLevelExp, 30) << "at the top the last threshold again";
+
+    EXPECT_EQ(WorldExtension::CharacterLevelUp(_world, *_character, _experience, false), 31);
+    EXPECT_EQ(Level(), 3);
+    EXPECT_EQ(Bounds().MinExp, 30);
+    EXPECT_EQ(Effects(), 3) << "the effect plays at the top too";
+    EXPECT_EQ(_view.Calls, (std::vector<std::vector<int>>{{2, 10, 30}, {3, 30, 30}, {3, 30, 30}}));
+}
+
+TEST_F(CharacterLevelUpTest, ResetPutsTheHeroOnLevelOneWithNoExperience)
+{
+    WorldExtension::CharacterLevelUp(_world, *_character, _experience, false);
+    EXPECT_EQ(WorldExtension::CharacterLevelUp(_world, *_character, _experience, true), 0);
+    EXPECT_EQ(Level(), 1);
+    EXPECT_EQ(Bounds().MinExp, 0);
+    EXPECT_EQ(Bounds().NextLevelExp, 10);
+    EXPECT_EQ(Exp(), 0);
+    EXPECT_EQ(EcsExtensions::GetComponent<HealthComponent>(_hero, _world).MaxValue, 100.0f);
+
+    _world->DeleteEntity(_hero);
+    EXPECT_EQ(WorldExtension::CharacterLevelUp(_world, *_character, _experience, false), std::nullopt);
+}
+
+TEST(WaveLookupTest, CurrentWaveAndAClearErrorPastTheLastOne)
+{
+    auto owner = Engine::Ecs::World::Create();
+    auto* world = owner.get();
+    LevelConfig level;
+    level.Waves = {std::make_shared<WaveConfig>(), std::make_shared<WaveConfig>()};
+    auto& filter = world->GetFilter<Include<LevelDataComponent>>();
+    auto& data = EcsExtensions::CreateEntityWith<LevelDataComponent>(world);
+    data.LevelId = "Level_3";
+    data.WavePassed = 1;
+    EXPECT_EQ(&WorldExtension::GetCurrentWaveConfig(world, level, filter), level.Waves[1].get());
+    EXPECT_EQ(WorldExtension::GetCurrentWaveNumber(world, filter), 2);
+
+    EcsExtensions::GetComponent<LevelDataComponent>(filter.First(), world).WavePassed = 2;
+    try {
+        WorldExtension::GetCurrentWaveConfig(world, level, filter);
+        ADD_FAILURE() << "no error";
+    } catch (const WaveIndexError& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find("index 2"), std::string::npos) << text;
+        EXPECT_NE(text.find("'Level_3'"), std::string::npos) << text;
+    }
+}
+
+TEST(AudioRequestTest, EmptyKeysCreateNothing)
+{
+    auto owner = Engine::Ecs::World::Create();
+    auto* world = owner.get();
+    WorldExtension::PlayAudio(world, "", {1, 2, 3});
+    WorldExtension::PlayMusic(world, "");
+    EXPECT_EQ(world->GetAliveEntitiesCount(), 0);
+    WorldExtension::PlayAudio(world, "hit", {1, 2, 3});
+    WorldExtension::PlayMusic(world, "battle");
+    WorldExtension::PlayUiSound(world, SoundType::Click);
+    const auto audio = world->GetFilter<Include<PlayAudioRequest>>().First();
+    EXPECT_EQ(EcsExtensions::GetComponent<PlayAudioRequest>(audio, world).ClipKey, "hit");
+    EXPECT_EQ(EcsExtensions::GetComponent<PlayAudioRequest>(audio, world).Position, glm::vec3(1, 2, 3));
+    EXPECT_EQ(world->GetStore<PlayMusicRequest>().Count(), 1);
+    EXPECT_EQ(world->GetStore<PlayUiSoundRequest>().Count(), 1);
+}
+
+TEST(ParticleEffectTest, AddressFormsLeaveTheTypeNone)
+{
+    Engine::App::Application app{std::make_unique<Engine::App::HeadlessBackend>(0.1)};
+    auto owner = Engine::Ecs::World::Create();
+    auto& parent = Engine::Scene::GameObject::Create("Parent");
+    parent.GetTransform().SetPosition({1, 2, 3});
+    WorldExtension::PlayParticleEffect(owner.get(), "Effects/Smoke", parent.GetTransform());
+    const auto& request = EcsExtensions::GetComponent<EffectRequest>(
+        owner->GetFilter<Include<EffectRequest>>().First(), owner.get());
+    EXPECT_EQ(request.Type, EffectType::None);
+    EXPECT_EQ(request.EffectPath, "Effects/Smoke");
+    EXPECT_EQ(request.Position, glm::vec3(1, 2, 3));
+    EXPECT_EQ(request.Rotation, glm::quat(1, 0, 0, 0));
+}
+
+} // namespace
