@@ -11,6 +11,8 @@
 #include "engine/async/Awaitables.h"
 #include "engine/async/FireAndForget.h"
 #include "engine/ecs/SystemGroup.h"
+#include "core/profiles/MetaProfileManager.h"
+#include "core/profiles/PlayerProfileManager.h"
 #include "core/services/InternetConnectionManager.h"
 #include "core/services/PurchaseManager.h"
 #include "core/services/SettingsManager.h"
@@ -34,6 +36,8 @@ void GlobalMapWorldStarter::Fields(Engine::Serialize::FieldVisitor& visitor)
     visitor.Inject("AnalyticsManager", _analyticsManager);
     visitor.Inject("AudioManager", _audioManager);
     visitor.Inject("InternetConnectionManager", _internetConnectionManager);
+    visitor.Inject("PlayerProfileManager", _playerProfileManager);
+    visitor.Inject("MetaProfileManager", _metaProfileManager);
     visitor.Inject("PurchaseManager", _purchaseManager);
     visitor.Inject("ScreenController", _screenController);
     visitor.Inject("LoadingScreen", _loadingScreen);
@@ -60,17 +64,19 @@ Engine::Async::Task<> GlobalMapWorldStarter::StartWorld(GlobalMapWorldStarter* s
     }
     auto& shared = *(self->_sharedData = std::make_unique<SharedData>());
     shared.GlobalConfigStorage = self->_configManager->Configs().get();
+    shared.PlayerProfileManager = self->_playerProfileManager;
+    shared.MetaProfileManager = self->_metaProfileManager;
     shared.AnalyticsManager = self->_analyticsManager;
     shared.InternetConnectionManager = self->_internetConnectionManager;
     shared.ScreenController = self->_screenController;
     shared.Loading = self->_loadingScreen;
     shared.PurchaseManager = self->_purchaseManager;
     shared.SettingsManager = self->_settingsManager;
-    // The level to play: the meta profile's once it is part of the build, the first level until then.
     std::string actualLevel;
-    if (shared.GlobalConfigStorage->LevelHolderConfig) {
-        if (const auto* first = shared.GlobalConfigStorage->LevelHolderConfig->FirstLevel()) {
-            actualLevel = first->LevelId;
+    if (self->_metaProfileManager != nullptr) {
+        self->_metaProfileManager->LoadData();
+        if (const auto* level = self->_metaProfileManager->GetActualLevel({})) {
+            actualLevel = level->LevelId;
         }
     }
     self->_systems = std::make_unique<Engine::Ecs::SystemGroup>(Engine::Ecs::World::Create(), &shared);

@@ -23,6 +23,8 @@ class ConfigManager;
 class GameManager;
 class GlobalMapController;
 class InternetConnectionManager;
+class MetaProfileManager;
+class PlayerProfileManager;
 class PurchaseManager;
 class SettingsManager;
 
@@ -47,6 +49,8 @@ private:
     AnalyticsManager* _analyticsManager = nullptr;
     AudioManager* _audioManager = nullptr;
     InternetConnectionManager* _internetConnectionManager = nullptr;
+    PlayerProfileManager* _playerProfileManager = nullptr;
+    MetaProfileManager* _metaProfileManager = nullptr;
     PurchaseManager* _purchaseManager = nullptr;
     Orv::Ui::ScreenController* _screenController = nullptr;
     Orv::Ui::LoadingScreen* _loadingScreen = nullptr;

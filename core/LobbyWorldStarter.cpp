@@ -3,6 +3,8 @@
 #include "core/config/ConfigManager.h"
 #include "core/services/AnalyticsManager.h"
 #include "engine/ecs/SystemGroup.h"
+#include "core/profiles/MetaProfileManager.h"
+#include "core/profiles/PlayerProfileManager.h"
 #include "core/services/InternetConnectionManager.h"
 #include "core/services/PurchaseManager.h"
 #include "core/services/SettingsManager.h"
@@ -23,6 +25,8 @@ void LobbyWorldStarter::Fields(Engine::Serialize::FieldVisitor& visitor)
     visitor.Inject("ConfigManager", _configManager);
     visitor.Inject("AnalyticsManager", _analyticsManager);
     visitor.Inject("InternetConnectionManager", _internetConnectionManager);
+    visitor.Inject("PlayerProfileManager", _playerProfileManager);
+    visitor.Inject("MetaProfileManager", _metaProfileManager);
     visitor.Inject("PurchaseManager", _purchaseManager);
     visitor.Inject("ScreenController", _screenController);
     visitor.Inject("LoadingScreen", _loadingScreen);
@@ -36,12 +40,17 @@ void LobbyWorldStarter::Start()
     }
     _sharedData = std::make_unique<SharedData>();
     _sharedData->GlobalConfigStorage = _configManager != nullptr ? _configManager->Configs().get() : nullptr;
+    _sharedData->PlayerProfileManager = _playerProfileManager;
+    _sharedData->MetaProfileManager = _metaProfileManager;
     _sharedData->AnalyticsManager = _analyticsManager;
     _sharedData->InternetConnectionManager = _internetConnectionManager;
     _sharedData->ScreenController = _screenController;
     _sharedData->Loading = _loadingScreen;
     _sharedData->PurchaseManager = _purchaseManager;
     _sharedData->SettingsManager = _settingsManager;
+    if (_metaProfileManager != nullptr) {
+        _metaProfileManager->LoadData();
+    }
     _systems = std::make_unique<Engine::Ecs::SystemGroup>(Engine::Ecs::World::Create(), _sharedData.get());
     _systems->Add<Orv::Ui::ShowLobbyScreenSystem>();
     _systems->Add<Orv::Ui::ScreenSystem>();

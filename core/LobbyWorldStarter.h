@@ -18,6 +18,8 @@ namespace Orv::Core {
 class AnalyticsManager;
 class ConfigManager;
 class InternetConnectionManager;
+class MetaProfileManager;
+class PlayerProfileManager;
 class PurchaseManager;
 class SettingsManager;
 
@@ -38,6 +40,8 @@ private:
     ConfigManager* _configManager = nullptr;
     AnalyticsManager* _analyticsManager = nullptr;
     InternetConnectionManager* _internetConnectionManager = nullptr;
+    PlayerProfileManager* _playerProfileManager = nullptr;
+    MetaProfileManager* _metaProfileManager = nullptr;
     PurchaseManager* _purchaseManager = nullptr;
     Orv::Ui::ScreenController* _screenController = nullptr;
     Orv::Ui::LoadingScreen* _loadingScreen = nullptr;

@@ -7,6 +7,10 @@
 #include "core/config/GlobalConfigStorage.h"
 #include "core/config/LevelHolderConfig.h"
 #include "core/consent/SimulatedCmpService.h"
+#include "core/profiles/ConditionChecker.h"
+#include "core/profiles/MetaProfileManager.h"
+#include "core/profiles/PlayerProfileManager.h"
+#include "core/services/ApplicationActivityManager.h"
 #include "core/consent/UserConsentManager.h"
 #include "core/services/AnalyticsManager.h"
 #include "core/services/AssetResourceManager.h"
@@ -49,15 +53,15 @@ namespace Orv::Core {
 
 namespace {
 
-// What analytics events read of the other services. The activity record and the profiles are not part of
-// this build yet, so their figures start from zero and the level to play is the first configured one.
+// What analytics events read of the other services.
 class InstallerAnalyticsSources final : public IAnalyticsSources {
 public:
-    InstallerAnalyticsSources(const ConfigManager& configs, const InternetConnectionManager& connection)
-        : _configs(configs), _connection(connection)
+    InstallerAnalyticsSources(const ConfigManager& configs, const InternetConnectionManager& connection,
+                              const ApplicationActivityManager& activity, const MetaProfileManager& meta)
+        : _configs(configs), _connection(connection), _activity(activity), _meta(meta)
     {
     }
-    std::int64_t FullActivityTime() const override { return 0; }
+    std::int64_t FullActivityTime() const override { return _activity.FullActivityTime(); }
     int WavesPassed() const override { return 0; }
     std::vector<std::pair<std::string, int>> Resources() const override { return {}; }
     std::string SoftCurrencyKey() const override { return "Soft"; }
@@ -65,11 +69,11 @@ public:
     std::string TowerCurrencyKeyMask() const override { return "Tower"; }
     std::string ActualLevelId() const override
     {
-        const auto& configs = _configs.Configs();
-        if (!configs || !configs->LevelHolderConfig || configs->LevelHolderConfig->MapLevels().empty()) {
+        if (!_configs.Configs()) {
             return {};
         }
-        return configs->LevelHolderConfig->MapLevels().front();
+        const auto* level = _meta.GetActualLevel({});
+        return level != nullptr ? level->LevelId : std::string();
     }
     DeviceFacts Device() const override
     {
@@ -88,6 +92,8 @@ public:
 private:
     const ConfigManager& _configs;
     const InternetConnectionManager& _connection;
+    const ApplicationActivityManager& _activity;
+    const MetaProfileManager& _meta;
 };
 
 } // namespace
@@ -150,7 +156,13 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
         throw std::runtime_error("[ProjectInstaller]: the game manager's template holds no GameManager");
     }
     Services::Bind(*_gameManager);
-    // 4 to 6: the profiles and the activity record join when their services do.
+    // 4 to 6.
+    _metaProfileManager = std::make_unique<MetaProfileManager>(*_configManager, prefs);
+    Services::Bind(*_metaProfileManager);
+    _playerProfileManager = std::make_unique<PlayerProfileManager>(*_configManager, prefs);
+    Services::Bind(*_playerProfileManager);
+    _applicationActivityManager = std::make_unique<ApplicationActivityManager>(prefs);
+    Services::Bind(*_applicationActivityManager);
     // 7.
     auto* configManager = _configManager.get();
     _tutorialManager = std::make_unique<Orv::Tutorial::TutorialManager>(
@@ -171,7 +183,8 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     Services::Bind(*_tutorialManager);
     // 12 comes before 8: the analytics figures read the connection.
     _internetConnectionManager = std::make_unique<InternetConnectionManager>(platform);
-    _analyticsSources = std::make_unique<InstallerAnalyticsSources>(*_configManager, *_internetConnectionManager);
+    _analyticsSources = std::make_unique<InstallerAnalyticsSources>(*_configManager, *_internetConnectionManager,
+                                                                     *_applicationActivityManager, *_metaProfileManager);
     // 8, 9.
     const auto keys = Engine::Services::ServiceKeys::Load(_options.AssetsRoot / "Resources" / "BuildSettings.json");
     _analyticsManager = std::make_unique<AnalyticsManager>(prefs, *_analyticsSources, *_analyticsService,
@@ -195,7 +208,9 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     Services::Bind(*_purchaseManager);
     _vibrationManager = std::make_unique<VibrationManager>(platform);
     Services::Bind(*_vibrationManager);
-    // 15, the condition checker, joins with the profiles.
+    // 15.
+    _conditionChecker = std::make_unique<ConditionChecker>(*_metaProfileManager, *_playerProfileManager);
+    Services::Bind(*_conditionChecker);
     // 16 to 18.
     _audioAssets = std::make_unique<EngineAudioAssets>(audio);
     _audioAssets->RegisterSourceTemplate("Audio/MusicSource", {"Music", 1.0f, 0.0f});
@@ -242,6 +257,9 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     services.TutorialManager = _tutorialManager.get();
     services.SocialSdkManager = _socialSdkManager.get();
     services.Platform = &platform;
+    auto* activity = _applicationActivityManager.get();
+    services.UpdateActivityTime = [activity](bool paused) { activity->UpdateActivityTime(paused); };
+    services.SaveActivityData = [activity] { activity->SaveActivityData(); };
     services.StartConsentFlow = [](std::function<void()> finished) {
         Permisa::UserConsentManager::Instance().StartFlow(std::move(finished));
     };

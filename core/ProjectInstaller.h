@@ -44,6 +44,10 @@ class SimulatedCmpService;
 namespace Orv::Core {
 
 class AnalyticsManager;
+class ApplicationActivityManager;
+class ConditionChecker;
+class MetaProfileManager;
+class PlayerProfileManager;
 class AssetResourceManager;
 class AssetsPrewarmService;
 class AudioManager;
@@ -106,13 +110,17 @@ private:
     std::unique_ptr<Engine::Services::LocalStorePurchaseService> _purchaseService;
     std::unique_ptr<Engine::UI::Localization> _localization;
     std::unique_ptr<EngineAudioAssets> _audioAssets;
-    std::unique_ptr<IAnalyticsSources> _analyticsSources;
     std::unique_ptr<Permisa::SimulatedCmpService> _cmp;
 
     std::unique_ptr<AssetResourceManager> _resourceManager;
     std::unique_ptr<ConfigManager> _configManager;
     GameManager* _gameManager = nullptr;
+    std::unique_ptr<MetaProfileManager> _metaProfileManager;
+    std::unique_ptr<PlayerProfileManager> _playerProfileManager;
+    std::unique_ptr<ApplicationActivityManager> _applicationActivityManager;
+    std::unique_ptr<ConditionChecker> _conditionChecker;
     std::unique_ptr<Orv::Tutorial::TutorialManager> _tutorialManager;
+    std::unique_ptr<IAnalyticsSources> _analyticsSources;
     std::unique_ptr<AnalyticsManager> _analyticsManager;
     std::unique_ptr<SocialSdkManager> _socialSdkManager;
     Orv::Ui::ScreenController* _screenController = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/config/GlobalConfigStorage.h"
 #include "core/config/LevelHolderConfig.h"
+#include "core/profiles/MetaProfileManager.h"
 #include "core/services/SharedData.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/Button.h"
@@ -38,9 +39,10 @@ void GlobalMapScreen::Init(Engine::Ecs::World* screenWorld, Engine::Ecs::PackedE
         !_sharedData->GlobalConfigStorage->LevelHolderConfig) {
         return;
     }
-    // The level to play: the meta profile's once it is part of the build, the first level until then.
     const auto& levels = *_sharedData->GlobalConfigStorage->LevelHolderConfig;
-    const auto* current = levels.FirstLevel();
+    const auto* current = _sharedData->MetaProfileManager != nullptr
+                              ? _sharedData->MetaProfileManager->GetActualLevel({})
+                              : levels.FirstLevel();
     if (current == nullptr) {
         return;
     }

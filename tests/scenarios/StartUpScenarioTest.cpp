@@ -143,6 +143,9 @@ TEST_F(StartUpScenario, BootingAnotherSceneSkipsConsentAndHidesTheCover)
 {
     Scenario::GameRun game(dataFolder, 1);
     auto& loading = game.Installer().Loading();
+    // Focus lost while start-up still runs: the activity record is saved at once.
+    game.app.NotifyFocus(false);
+    EXPECT_TRUE(game.app.Prefs().HasKey("application_activity_key"));
     ASSERT_TRUE(game.RunUntil([&] { return game.Installer().Game().Inited(); }));
     EXPECT_FLOAT_EQ(loading.Progress(), 1.0f);
     ASSERT_TRUE(game.RunUntil([&] { return !loading.GetGameObject().ActiveSelf(); }, 10));
