@@ -4,6 +4,8 @@
 #include "core/GameManager.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
+#include "engine/assets/AssetManager.h"
+#include "engine/assets/AssetPaths.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioDevice.h"
@@ -31,7 +33,8 @@ namespace Scenario {
 // The real game, headless, on a data folder of its own: what `orv --headless` runs, with a finger.
 class GameRun {
 public:
-    GameRun(const std::filesystem::path& dataFolder, int sceneIndex)
+    GameRun(const std::filesystem::path& dataFolder, int sceneIndex,
+            const std::filesystem::path& assetsRoot = ORV_ASSETS_DIR)
         : app(std::make_unique<Engine::App::HeadlessBackend>()),
           platform({.Quit = [this] { app.Quit(); },
                     .TargetFrameRateChanged = {},
@@ -49,14 +52,15 @@ public:
         ui.Attach(app.Loop());
         audio = std::make_unique<Engine::Audio::AudioEngine>(
             std::make_unique<Engine::Audio::NullAudioDevice>(),
-            Engine::Audio::AudioMixer::FromFile(std::string(ORV_ASSETS_DIR) + "/Audio/Mixer.json"), ORV_ASSETS_DIR);
-        boot = std::make_unique<Orv::Core::GameBoot>(app, platform, *audio, ORV_ASSETS_DIR, sceneIndex);
+            Engine::Audio::AudioMixer::FromFile((assetsRoot / "Audio/Mixer.json").string()), assetsRoot.string());
+        boot = std::make_unique<Orv::Core::GameBoot>(app, platform, *audio, assetsRoot, sceneIndex);
     }
     ~GameRun()
     {
         boot.reset();
         ui.Detach();
         Engine::Scene::SceneManager::Reset();
+        Engine::Assets::AssetPaths::SetRoot(ORV_ASSETS_DIR);
     }
 
     // Steps frames until the condition holds; false when it did not within the limit.

@@ -154,4 +154,28 @@ TEST_F(StartUpScenario, BootingAnotherSceneSkipsConsentAndHidesTheCover)
     EXPECT_NE(UiTestDriver::Find("ScreenController/UiRoot/LobbyScreen/Play"), nullptr);
 }
 
+TEST_F(StartUpScenario, AMissingTableStopsStartUpAtItsStepWithTheCoverUp)
+{
+    const auto assets = dataFolder / "assets";
+    std::filesystem::copy(ORV_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets / "Resources/Configs/enemies.txt");
+    Engine::Assets::AssetManager::Clear();
+    {
+        Engine::Core::LogCapture log;
+        Scenario::GameRun game(dataFolder, 0, assets);
+        auto& loading = game.Installer().Loading();
+        game.Run(600);
+        EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "[GameManager]: start-up step load_configs failed"));
+        EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "error finding config:"));
+        EXPECT_EQ(game.Installer().Game().FailedStep(), "load_configs");
+        EXPECT_FALSE(game.Installer().Game().Inited());
+        EXPECT_TRUE(loading.GetGameObject().ActiveSelf());
+        EXPECT_FLOAT_EQ(loading.Progress(), 0.15f);
+        EXPECT_EQ(UiTestDriver::Find("GdprDialog"), nullptr);
+    }
+    Engine::Assets::AssetManager::Clear();
+    EXPECT_EQ(TechnicalSteps(Scenario::AnalyticsEvents(dataFolder)),
+              (std::vector<std::string>{"1_start", "2_init_fb", "3_load_configs"}));
+}
+
 } // namespace
