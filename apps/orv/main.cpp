@@ -1,9 +1,9 @@
+#include "core/GameBoot.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/app/SdlBackend.h"
 #include "engine/app/SdlOffscreen.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
@@ -18,12 +18,10 @@
 #include "engine/audio/AudioAssetLoaders.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/RenderAssetLoaders.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputPointerSource.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
-#include "engine/render/RenderTestScene.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TtfTextMeasurer.h"
@@ -57,6 +55,7 @@ void UseDataFolder(Engine::App::Application& app, const std::string& dataDir)
 
 struct WindowRun {
     std::string Screenshot;
+    int Scene = 0;
     std::int64_t Frames = 0;
     int Width = 1280;
     int Height = 720;
@@ -96,7 +95,6 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
     Platform::DesktopPlatformServices platform({.Quit = [&app] { app.Quit(); },
                                                 .TargetFrameRateChanged = [&window](int fps) { window.SetTargetFrameRate(fps); },
                                                 .OpenInBrowser = {}});
-    platform.SetSleepTimeout(Platform::SleepTimeoutNeverSleep);
 
     Render::RegisterRenderAssetLoaders();
     Audio::RegisterAudioAssetLoaders();
@@ -113,17 +111,11 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
     Render::GlRenderer renderer(&text);
     Render::RenderAssets assets(ORV_DEFAULT_ASSETS_DIR);
     Render::SceneRenderer sceneRenderer(assets);
-    Render::RenderTestScene scene(assets);
     Render::RenderFrame frame;
 
     Audio::AudioEngine audio(OpenAudio(capture),
                              Audio::AudioMixer::FromFile(std::string(ORV_DEFAULT_ASSETS_DIR) + "/Audio/Mixer.json"),
                              ORV_DEFAULT_ASSETS_DIR);
-    Audio::AudioSource music(audio);
-    music.Clip = audio.LoadClip("Audio/Music/Loop");
-    music.Group = "Music";
-    music.Loop = true;
-    music.Play();
     app.AddQuitListener([] { Core::Log::Info("orv: window closed, shutting down"); });
 
     const std::int64_t frames = capture && run.Frames == 0 ? 1 : run.Frames;
@@ -148,7 +140,6 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
     };
     bool typing = false;
     app.Loop().Add(App::FramePhase::Update, [&] {
-        scene.Animate(Core::Time::TimeSinceStart());
         const bool focused = ui.Events().Focused() != nullptr;
         if (focused != typing) {
             typing = focused;
@@ -158,7 +149,6 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
     app.Loop().Add(App::FramePhase::Render, [&] {
         const glm::ivec2 size = window.DrawableSize();
         sceneRenderer.Collect(frame, size, &ui);
-        scene.AddEffects(frame, size, Core::Time::TimeSinceStart());
         renderer.Render(frame, size);
         if (const Camera::Camera* listener = Camera::Camera::Main()) {
             audio.SetListener(listener->GetTransform().Position(), listener->GetTransform().Right());
@@ -174,6 +164,7 @@ int RunWindow(const WindowRun& run, const std::string& dataDir)
             }
         }
     });
+    Orv::Core::GameBoot game(app, platform, audio, ORV_DEFAULT_ASSETS_DIR, run.Scene);
     app.Run(frames);
     UI::TextMetrics::SetMeasurer(nullptr);
     return result;
@@ -193,6 +184,8 @@ int main(int argc, char** argv)
     cli.add_option("--data", dataDir, "Folder for preferences and local data (default: $XDG_DATA_HOME/orv)");
     cli.add_option("--screenshot", run.Screenshot,
                    "Render --frames frames (default 1) offscreen and write the last one to this PNG file");
+    cli.add_option("--scene", run.Scene, "Boot this scene of the build list (0: the bootstrap scene, with consent)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--width", run.Width, "Window width in pixels")->check(CLI::Range(64, 8192));
     cli.add_option("--height", run.Height, "Window height in pixels")->check(CLI::Range(64, 8192));
     CLI11_PARSE(cli, argc, argv);
@@ -201,6 +194,16 @@ int main(int argc, char** argv)
         if (headless) {
             Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
             UseDataFolder(app, dataDir);
+            Engine::Platform::DesktopPlatformServices platform({.Quit = [&app] { app.Quit(); },
+                                                                .TargetFrameRateChanged = {},
+                                                                .OpenInBrowser = {}});
+            Engine::UI::UiSystem ui;
+            ui.Attach(app.Loop());
+            Engine::Audio::AudioEngine audio(
+                std::make_unique<Engine::Audio::NullAudioDevice>(),
+                Engine::Audio::AudioMixer::FromFile(std::string(ORV_DEFAULT_ASSETS_DIR) + "/Audio/Mixer.json"),
+                ORV_DEFAULT_ASSETS_DIR);
+            Orv::Core::GameBoot game(app, platform, audio, ORV_DEFAULT_ASSETS_DIR, run.Scene);
             return app.Run(run.Frames);
         }
         return RunWindow(run, dataDir);

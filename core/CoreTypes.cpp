@@ -1,0 +1,49 @@
+#include "core/CoreTypes.h"
+
+#include "core/GameManager.h"
+#include "core/GlobalMapCameraController.h"
+#include "core/GlobalMapController.h"
+#include "core/GlobalMapWorldStarter.h"
+#include "core/LobbyWorldStarter.h"
+#include "core/MapPoint.h"
+#include "core/consent/GDPRWindowController.h"
+#include "core/services/ServiceTypes.h"
+#include "engine/anim/AnimationTypes.h"
+#include "engine/audio/AudioSourceComponent.h"
+#include "engine/camera/CameraTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/serialize/TypeRegistry.h"
+#include "engine/ui/UiTypes.h"
+#include "ui/GlobalMapScreen.h"
+#include "ui/ScreenTypes.h"
+
+namespace Orv::Core {
+
+void RegisterCoreTypes()
+{
+    using Engine::Serialize::TypeRegistry;
+    Engine::UI::RegisterUiTypes();
+    Engine::Physics::RegisterPhysicsTypes();
+    Engine::Camera::RegisterCameraTypes();
+    Engine::Anim::RegisterAnimationTypes();
+    Engine::Render::MeshRenderer::Register();
+    Engine::Audio::AudioSourceComponent::Register();
+    RegisterServiceTypes();
+    Orv::Ui::RegisterScreenTypes();
+    TypeRegistry::RegisterComponent<Orv::Ui::GlobalMapScreen>("GlobalMapScreen");
+    TypeRegistry::RegisterEnum<MapPointState>("MapPointState", {{"UnAvailable", MapPointState::UnAvailable},
+                                                                {"Available", MapPointState::Available},
+                                                                {"Passed", MapPointState::Passed}});
+    TypeRegistry::RegisterRecord<MapPointStateMaterial>("MapPointStateMaterial");
+    TypeRegistry::RegisterRecord<Box>("Box");
+    TypeRegistry::RegisterComponent<GameManager>("GameManager");
+    TypeRegistry::RegisterComponent<LobbyWorldStarter>("LobbyWorldStarter");
+    TypeRegistry::RegisterComponent<GlobalMapWorldStarter>("GlobalMapWorldStarter");
+    TypeRegistry::RegisterComponent<GlobalMapController>("GlobalMapController");
+    TypeRegistry::RegisterComponent<MapPoint>("MapPoint");
+    TypeRegistry::RegisterComponent<GlobalMapCameraController>("GlobalMapCameraController");
+    TypeRegistry::RegisterComponent<Permisa::GDPRWindowController>("GDPRWindowController");
+}
+
+} // namespace Orv::Core

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/services/AnalyticsParams.h"
+#include "engine/async/Task.h"
+#include "engine/scene/Component.h"
+
+#include <functional>
+#include <string>
+
+namespace Engine::Platform {
+class IPlatformServices;
+}
+
+namespace Orv::Tutorial {
+class TutorialManager;
+}
+namespace Orv::Ui {
+class LoadingScreen;
+}
+
+namespace Orv::Core {
+
+class AnalyticsManager;
+class ApplicationActivityManager;
+class AssetsPrewarmService;
+class AudioManager;
+class ConfigManager;
+class PurchaseManager;
+class SocialSdkManager;
+
+// Runs the start-up sequence: analytics first, then the numbered technical steps shown as loading
+// progress, and the hand-over to the consent flow and the start scene. Inited tells the scene starters
+// that start-up is over.
+class GameManager final : public Engine::Scene::Component {
+public:
+    struct Services {
+        Orv::Ui::LoadingScreen* LoadingScreen = nullptr;
+        Orv::Core::PurchaseManager* PurchaseManager = nullptr;
+        Orv::Core::AnalyticsManager* AnalyticsManager = nullptr;
+        Orv::Core::ConfigManager* ConfigManager = nullptr;
+        Orv::Core::AssetsPrewarmService* PrewarmService = nullptr;
+        Orv::Core::AudioManager* AudioManager = nullptr;
+        Orv::Tutorial::TutorialManager* TutorialManager = nullptr;
+        Orv::Core::SocialSdkManager* SocialSdkManager = nullptr;
+        Engine::Platform::IPlatformServices* Platform = nullptr;
+        // The activity record's two callbacks; empty while no activity tracking is installed.
+        std::function<void(bool)> UpdateActivityTime;
+        std::function<void()> SaveActivityData;
+        // Starts the consent flow with its completion callback.
+        std::function<void(std::function<void()>)> StartConsentFlow;
+    };
+
+    static constexpr double StepDelaySeconds = 0.01;
+
+    void SetServices(Services services) { _services = std::move(services); }
+    bool Inited() const { return _inited; }
+    // The step that raised, when one did.
+    const std::string& FailedStep() const { return _failedStep; }
+
+    // The engine's application callbacks.
+    void OnApplicationPause(bool paused);
+    void OnApplicationFocus(bool focused);
+
+    const std::string& GlobalStorage() const { return _globalStorage; }
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
+
+protected:
+    void Start() override;
+
+private:
+    std::string _globalStorage;
+    std::string _inappConfig;
+    Services _services;
+    bool _inited = false;
+    std::string _failedStep;
+
+    void StartGame();
+    void TechStep(AnalyticsParams::TechStep step);
+    static Engine::Async::Task<> StartUp(GameManager* self);
+};
+
+} // namespace Orv::Core

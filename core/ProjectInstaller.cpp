@@ -1,0 +1,263 @@
+#include "core/ProjectInstaller.h"
+
+#include "core/CoreTypes.h"
+#include "core/GameAssetPlatform.h"
+#include "core/GameManager.h"
+#include "core/config/ConfigManager.h"
+#include "core/config/GlobalConfigStorage.h"
+#include "core/config/LevelHolderConfig.h"
+#include "core/consent/SimulatedCmpService.h"
+#include "core/consent/UserConsentManager.h"
+#include "core/services/AnalyticsManager.h"
+#include "core/services/AssetResourceManager.h"
+#include "core/services/AssetsPrewarmService.h"
+#include "core/services/AudioConfig.h"
+#include "core/services/AudioManager.h"
+#include "core/services/EngineAudioAssets.h"
+#include "core/services/IAnalyticsSources.h"
+#include "core/services/InternetConnectionManager.h"
+#include "core/services/NullAdController.h"
+#include "core/services/PurchaseManager.h"
+#include "core/services/SettingsManager.h"
+#include "core/services/SocialSdkManager.h"
+#include "core/services/SpriteManager.h"
+#include "core/services/VibrationManager.h"
+#include "engine/app/Application.h"
+#include "engine/assets/AssetManager.h"
+#include "engine/async/Task.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/IPlatformServices.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/serialize/Services.h"
+#include "engine/services/DesktopAnalyticsService.h"
+#include "engine/services/DesktopAttributionService.h"
+#include "engine/services/DesktopSocialService.h"
+#include "engine/services/LocalStorePurchaseService.h"
+#include "engine/services/ServiceKeys.h"
+#include "engine/services/ServiceLog.h"
+#include "engine/ui/Localization.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/GameScreen.h"
+#include "ui/LoadingScreen.h"
+#include "ui/ScreenController.h"
+
+#include <stdexcept>
+
+namespace Orv::Core {
+
+namespace {
+
+// What analytics events read of the other services. The activity record and the profiles are not part of
+// this build yet, so their figures start from zero and the level to play is the first configured one.
+class InstallerAnalyticsSources final : public IAnalyticsSources {
+public:
+    InstallerAnalyticsSources(const ConfigManager& configs, const InternetConnectionManager& connection)
+        : _configs(configs), _connection(connection)
+    {
+    }
+    std::int64_t FullActivityTime() const override { return 0; }
+    int WavesPassed() const override { return 0; }
+    std::vector<std::pair<std::string, int>> Resources() const override { return {}; }
+    std::string SoftCurrencyKey() const override { return "Soft"; }
+    std::string HardCurrencyKey() const override { return "Hard"; }
+    std::string TowerCurrencyKeyMask() const override { return "Tower"; }
+    std::string ActualLevelId() const override
+    {
+        const auto& configs = _configs.Configs();
+        if (!configs || !configs->LevelHolderConfig || configs->LevelHolderConfig->MapLevels().empty()) {
+            return {};
+        }
+        return configs->LevelHolderConfig->MapLevels().front();
+    }
+    DeviceFacts Device() const override
+    {
+        const auto& facts = Engine::Platform::DeviceInfo::Facts();
+        DeviceFacts device;
+        device.RamMegabytes = static_cast<int>(facts.SystemMemoryMegabytes);
+        device.GpuName = facts.GraphicsDeviceName;
+        device.CpuName = facts.ProcessorType;
+        device.CpuCores = facts.ProcessorCount;
+        device.Resolution = std::to_string(facts.ScreenWidth) + "x" + std::to_string(facts.ScreenHeight);
+        device.DensityDpi = facts.ScreenDpi;
+        return device;
+    }
+    bool IsConnected() const override { return _connection.CheckForInternetConnection(); }
+
+private:
+    const ConfigManager& _configs;
+    const InternetConnectionManager& _connection;
+};
+
+} // namespace
+
+ProjectInstaller::ProjectInstaller(Engine::App::Application& app, Engine::Platform::IPlatformServices& platform,
+                                   Engine::Audio::AudioEngine& audio, Options options)
+    : _options(std::move(options))
+{
+    RegisterCoreTypes();
+    InstallBindings(app, platform, audio);
+}
+
+ProjectInstaller::~ProjectInstaller()
+{
+    Permisa::UserConsentManager::Reset();
+    Engine::Serialize::Services::Clear();
+}
+
+Engine::Scene::GameObject& ProjectInstaller::Create(const char* address)
+{
+    auto handle = Engine::Assets::AssetManager::LoadAsync<Engine::Assets::Template>(address);
+    handle.WaitForCompletion();
+    if (!handle.Succeeded()) {
+        throw std::runtime_error(std::string("[ProjectInstaller]: cannot load ") + address + ": " + handle.Error());
+    }
+    _templates.push_back(handle);
+    auto& object = handle.Result()->Instantiate();
+    Engine::Scene::SceneManager::DontDestroyOnLoad(object);
+    return object;
+}
+
+void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Platform::IPlatformServices& platform,
+                                       Engine::Audio::AudioEngine& audio)
+{
+    using Engine::Serialize::Services;
+    auto& prefs = app.Prefs();
+    _builtIn = std::make_shared<FileBuiltInResources>(_options.AssetsRoot / "Resources");
+    _assetPlatform = std::make_shared<GameAssetPlatform>(_options.AssetsRoot, _builtIn);
+    _serviceLog = std::make_unique<Engine::Services::ServiceLog>(Engine::Services::ServiceLog::PathIn(app.DataFolder()),
+                                                                 Engine::Services::WallUtcClock());
+    _analyticsService = std::make_unique<Engine::Services::DesktopAnalyticsService>(*_serviceLog);
+    _attributionService = std::make_unique<Engine::Services::DesktopAttributionService>(*_serviceLog);
+    _socialService = std::make_unique<Engine::Services::DesktopSocialService>(*_serviceLog);
+    _purchaseService = std::make_unique<Engine::Services::LocalStorePurchaseService>(_serviceLog.get());
+    _localization = std::make_unique<Engine::UI::Localization>();
+    _localization->LoadFromDirectory(_options.AssetsRoot / "Localization");
+    Engine::UI::Localization::SetCurrent(_localization.get());
+    Services::Bind(platform);
+    Services::Bind(*_localization);
+
+    // 1. The asset manager.
+    _resourceManager = std::make_unique<AssetResourceManager>(_assetPlatform);
+    Services::Bind<IResourceManager>(*_resourceManager);
+    // 2.
+    _configManager = std::make_unique<ConfigManager>(*_resourceManager);
+    Services::Bind(*_configManager);
+    // 3.
+    _gameManager = Create(GameManagerTemplate).GetComponent<GameManager>();
+    if (_gameManager == nullptr) {
+        throw std::runtime_error("[ProjectInstaller]: the game manager's template holds no GameManager");
+    }
+    Services::Bind(*_gameManager);
+    // 4 to 6: the profiles and the activity record join when their services do.
+    // 7.
+    auto* configManager = _configManager.get();
+    _tutorialManager = std::make_unique<Orv::Tutorial::TutorialManager>(
+        prefs,
+        [configManager, cached = std::shared_ptr<Orv::Tutorial::TutorialsConfig>()]() mutable
+        -> const Orv::Tutorial::TutorialsConfig* {
+            const auto& configs = configManager->Configs();
+            if (!configs || !configs->TutorialsConfig) {
+                return nullptr;
+            }
+            if (!cached) {
+                cached = std::make_shared<Orv::Tutorial::TutorialsConfig>(
+                    Orv::Tutorial::TutorialsConfig::FromJsonText(configs->TutorialsConfig->Json.dump()));
+            }
+            return cached.get();
+        },
+        nullptr);
+    Services::Bind(*_tutorialManager);
+    // 12 comes before 8: the analytics figures read the connection.
+    _internetConnectionManager = std::make_unique<InternetConnectionManager>(platform);
+    _analyticsSources = std::make_unique<InstallerAnalyticsSources>(*_configManager, *_internetConnectionManager);
+    // 8, 9.
+    const auto keys = Engine::Services::ServiceKeys::Load(_options.AssetsRoot / "Resources" / "BuildSettings.json");
+    _analyticsManager = std::make_unique<AnalyticsManager>(prefs, *_analyticsSources, *_analyticsService,
+                                                           *_attributionService, keys);
+    Services::Bind(*_analyticsManager);
+    _socialSdkManager = std::make_unique<SocialSdkManager>(*_socialService);
+    Services::Bind(*_socialSdkManager);
+    // 10, 11.
+    _screenController = Create(ScreenControllerTemplate).GetComponent<Orv::Ui::ScreenController>();
+    _loadingScreen = Create(LoadingScreenTemplate).GetComponent<Orv::Ui::LoadingScreen>();
+    if (_screenController == nullptr || _loadingScreen == nullptr) {
+        throw std::runtime_error("[ProjectInstaller]: a screen template holds no ScreenController or LoadingScreen");
+    }
+    _loadingScreen->GetGameObject().SetActive(false);
+    Services::Bind(*_screenController);
+    Services::Bind(*_loadingScreen);
+    _tutorialManager->SetLoadingScreen(_loadingScreen);
+    Services::Bind(*_internetConnectionManager);
+    // 13, 14.
+    _purchaseManager = std::make_unique<PurchaseManager>(*_analyticsManager, *_resourceManager, *_purchaseService);
+    Services::Bind(*_purchaseManager);
+    _vibrationManager = std::make_unique<VibrationManager>(platform);
+    Services::Bind(*_vibrationManager);
+    // 15, the condition checker, joins with the profiles.
+    // 16 to 18.
+    _audioAssets = std::make_unique<EngineAudioAssets>(audio);
+    _audioAssets->RegisterSourceTemplate("Audio/MusicSource", {"Music", 1.0f, 0.0f});
+    _audioAssets->RegisterSourceTemplate("Audio/EffectsSource", {"Sound", 1.0f, 1.0f});
+    _audioAssets->RegisterSourceTemplate("Audio/UiSource", {"Sound", 1.0f, 0.0f});
+    Services::Bind<IAudioAssets>(*_audioAssets);
+    _audioManager = Create(AudioManagerTemplate).GetComponent<AudioManager>();
+    if (_audioManager == nullptr) {
+        throw std::runtime_error("[ProjectInstaller]: the audio manager's template holds no AudioManager");
+    }
+    Services::Bind(*_audioManager);
+    _settingsManager = std::make_unique<SettingsManager>(*_audioManager, *_vibrationManager, prefs, *_localization);
+    _audioManager->SetSettingsManager(_settingsManager.get());
+    Services::Bind(*_settingsManager);
+    _screenController->SetServices(_resourceManager.get(), _audioManager);
+    // 19.
+    _spriteManager = std::make_unique<SpriteManager>(*_resourceManager);
+    Services::Bind<ISpriteManager>(*_spriteManager);
+    // The prewarm loads the battle screen as the screen system would.
+    _prewarmService = std::make_unique<AssetsPrewarmService>(
+        *_spriteManager, *_resourceManager, *_configManager, "UI/Screens/BattleScreen",
+        [](IResourceManager& resources, std::string address) -> Engine::Async::Task<void> {
+            co_await resources.LoadResourceAsync<Orv::Ui::GameScreen>(std::move(address));
+        });
+    Services::Bind(*_prewarmService);
+    // 21.
+    _adController = Create(AdControllerTemplate).GetComponent<NullAdController>();
+    if (_adController == nullptr) {
+        throw std::runtime_error("[ProjectInstaller]: the ad controller's template holds no NullAdController");
+    }
+    Services::Bind<IAdController>(*_adController);
+
+    _cmp = std::make_unique<Permisa::SimulatedCmpService>(prefs, Permisa::SimulatedCmpService::Settings{});
+    Permisa::UserConsentManager::Install({&prefs, _builtIn.get(), &platform, _cmp.get(), _resourceManager.get(),
+                                          platform.Locale(), _options.DevelopmentBuild});
+
+    GameManager::Services services;
+    services.LoadingScreen = _loadingScreen;
+    services.PurchaseManager = _purchaseManager.get();
+    services.AnalyticsManager = _analyticsManager.get();
+    services.ConfigManager = _configManager.get();
+    services.PrewarmService = _prewarmService.get();
+    services.AudioManager = _audioManager;
+    services.TutorialManager = _tutorialManager.get();
+    services.SocialSdkManager = _socialSdkManager.get();
+    services.Platform = &platform;
+    services.StartConsentFlow = [](std::function<void()> finished) {
+        Permisa::UserConsentManager::Instance().StartFlow(std::move(finished));
+    };
+    _gameManager->SetServices(std::move(services));
+
+    Engine::Scene::WeakRef<GameManager> game(_gameManager);
+    app.AddPauseListener([game](bool paused) {
+        if (auto* manager = game.Get()) {
+            manager->OnApplicationPause(paused);
+        }
+    });
+    app.AddFocusListener([game](bool focused) {
+        if (auto* manager = game.Get()) {
+            manager->OnApplicationFocus(focused);
+        }
+    });
+}
+
+} // namespace Orv::Core

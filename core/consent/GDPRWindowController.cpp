@@ -1,0 +1,103 @@
+#include "core/consent/GDPRWindowController.h"
+
+#include "core/consent/UserConsentManager.h"
+#include "engine/platform/IPlatformServices.h"
+#include "engine/scene/GameObject.h"
+#include "engine/serialize/FieldVisitor.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace Permisa {
+
+void GDPRWindowController::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("HeaderText", _headerText);
+    visitor("GdprText", _gdprText);
+    visitor("TermsText", _termsText);
+    visitor("PrivacyText", _privacyText);
+    visitor("AcceptText", _acceptText);
+    visitor("AcceptButton", _acceptButton);
+    visitor("TermsButton", _termsButton);
+    visitor("PrivacyButton", _privacyButton);
+    visitor("LogoImage", _logoImage);
+    visitor("SharkImage", _sharkImage);
+    visitor("IsoIosText", _isoIosText);
+}
+
+void GDPRWindowController::Awake()
+{
+    if (_acceptButton != nullptr) {
+        _acceptButton->OnClick.AddListener([this] { OnAccept(); });
+    }
+    if (_termsButton != nullptr) {
+        _termsButton->OnClick.AddListener([this] { OnTerms(); });
+    }
+    if (_privacyButton != nullptr) {
+        _privacyButton->OnClick.AddListener([this] { OnPrivacy(); });
+    }
+}
+
+void GDPRWindowController::Initialize(std::function<void()> accept, const GdprDialogTexts& texts, std::string termsLink,
+                                      std::string privacyLink, const std::string&, const std::string& companyLogo,
+                                      const std::string& sharkLogo, Engine::Platform::IPlatformServices* platform,
+                                      bool developmentBuild)
+{
+    _accept = std::move(accept);
+    _termsLink = std::move(termsLink);
+    _privacyLink = std::move(privacyLink);
+    _platform = platform;
+    if (_logoImage != nullptr) {
+        _logoImage->Sprite.Address = companyLogo;
+    }
+    if (_sharkImage != nullptr) {
+        _sharkImage->Sprite.Address = sharkLogo;
+        _sharkImage->GetGameObject().SetActive(!sharkLogo.empty());
+    }
+    const std::pair<Engine::UI::Text*, const std::string*> fields[] = {{_headerText, &texts.Header},
+                                                                       {_gdprText, &texts.Description},
+                                                                       {_termsText, &texts.Terms},
+                                                                       {_privacyText, &texts.Privacy},
+                                                                       {_acceptText, &texts.Accept}};
+    for (const auto& [text, value] : fields) {
+        if (text != nullptr) {
+            text->SetText(*value);
+        }
+    }
+    if (texts.IsHindi && _gdprText != nullptr) {
+        _gdprText->GetGameObject().SetActive(false);
+    }
+    if (developmentBuild && _isoIosText != nullptr) {
+        _isoIosText->SetActive(false);
+    }
+}
+
+void GDPRWindowController::OnAccept()
+{
+    if (_accept) {
+        auto accept = std::move(_accept);
+        _accept = nullptr;
+        accept();
+    }
+}
+
+void GDPRWindowController::OnTerms()
+{
+    OpenLink(_platform, _termsLink);
+}
+
+void GDPRWindowController::OnPrivacy()
+{
+    OpenLink(_platform, _privacyLink);
+}
+
+bool GDPRWindowController::OpenLink(Engine::Platform::IPlatformServices* platform, const std::string& link)
+{
+    if (!Engine::Platform::IsOpenableUrl(link)) {
+        UserConsentManager::LogWarning("Refused to open a link that is not http or https: " + link);
+        return false;
+    }
+    return platform != nullptr && platform->OpenUrl(link);
+}
+
+} // namespace Permisa

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <functional>
+#include <string>
+
+namespace Engine::Platform {
+class IPlatformServices;
+}
+namespace Engine::Scene {
+class GameObject;
+}
+namespace Engine::UI {
+class Button;
+class Image;
+class Text;
+}
+
+namespace Permisa {
+
+struct GdprDialogTexts {
+    std::string Header;
+    std::string Description;
+    std::string Terms;
+    std::string Privacy;
+    std::string Accept;
+    bool IsHindi = false;
+    bool Overflow = false;
+    bool IsThai = false;
+};
+
+// The package's GDPR dialog: five texts, two logos, an accept button and two links.
+class GDPRWindowController final : public Engine::Scene::Component {
+public:
+    void Initialize(std::function<void()> accept, const GdprDialogTexts& texts, std::string termsLink,
+                    std::string privacyLink, const std::string& companyName, const std::string& companyLogo,
+                    const std::string& sharkLogo, Engine::Platform::IPlatformServices* platform, bool developmentBuild);
+
+    void OnAccept();
+    void OnTerms();
+    void OnPrivacy();
+
+    // Opens an address only when it is http or https; anything else is logged and refused.
+    static bool OpenLink(Engine::Platform::IPlatformServices* platform, const std::string& link);
+
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::UI::Text* _headerText = nullptr;
+    Engine::UI::Text* _gdprText = nullptr;
+    Engine::UI::Text* _termsText = nullptr;
+    Engine::UI::Text* _privacyText = nullptr;
+    Engine::UI::Text* _acceptText = nullptr;
+    Engine::UI::Button* _acceptButton = nullptr;
+    Engine::UI::Button* _termsButton = nullptr;
+    Engine::UI::Button* _privacyButton = nullptr;
+    Engine::UI::Image* _logoImage = nullptr;
+    Engine::UI::Image* _sharkImage = nullptr;
+    Engine::Scene::GameObject* _isoIosText = nullptr;
+
+    std::function<void()> _accept;
+    std::string _termsLink;
+    std::string _privacyLink;
+    Engine::Platform::IPlatformServices* _platform = nullptr;
+};
+
+} // namespace Permisa

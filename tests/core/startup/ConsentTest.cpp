@@ -1,0 +1,162 @@
+#include "core/config/IBuiltInResources.h"
+#include "core/consent/ConsentSteps.h"
+#include "core/consent/GDPRWindowController.h"
+#include "core/consent/SimulatedCmpService.h"
+#include "core/consent/UserConsentLanguage.h"
+#include "core/consent/UserConsentLocalization.h"
+#include "core/consent/UserConsentManager.h"
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessBackend.h"
+#include "engine/core/Log.h"
+#include "engine/platform/RecordingPlatformServices.h"
+#include "engine/prefs/MemoryPreferencesBackend.h"
+#include "engine/prefs/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using namespace Permisa;
+
+class MapResources final : public Orv::Core::IBuiltInResources {
+public:
+    std::map<std::string, std::string, std::less<>> Files;
+    std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path) const override
+    {
+        auto it = Files.find(path);
+        if (it == Files.end()) {
+            return std::nullopt;
+        }
+        return std::vector<std::uint8_t>(it->second.begin(), it->second.end());
+    }
+};
+
+constexpr const char* English = R"({"localizations": [
+  {"languageIso": "en-US", "GDPRHeader": " Privacy ", "GDPRDescription": "<companyname> keeps your data. ",
+   "GDPRTermsButton": "Terms of Use", "GDPRPrivacyButton": "Our Privacy Policy", "GDPRAcceptButton": "Accept "},
+  {"languageIso": "de-DE", "GDPRHeader": "Datenschutz"},
+  {"languageIso": "iw-IL", "GDPRHeader": "ab cd"}]})";
+
+TEST(UserConsentTextsTest, LanguageChoiceAndTheTextRules)
+{
+    auto localization = UserConsentLocalization::FromJsonText(English);
+    localization.DetectLanguage("de-Latn-AT");
+    EXPECT_EQ(localization.GetCurrentLanguage(), "de-latn");
+    EXPECT_EQ(localization.GetGDPRHeaderLocalized(false), "Datenschutz") << "by language part";
+    {
+        Engine::Core::LogCapture log;
+        localization.DetectLanguage("");
+        EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "Can't find language with iso !"));
+    }
+    EXPECT_EQ(localization.GetGDPRHeaderLocalized(false), "Privacy");
+    EXPECT_EQ(localization.GetGDPRDescriptionLocalized("Orv Studio", false), "Orv Studio keeps your data.");
+    EXPECT_EQ(localization.GetGDPRTermsButtonTextLocalized(false), "Terms of Use") << "17 characters stay on one line";
+    EXPECT_EQ(localization.GetGDPRPrivacyButtonTextLocalized(false), "Our Privacy\nPolicy");
+    EXPECT_EQ(UserConsentLanguage::BreakButtonText("ABCDEFGHIJKLMNOPQR\t"), "ABCDEFGHIJKLMNOPQR\t")
+        << "a long text without a space is returned as it is";
+    localization.SetLanguage("IW-il");
+    EXPECT_EQ(localization.GetGDPRHeaderLocalized(false), "dc ba");
+    EXPECT_EQ(TextRtlConverter::SwitchRTL("שלום עולם"), "םלוע םולש");
+    EXPECT_EQ(UserConsentLocalization::AndroidApiVersion("Android OS 10 / API-29 (QQ3A)"), 29);
+}
+
+TEST(UserConsentTextsTest, OnlyHttpAndHttpsLinksOpen)
+{
+    Engine::Platform::RecordingPlatformServices platform;
+    for (const char* refused : {"javascript:alert(1)", "file:///etc/passwd", "ftp://example.com", ""}) {
+        EXPECT_FALSE(GDPRWindowController::OpenLink(&platform, refused)) << refused;
+    }
+    EXPECT_TRUE(GDPRWindowController::OpenLink(&platform, "https://example.com/terms"));
+    EXPECT_TRUE(GDPRWindowController::OpenLink(&platform, "http://example.com/privacy"));
+}
+
+class ConsentFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resources.Files["UserConsentLocalization.json"] = English;
+        resources.Files["UserConsentSettings.json"] = R"({"cmpSettingsId": "id", "supportedCountryCodes": ["de"],
+            "popupTemplate": "UI/Consent/GdprDialog", "steps": ["GdprStep", "CmpStep", "AttStep"]})";
+    }
+    void TearDown() override { UserConsentManager::Reset(); }
+
+    void Install() { UserConsentManager::Install({&prefs, &resources, nullptr, &cmp, nullptr, "en-US", false}); }
+    bool RunFlow(int frames)
+    {
+        UserConsentManager::Instance().StartFlow([this] { ++finished; });
+        return Step(frames);
+    }
+    bool Step(int frames)
+    {
+        for (int frame = 0; frame < frames && finished == 0; ++frame) {
+            app.Step();
+        }
+        return finished == 1;
+    }
+
+    Engine::App::Application app{std::make_unique<Engine::App::HeadlessBackend>()};
+    Engine::Prefs::Preferences prefs{std::make_unique<Engine::Prefs::MemoryPreferencesBackend>()};
+    MapResources resources;
+    SimulatedCmpService cmp{prefs, SimulatedCmpService::Settings{}};
+    int finished = 0;
+};
+
+TEST_F(ConsentFlowTest, WithConsentStoredTheBannerAnswersOnceAndASecondRunNeedsNone)
+{
+    prefs.SetInt(UserConsentContext::PrefsConsentKey, 1);
+    Install();
+    Engine::Core::LogCapture log;
+    ASSERT_TRUE(RunFlow(200));
+    EXPECT_TRUE(log.Contains("Found GDPR consent, skip the step."));
+    EXPECT_TRUE(log.Contains("Permisa.Steps.AttStep is skipped!"));
+    EXPECT_EQ(cmp.BannersShown(), 1);
+    EXPECT_EQ(prefs.GetInt(UserConsentContext::PrefsCmpKey), 1);
+
+    UserConsentManager::Reset();
+    SimulatedCmpService second{prefs, SimulatedCmpService::Settings{}};
+    UserConsentManager::Install({&prefs, &resources, nullptr, &second, nullptr, "en-US", false});
+    finished = 0;
+    ASSERT_TRUE(RunFlow(200));
+    EXPECT_EQ(second.BannersShown(), 0) << "no consent to collect: the status's consents are applied";
+    EXPECT_EQ(UserConsentManager::Instance().Context().CmpConsents.size(), 2u);
+}
+
+TEST_F(ConsentFlowTest, OutsideTheListedCountriesNoBannerAndNoAnswerIsStored)
+{
+    prefs.SetInt(UserConsentContext::PrefsConsentKey, 1);
+    SimulatedCmpService::Settings elsewhere;
+    elsewhere.CountryCode = "US";
+    SimulatedCmpService usCmp{prefs, elsewhere};
+    UserConsentManager::Install({&prefs, &resources, nullptr, &usCmp, nullptr, "en-US", false});
+    ASSERT_TRUE(RunFlow(200));
+    EXPECT_EQ(usCmp.BannersShown(), 0);
+    EXPECT_FALSE(prefs.HasKey(UserConsentContext::PrefsCmpKey));
+}
+
+TEST_F(ConsentFlowTest, AServiceThatNeverBecomesReadyIsWaitedOutOnceFor20Seconds)
+{
+    prefs.SetInt(UserConsentContext::PrefsConsentKey, 1);
+    SimulatedCmpService::Settings slow;
+    slow.ReadyDelaySeconds = 1000.0;
+    SimulatedCmpService never{prefs, slow};
+    UserConsentManager::Install({&prefs, &resources, nullptr, &never, nullptr, "en-US", false});
+    Engine::Core::LogCapture log;
+    EXPECT_FALSE(RunFlow(60 * 19));
+    ASSERT_TRUE(Step(60 * 2)) << "finished within 21 s";
+    EXPECT_TRUE(log.Contains("CMP step skipped because of timeout. Probably poor internet connection."));
+}
+
+TEST_F(ConsentFlowTest, SettingsWithoutAGdprOrCmpStepStopTheManager)
+{
+    resources.Files["UserConsentSettings.json"] = R"({"cmpSettingsId": "id", "steps": ["GdprStep"]})";
+    Install();
+    EXPECT_THROW(UserConsentManager::Instance(), std::runtime_error);
+    resources.Files.erase("UserConsentSettings.json");
+    UserConsentManager::Reset();
+    Install();
+    EXPECT_THROW(UserConsentManager::Instance(), std::runtime_error);
+}
+
+} // namespace

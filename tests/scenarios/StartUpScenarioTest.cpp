@@ -1,0 +1,154 @@
+// The game as a player meets it: boot from the bootstrap scene on an empty data folder, accept the consent
+// dialog, go from the lobby to the global map and into the first level; then boot again.
+#include "GameRun.h"
+
+#include "core/GlobalMapController.h"
+#include "core/MapPoint.h"
+#include "core/consent/SimulatedCmpService.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "ui/LoadingScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using Engine::Scene::SceneManager;
+using Engine::UI::UiTestDriver;
+
+class StartUpScenario : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/orv-startup-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dataFolder = pattern;
+        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
+    }
+    void TearDown() override { std::filesystem::remove_all(dataFolder); }
+
+    static bool ActiveSceneIs(const char* address) { return SceneManager::ActiveScene().Address() == address; }
+
+    std::filesystem::path dataFolder;
+};
+
+std::vector<std::string> TechnicalSteps(const std::vector<nlohmann::json>& events, std::vector<int>* firstStart = nullptr)
+{
+    std::vector<std::string> steps;
+    for (const auto& event : events) {
+        if (event.value("name", "") != "technical") {
+            continue;
+        }
+        const auto parameters = nlohmann::json::parse(event.value("parameters", "{}"));
+        steps.push_back(parameters.value("step_name", ""));
+        if (firstStart != nullptr) {
+            firstStart->push_back(parameters.value("first_start", -1));
+        }
+    }
+    return steps;
+}
+
+TEST_F(StartUpScenario, FirstRunAcceptsConsentAndPlaysFromTheLobbyToTheFirstLevelAndASecondRunAsksNothing)
+{
+    {
+        Scenario::GameRun game(dataFolder, 0);
+        auto& loading = game.Installer().Loading();
+        std::vector<float> progress;
+        ASSERT_TRUE(game.RunUntil([&] {
+            if (progress.empty() || progress.back() != loading.Progress()) {
+                progress.push_back(loading.Progress());
+            }
+            return UiTestDriver::Find("GdprDialog/Panel/Accept") != nullptr;
+        })) << "the consent dialog appears on the first run";
+        EXPECT_EQ(progress, (std::vector<float>{0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.5f}));
+        EXPECT_TRUE(loading.GetGameObject().ActiveSelf()) << "the cover stays up under the dialog";
+        EXPECT_FALSE(game.Installer().Game().Inited());
+        EXPECT_EQ(game.app.Prefs().GetString("TutorialData"), R"({"PassedTutorials":[]})");
+
+        // The dialog is drawn above the cover and takes the touch.
+        ASSERT_TRUE(game.driver.Click("GdprDialog/Panel/Terms"));
+        EXPECT_EQ(game.openedUrls, (std::vector<std::string>{"https://example.com/orv/terms"}));
+        EXPECT_EQ(UiTestDriver::TextOf(UiTestDriver::Get("GdprDialog/Panel/Accept")), "Accept");
+        ASSERT_TRUE(game.driver.Click("GdprDialog/Panel/Accept"));
+        ASSERT_TRUE(game.RunUntil([&] { return game.Installer().Game().Inited(); }));
+        EXPECT_EQ(game.app.Prefs().GetInt("cons"), 1);
+        EXPECT_EQ(game.Installer().Cmp().BannersShown(), 1);
+        EXPECT_EQ(game.app.Prefs().GetInt("conscmp"), 1);
+
+        ASSERT_TRUE(game.RunUntil([&] {
+            return ActiveSceneIs("Scenes/Lobby") && !loading.GetGameObject().ActiveSelf() &&
+                   UiTestDriver::Find("ScreenController/UiRoot/LobbyScreen/Play") != nullptr;
+        })) << "the lobby shows once the cover is gone";
+        ASSERT_TRUE(game.driver.Click("ScreenController/UiRoot/LobbyScreen/Play"));
+        ASSERT_TRUE(game.RunUntil([&] {
+            return ActiveSceneIs("Scenes/GlobalMap") && !loading.GetGameObject().ActiveSelf() &&
+                   UiTestDriver::Find("ScreenController/UiRoot/GlobalMapScreen") != nullptr;
+        }));
+        EXPECT_EQ(UiTestDriver::TextOf(UiTestDriver::Get("ScreenController/UiRoot/GlobalMapScreen/LevelButton")),
+                  "Level 1");
+
+        auto* controller = SceneManager::FindObjectOfType<Orv::Core::GlobalMapController>();
+        ASSERT_NE(controller, nullptr);
+        ASSERT_EQ(controller->Points().size(), 3u);
+        const std::vector<Orv::Core::MapPointState> states{Orv::Core::MapPointState::Available,
+                                                           Orv::Core::MapPointState::UnAvailable,
+                                                           Orv::Core::MapPointState::UnAvailable};
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            EXPECT_EQ(controller->Points()[i]->State(), states[i]) << i;
+            EXPECT_EQ(controller->Points()[i]->LevelId(), "Level" + std::to_string(i + 1));
+        }
+
+        // A tap on the first level's point.
+        auto* camera = Engine::Camera::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        const glm::vec3 onScreen = camera->WorldToScreenPoint(controller->Points()[0]->GetTransform().Position());
+        Engine::Input::Input::PointerDown(0, glm::vec2(onScreen));
+        game.Run(1);
+        Engine::Input::Input::PointerUp(0, glm::vec2(onScreen));
+        game.Run(1);
+        ASSERT_TRUE(game.RunUntil([&] { return loading.GetGameObject().ActiveSelf(); }, 10))
+            << "the tap starts the level through the loading screen";
+        ASSERT_TRUE(game.RunUntil([&] { return ActiveSceneIs("Scenes/Level1") && !loading.GetGameObject().ActiveSelf(); }));
+        EXPECT_FLOAT_EQ(loading.Progress(), 1.0f);
+    }
+    std::vector<int> firstStart;
+    const auto steps = TechnicalSteps(Scenario::AnalyticsEvents(dataFolder), &firstStart);
+    EXPECT_EQ(steps, (std::vector<std::string>{"1_start", "2_init_fb", "3_load_configs", "4_init_purchases",
+                                               "7_audio_manager", "5_set_frame_rate", "6_prewarm_assets",
+                                               "8_load_scene", "9_scene_loaded"}));
+    EXPECT_EQ(firstStart, std::vector<int>(9, 1));
+    std::vector<std::string> names;
+    for (const auto& event : Scenario::AnalyticsEvents(dataFolder)) {
+        names.push_back(event.value("name", ""));
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "session_start"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "tech_data"), names.end());
+
+    {
+        Scenario::GameRun game(dataFolder, 0);
+        Engine::Core::LogCapture log;
+        ASSERT_TRUE(game.RunUntil([&] { return game.Installer().Game().Inited(); }));
+        EXPECT_TRUE(log.Contains("Found GDPR consent, skip the step."));
+        EXPECT_EQ(UiTestDriver::Find("GdprDialog"), nullptr);
+        EXPECT_EQ(game.Installer().Cmp().BannersShown(), 0) << "the service needs no consent on a second run";
+        ASSERT_TRUE(game.RunUntil([&] { return UiTestDriver::Find("ScreenController/UiRoot/LobbyScreen/Play") != nullptr; }));
+        EXPECT_EQ(UiTestDriver::Find("GdprDialog"), nullptr);
+    }
+}
+
+TEST_F(StartUpScenario, BootingAnotherSceneSkipsConsentAndHidesTheCover)
+{
+    Scenario::GameRun game(dataFolder, 1);
+    auto& loading = game.Installer().Loading();
+    ASSERT_TRUE(game.RunUntil([&] { return game.Installer().Game().Inited(); }));
+    EXPECT_FLOAT_EQ(loading.Progress(), 1.0f);
+    ASSERT_TRUE(game.RunUntil([&] { return !loading.GetGameObject().ActiveSelf(); }, 10));
+    EXPECT_EQ(UiTestDriver::Find("GdprDialog"), nullptr);
+    EXPECT_FALSE(game.app.Prefs().HasKey("cons"));
+    EXPECT_NE(UiTestDriver::Find("ScreenController/UiRoot/LobbyScreen/Play"), nullptr);
+}
+
+} // namespace

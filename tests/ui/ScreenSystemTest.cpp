@@ -1,0 +1,199 @@
+#include "FakeTemplates.h"
+
+#include "core/services/SharedData.h"
+#include "engine/ecs/SystemGroup.h"
+#include "engine/ecs/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/serialize/Instantiate.h"
+#include "engine/ui/UiTestDriver.h"
+#include "engine/ui/UiTypes.h"
+#include "ecs/time/PauseEvent.h"
+#include "ecs/time/UnPauseEvent.h"
+#include "ecs/events/PackedEventComponent.h"
+#include "ui/AdFlowScreens.h"
+#include "ui/GameScreen.h"
+#include "ui/InfoPopup.h"
+#include "ui/LoadingBarView.h"
+#include "ui/ScreenController.h"
+#include "ui/ScreenSystem.h"
+#include "ui/ScreenTypes.h"
+#include "ui/UiWorldExtensions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Orv::Ui;
+using Engine::Scene::GameObject;
+
+struct PopupA {
+    static constexpr const char* ClassName = "PopupA";
+};
+struct PopupB {
+    static constexpr const char* ClassName = "PopupB";
+};
+struct PopupC {
+    static constexpr const char* ClassName = "PopupC";
+};
+struct PopupP {
+    static constexpr const char* ClassName = "PopupP";
+};
+struct ScreenS {
+    static constexpr const char* ClassName = "ScreenS";
+};
+
+class ScreenSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Engine::Scene::SceneManager::Reset();
+        Engine::UI::RegisterUiTypes();
+        RegisterScreenTypes();
+        for (const char* name : {"PopupA", "PopupB", "PopupC", "PopupP"}) {
+            templates.Add(std::string("UI/Popups/") + name,
+                          std::string(R"({"name": ")") + name + R"(", "rect": true, "components": [{"type": "GameScreen"}]})");
+        }
+        templates.Add("UI/Screens/ScreenS", R"({"name": "ScreenS", "rect": true, "components": [{"type": "GameScreen"}]})");
+        auto& root = GameObject::Create("ScreenController");
+        controller = &root.AddComponent<ScreenController>();
+        controller->SetServices(&templates, nullptr);
+        shared.ScreenController = controller;
+        systems = std::make_unique<Engine::Ecs::SystemGroup>(Engine::Ecs::World::Create(), &shared);
+        screenSystem = &systems->Add<ScreenSystem>();
+        systems->Init();
+    }
+    void TearDown() override
+    {
+        systems->Destroy();
+        Engine::Scene::SceneManager::Reset();
+    }
+
+    Engine::Ecs::World* World() { return systems->GetWorld(); }
+    GameScreen* Popup(const char* name) { return controller->FindPopup(name); }
+    bool Shown(const char* name) { return Popup(name) != nullptr && Popup(name)->WasShown(); }
+    int Count(auto filterTag)
+    {
+        using T = decltype(filterTag);
+        return World()->GetFilter<Engine::Ecs::Include<T>>(512).GetEntitiesCount();
+    }
+
+    UiTest::FakeTemplates templates;
+    ScreenController* controller = nullptr;
+    Orv::Core::SharedData shared;
+    std::unique_ptr<Engine::Ecs::SystemGroup> systems;
+    ScreenSystem* screenSystem = nullptr;
+};
+
+TEST_F(ScreenSystemTest, PopupsQueueBehindTheOpenOneAndComeBackLastInFirstOut)
+{
+    UiWorldExtensions::ShowPopup<PopupP>(World(), std::make_shared<NullScreenData>(), false);
+    systems->Run();
+    ASSERT_TRUE(Shown("PopupP"));
+    UiWorldExtensions::ShowPopup<PopupA>(World(), std::make_shared<NullScreenData>(), false);
+    UiWorldExtensions::ShowPopup<PopupB>(World(), std::make_shared<NullScreenData>(), false);
+    UiWorldExtensions::ShowPopup<PopupC>(World(), std::make_shared<NullScreenData>(), false);
+    systems->Run();
+    EXPECT_EQ(screenSystem->QueuedPopups(), 3u);
+
+    std::vector<std::string> opened;
+    for (const char* closing : {"PopupP", "PopupC", "PopupB"}) {
+        Popup(closing)->Close();
+        systems->Run();
+        EXPECT_FALSE(Popup(closing)->GetGameObject().ActiveSelf()) << closing;
+        for (const char* name : {"PopupA", "PopupB", "PopupC"}) {
+            if (Shown(name) && std::find(opened.begin(), opened.end(), name) == opened.end()) {
+                opened.push_back(name);
+            }
+        }
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"PopupC", "PopupB", "PopupA"}));
+    EXPECT_EQ(screenSystem->QueuedPopups(), 0u);
+}
+
+TEST_F(ScreenSystemTest, IgnoringTheQueueOpensOverAnOpenPopup)
+{
+    UiWorldExtensions::ShowPopup<PopupP>(World(), std::make_shared<NullScreenData>(), false);
+    systems->Run();
+    UiWorldExtensions::ShowPopup<PopupA>(World(), std::make_shared<NullScreenData>(), true);
+    systems->Run();
+    EXPECT_TRUE(Shown("PopupP"));
+    EXPECT_TRUE(Shown("PopupA"));
+    EXPECT_EQ(Count(PopupComponent{}), 2);
+}
+
+TEST_F(ScreenSystemTest, ALoadingRequestClosesEverythingAndEndsTheRun)
+{
+    UiWorldExtensions::ShowScreen<ScreenS>(World(), nullptr, false);
+    UiWorldExtensions::ShowPopup<PopupP>(World(), std::make_shared<NullScreenData>(), false);
+    systems->Run();
+    UiWorldExtensions::ShowPopup<PopupA>(World(), std::make_shared<NullScreenData>(), false);
+    systems->Run();
+    ASSERT_EQ(screenSystem->QueuedPopups(), 1u);
+
+    UiWorldExtensions::ShowLoadingScreen(World(), std::make_shared<LoadingScreenData>());
+    UiWorldExtensions::ShowPopup<PopupB>(World(), std::make_shared<NullScreenData>(), false);
+    systems->Run();
+    EXPECT_EQ(Count(ScreenComponent{}), 0);
+    EXPECT_EQ(Count(PopupComponent{}), 0);
+    EXPECT_EQ(screenSystem->QueuedPopups(), 0u) << "no queued popup opens after everything closed";
+    EXPECT_EQ(Count(ShowPopupRequest{}), 1) << "the popup request waits for the next frame";
+    systems->Run();
+    EXPECT_TRUE(Shown("PopupB"));
+    EXPECT_FALSE(Shown("PopupA"));
+}
+
+TEST_F(ScreenSystemTest, AScreenIsLoadedOnceAndClosingTwiceHidesOnce)
+{
+    UiWorldExtensions::ShowScreen<ScreenS>(World(), nullptr, true);
+    systems->Run();
+    auto* screen = controller->FindScreen("ScreenS");
+    ASSERT_NE(screen, nullptr);
+    screen->Close();
+    screen->Close();
+    EXPECT_EQ(Count(HideGameScreenRequest{}), 1);
+    systems->Run();
+    EXPECT_FALSE(screen->GetGameObject().ActiveSelf());
+    EXPECT_EQ(Count(ScreenComponent{}), 0);
+
+    UiWorldExtensions::ShowScreen<ScreenS>(World(), nullptr, false);
+    systems->Run();
+    EXPECT_EQ(controller->FindScreen("ScreenS"), screen) << "a hidden screen is shown again, not rebuilt";
+    EXPECT_EQ(templates.Loads, 1);
+
+    controller->DisposeScreen(ScreenClass{"ScreenS"});
+    UiWorldExtensions::ShowScreen<ScreenS>(World(), nullptr, false);
+    systems->Run();
+    EXPECT_EQ(templates.Loads, 2) << "a disposed class loads its template again";
+}
+
+TEST_F(ScreenSystemTest, TheAdFlowWithoutAConnectionOpensTheNoInternetPopupWhichPausesUntilHidden)
+{
+    templates.Add("UI/Popups/NoInternetPopup", R"({"name": "NoInternetPopup", "rect": true,
+        "components": [{"type": "NoInternetPopup", "Label": "Label"}],
+        "children": [{"name": "Label", "rect": true, "components": [{"type": "Text", "Text": "No connection"}]}]})");
+    AdFlowScreens screens(World(), &shared);
+    screens.ShowNoInternetPopup();
+    const int carriersBefore = Count(Orv::Ecs::PackedEventComponent{});
+    systems->Run();
+    auto* popup = Popup("NoInternetPopup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->WasShown());
+    EXPECT_EQ(popup->Data()->ShowReason(), GameScreenShowReason::no_internet);
+    EXPECT_EQ(popup->Data()->ScreenType(), GameScreenType::forced);
+    EXPECT_EQ(Engine::UI::UiTestDriver::TextOf(popup->GetGameObject()), "No connection") << "its own texts stay";
+    EXPECT_EQ(Count(Orv::Ecs::PackedEventComponent{}), carriersBefore + 1) << "the popup pauses the game";
+    popup->Close();
+    systems->Run();
+    EXPECT_EQ(Count(Orv::Ecs::PackedEventComponent{}), carriersBefore + 2) << "hiding it resumes";
+}
+
+TEST(LoadingBarViewTest, PercentRoundsHalvesToEven)
+{
+    const std::pair<float, const char*> cases[] = {{0.125f, "12%"}, {0.375f, "38%"}, {0.5f, "50%"},
+                                                   {1.0f, "100%"},  {0.805f, "80%"},  {0.0f, "0%"}};
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(LoadingBarView::PercentText(value), text) << value;
+    }
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/async/Task.h"
+#include "engine/scene/Component.h"
+#include "engine/serialize/AssetAddress.h"
+#include "ui/ScreenData.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Engine::Scene {
+class GameObject;
+class Scene;
+}
+namespace Engine::UI {
+class Image;
+class Text;
+}
+
+namespace Orv::Ui {
+
+class LoadingBarView;
+
+// The full-screen cover every scene change goes through: it loads the next scene in the background,
+// keeps itself up for a minimum time, activates the scene and goes away.
+class LoadingScreen final : public Engine::Scene::Component {
+public:
+    static constexpr float DefaultSimulatedLoadingTime = 1.5f;
+
+    float Progress() const;
+    void SetProgress(float value);
+    void Show(const LoadingScreenData& data);
+    void NextDots();
+
+    // Shown: loading or closing.
+    bool IsBusy() const { return _busy; }
+    Engine::Scene::Scene* SceneResult() const { return _sceneResult; }
+    LoadingBarView* Bar() const { return _loadingBarView; }
+
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Serialize::AssetAddress _mainLoadingScreen;
+    Engine::Serialize::AssetAddress _secondaryLoadingScreen;
+    Engine::UI::Image* _background = nullptr;
+    Engine::Scene::GameObject* _logo = nullptr;
+    LoadingBarView* _loadingBarView = nullptr;
+    Engine::UI::Text* _loadingDots = nullptr;
+    float _simulatedLoadingTime = DefaultSimulatedLoadingTime;
+    double _startTime = 0.0;
+    Engine::Scene::Scene* _sceneResult = nullptr;
+    Engine::Assets::SceneHandle _handle;
+    // Bumped by every Show: an older routine sees it and stops.
+    std::uint64_t _routine = 0;
+    bool _busy = false;
+
+    void UpdateLoadingState(float progress);
+    double StepSpeed() const;
+    static Engine::Async::Task<> LoadRoutine(LoadingScreen* self, std::uint64_t routine, std::string scene);
+    static Engine::Async::Task<> CloseRoutine(LoadingScreen* self, std::uint64_t routine);
+};
+
+} // namespace Orv::Ui

@@ -1,0 +1,27 @@
+#include "ui/ScreenTypes.h"
+
+#include "engine/serialize/TypeRegistry.h"
+#include "ui/BattleScreen.h"
+#include "ui/InfoPopup.h"
+#include "ui/LoadingBarView.h"
+#include "ui/LoadingScreen.h"
+#include "ui/LobbyScreen.h"
+#include "ui/ScreenController.h"
+
+namespace Orv::Ui {
+
+void RegisterScreenTypes()
+{
+    using Engine::Serialize::TypeRegistry;
+    TypeRegistry::RegisterComponent<GameScreen>("GameScreen").Method("AnimationEventHideScreen",
+                                                                       &GameScreen::AnimationEventHideScreen);
+    TypeRegistry::RegisterComponent<LobbyScreen>("LobbyScreen");
+    TypeRegistry::RegisterComponent<BattleScreen>("BattleScreen");
+    TypeRegistry::RegisterComponent<InfoPopup>("InfoPopup");
+    TypeRegistry::RegisterComponent<NoInternetPopup>("NoInternetPopup");
+    TypeRegistry::RegisterComponent<LoadingBarView>("LoadingBarView");
+    TypeRegistry::RegisterComponent<LoadingScreen>("LoadingScreen").Method("NextDots", &LoadingScreen::NextDots);
+    TypeRegistry::RegisterComponent<ScreenController>("ScreenController");
+}
+
+} // namespace Orv::Ui
