@@ -1,13 +1,9 @@
-#include "core/services/ServiceTypes.h"
+#include "core/CoreTypes.h"
 #include "ecs/EcsTypes.h"
-#include "engine/anim/AnimationTypes.h"
 #include "engine/assets/ContentCheck.h"
-#include "engine/audio/AudioSourceComponent.h"
-#include "engine/camera/CameraTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/audio/AudioAssetLoaders.h"
+#include "engine/render/RenderAssetLoaders.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UiTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +24,10 @@ std::string Joined(const std::vector<std::string>& lines)
 TEST(ContentPackTest, EveryFileLoadsWithTheGamesTypes)
 {
     Engine::Scene::SceneManager::Reset();
-    Engine::UI::RegisterUiTypes();
-    Engine::Physics::RegisterPhysicsTypes();
-    Engine::Anim::RegisterAnimationTypes();
-    Engine::Camera::RegisterCameraTypes();
-    Engine::Render::MeshRenderer::Register();
-    Engine::Audio::AudioSourceComponent::Register();
+    Orv::Core::RegisterCoreTypes();
     Orv::Ecs::RegisterEcsTypes();
-    Orv::Core::RegisterServiceTypes();
+    Engine::Render::RegisterRenderAssetLoaders();
+    Engine::Audio::RegisterAudioAssetLoaders();
 
     Engine::Assets::ContentCheckOptions options;
     options.Root = ORV_ASSETS_DIR;
