@@ -1,5 +1,6 @@
 #include "engine/assets/AssetPaths.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace Engine::Assets {
@@ -99,6 +100,30 @@ std::string AssetPaths::AddressOf(const fs::path& file)
     fs::path relative = file.lexically_relative(Root());
     relative.replace_extension();
     return relative.generic_string();
+}
+
+namespace {
+
+std::vector<std::string>& BuiltIns()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+} // namespace
+
+void AssetPaths::AddBuiltIn(std::string address)
+{
+    auto& names = BuiltIns();
+    if (std::find(names.begin(), names.end(), address) == names.end()) {
+        names.push_back(std::move(address));
+    }
+}
+
+bool AssetPaths::IsBuiltIn(std::string_view address)
+{
+    const auto& names = BuiltIns();
+    return std::find(names.begin(), names.end(), address) != names.end();
 }
 
 } // namespace Engine::Assets

@@ -22,7 +22,11 @@ public:
     // segment. Empty for an address outside the root or with no file.
     static std::optional<std::filesystem::path> Resolve(std::string_view address,
                                                         const std::vector<std::string>& extensions = {});
-    static bool Exists(std::string_view address) { return Resolve(address).has_value(); }
+    // True when the address has a file or names a built-in asset (the renderer's primitive meshes).
+    static bool Exists(std::string_view address) { return IsBuiltIn(address) || Resolve(address).has_value(); }
+    // Built-in assets have an address but no file; the module that serves them declares them.
+    static void AddBuiltIn(std::string address);
+    static bool IsBuiltIn(std::string_view address);
     // The address of a file under the root: its relative path without extension, '/'-separated.
     static std::string AddressOf(const std::filesystem::path& file);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetLoadException.h"
 #include "engine/assets/AssetLoaders.h"
+#include "engine/assets/AssetPaths.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -29,6 +30,10 @@ auto Guarded(const Assets::AssetSource& source, F&& load)
 
 void RegisterRenderAssetLoaders()
 {
+    // The primitive meshes are served by name, without a file.
+    for (const char* primitive : {"Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Cone"}) {
+        Assets::AssetPaths::AddBuiltIn(primitive);
+    }
     Assets::AssetLoaders::Register<Texture>("Texture", {".png"}, [](const Assets::AssetSource& source) {
         return Guarded(source, [&] { return std::make_shared<Texture>(Texture::FromFile(source.File.string())); });
     });

@@ -1,0 +1,43 @@
+#include "core/CoreTypes.h"
+#include "ecs/EcsTypes.h"
+#include "engine/assets/ContentCheck.h"
+#include "engine/audio/AudioAssetLoaders.h"
+#include "engine/render/RenderAssetLoaders.h"
+#include "engine/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// The shipped content pack with every type the game registers: each file loads, each template builds and
+// copies, each reference and address resolves, and no component or record names an unknown type. A typo in
+// a content file fails here, not in front of a player.
+TEST(ContentPackTest, EveryFileLoadsWithTheGamesTypes)
+{
+    Engine::Scene::SceneManager::Reset();
+    Orv::Core::RegisterCoreTypes();
+    Orv::Ecs::RegisterEcsTypes();
+    Engine::Render::RegisterRenderAssetLoaders();
+    Engine::Audio::RegisterAudioAssetLoaders();
+
+    Engine::Assets::ContentCheckOptions options;
+    options.Root = ORV_ASSETS_DIR;
+    options.TolerateUnknownTypes = false;
+    const auto report = Engine::Assets::ContentCheck::Run(options);
+    EXPECT_TRUE(report.Errors.empty()) << Joined(report.Errors);
+    EXPECT_TRUE(report.UnknownTypes.empty()) << Joined(report.UnknownTypes);
+    EXPECT_GT(report.Files, 0u);
+    EXPECT_GE(report.Scenes, 1u);
+    EXPECT_TRUE(Engine::Scene::SceneManager::AllObjects().empty()) << "the check leaves nothing in the world";
+}
+
+} // namespace
