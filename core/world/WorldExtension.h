@@ -10,7 +10,6 @@
 #include "engine/scene/Transform.h"
 
 #include <glm/gtc/quaternion.hpp>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 
