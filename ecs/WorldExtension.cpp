@@ -5,10 +5,19 @@
 #include "ecs/links/ViewComponent.h"
 #include "ecs/pools/SceneObjectPoolComponent.h"
 #include "ecs/shared/AnchorComponent.h"
+#include "ecs/shared/BuffComponentTypes.h"
 #include "ecs/shared/OnDeathEvent.h"
+#include "ecs/shared/PopupComponent.h"
 #include "ecs/shared/PositionComponent.h"
+#include "ecs/shared/ScreenComponent.h"
+#include "ecs/shared/SpotComponent.h"
+#include "ecs/shared/SpotViewComponent.h"
+#include "ecs/shared/TowerComponent.h"
 #include "ecs/time/DelayComponent.h"
 #include "engine/scene/GameObject.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace Orv::Ecs {
 
@@ -53,6 +62,74 @@ void WorldExtension::RegisterPool(Engine::Ecs::World* world, std::int32_t entity
     auto& pooled = EcsExtensions::AddComponent<SceneObjectPoolComponent>(entity, world);
     pooled.Provider.Reset(&view);
     pooled.Pool = &pool;
+}
+
+std::int32_t WorldExtension::GetSpotEntity(Engine::Ecs::World* world, int id)
+{
+    EcsExtensions::RequireWorld(world);
+    auto& spots = world->GetStore<SpotComponent>();
+    for (const std::int32_t entity : world->GetFilter<Engine::Ecs::Include<SpotComponent, SpotViewComponent>>()) {
+        if (spots.Get(entity).Id == id) {
+            return entity;
+        }
+    }
+    return -1;
+}
+
+SpotView* WorldExtension::GetSpotView(Engine::Ecs::World* world, int id)
+{
+    EcsExtensions::RequireWorld(world);
+    auto& spots = world->GetStore<SpotComponent>();
+    auto& views = world->GetStore<SpotViewComponent>();
+    for (const std::int32_t entity :
+         world->GetFilter<Engine::Ecs::Include<SpotComponent>, Engine::Ecs::Exclude<TowerComponent>>()) {
+        if (spots.Get(entity).Id == id) {
+            // A spot without a view has none to give, as a destroyed one has not.
+            const auto* view = views.TryGet(entity);
+            return view != nullptr ? view->SpotView.Get() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool WorldExtension::GetBuffComponent(std::int32_t entity, Engine::Ecs::World* world, Engine::Ecs::ComponentType type,
+                                      const IBuffComponent*& buff)
+{
+    EcsExtensions::RequireWorld(world);
+    buff = nullptr;
+    const auto* store = world->FindStore(type);
+    const void* value = store != nullptr ? store->Find(entity) : nullptr;
+    if (value == nullptr) {
+        return false;
+    }
+    const auto viewer = BuffComponentTypes::Find(type);
+    if (viewer == nullptr) {
+        throw std::logic_error("[Buff component]: " + std::string(type.FullName()) + " is not a buff component");
+    }
+    buff = viewer(value);
+    return true;
+}
+
+void WorldExtension::HideCurrentScreen(Engine::Ecs::World* world)
+{
+    EcsExtensions::RequireWorld(world);
+    auto& screens = world->GetStore<ScreenComponent>();
+    for (const std::int32_t entity : world->GetFilter<Engine::Ecs::Include<ScreenComponent>>()) {
+        if (auto* view = screens.Get(entity).View.Get()) {
+            view->Close();
+        }
+    }
+}
+
+void WorldExtension::HideCurrentPopup(Engine::Ecs::World* world)
+{
+    EcsExtensions::RequireWorld(world);
+    auto& popups = world->GetStore<PopupComponent>();
+    for (const std::int32_t entity : world->GetFilter<Engine::Ecs::Include<PopupComponent>>()) {
+        if (auto* view = popups.Get(entity).View.Get()) {
+            view->Close();
+        }
+    }
 }
 
 } // namespace Orv::Ecs

@@ -1,5 +1,9 @@
 #include "core/world/WorldExtension.h"
 
+#include "core/config/GlobalConfigStorage.h"
+#include "core/profiles/MetaExtensions.h"
+#include "core/profiles/MetaProfileManager.h"
+#include "core/profiles/PlayerProfileManager.h"
 #include "core/services/PlayAudioRequest.h"
 #include "core/services/PlayMusicRequest.h"
 #include "core/services/PlayUiSoundRequest.h"
@@ -110,18 +114,55 @@ int WorldExtension::GetCurrentWaveNumber(World* world, Engine::Ecs::Filter& leve
     return EcsExtensions::GetComponent<LevelDataComponent>(levelFilter.First(), world).WavePassed + 1;
 }
 
-std::optional<int> WorldExtension::CharacterLevelUp(World* world, const CharacterConfig& character,
-                                                    std::int32_t experienceResource, bool resetExp)
+namespace {
+
+struct LevelUpSources {
+    const CharacterConfig* Character = nullptr;
+    std::int32_t Experience = -1;
+};
+
+LevelUpSources FindLevelUpSources(World* world, const SharedData& sharedData)
+{
+    const auto fail = [](const std::string& why) {
+        throw std::invalid_argument("[Character level up]: " + why);
+    };
+    if (sharedData.GlobalConfigStorage == nullptr || sharedData.GlobalConfigStorage->CharacterHolderConfig == nullptr) {
+        fail("no character configuration");
+    }
+    if (sharedData.MetaProfileManager == nullptr || sharedData.MetaProfileManager->Data() == nullptr ||
+        sharedData.PlayerProfileManager == nullptr) {
+        fail("the profiles are not loaded");
+    }
+    const auto& holder = *sharedData.GlobalConfigStorage->CharacterHolderConfig;
+    const std::string characterId = sharedData.MetaProfileManager->Data()->CurrentCharacterId.value_or("");
+    const auto character = holder.GetData(characterId);
+    if (character == nullptr) {
+        fail("no character '" + characterId + "'");
+    }
+    if (character->Levels().empty()) {
+        fail("character '" + character->Id + "' has no levels");
+    }
+    const std::int32_t experience = MetaExtensions::GetResourceEntity(world, holder.ResourceForLevels());
+    if (experience == -1) {
+        fail("no counter of the resource '" + holder.ResourceForLevels() + "'");
+    }
+    return {character.get(), experience};
+}
+
+} // namespace
+
+void WorldExtension::CharacterLevelUp(World* world, const SharedData& sharedData, bool resetExp)
 {
     EcsExtensions::RequireWorld(world);
-    if (character.Levels().empty()) {
-        throw std::invalid_argument("[Character level up]: character '" + character.Id + "' has no levels");
-    }
     auto& heroes = world->GetFilter<Include<PlayerComponent, LevelComponent, ExperienceComponent,
                                             HealthViewLinkComponent, TransformComponent>>(512);
-    auto& experience = EcsExtensions::GetComponent<ResourceComponent>(experienceResource, world);
-    std::optional<int> result;
+    if (heroes.GetEntitiesCount() == 0) {
+        return;
+    }
+    const auto sources = FindLevelUpSources(world, sharedData);
+    const CharacterConfig& character = *sources.Character;
     for (const std::int32_t hero : heroes) {
+        auto& experience = EcsExtensions::GetComponent<ResourceComponent>(sources.Experience, world);
         auto& level = EcsExtensions::GetComponent<LevelComponent>(hero, world);
         int target = level.Value + 1;
         if (resetExp) {
@@ -136,7 +177,9 @@ std::optional<int> WorldExtension::CharacterLevelUp(World* world, const Characte
         if (!resetExp) {
             experience.Value = record.ExpForLevel() + 1;
         }
-        if (const auto* view = world->GetStore<LevelViewComponent>().TryGet(experienceResource)) {
+        const int newValue = experience.Value;
+        const std::string resourceId = experience.Id;
+        if (const auto* view = world->GetStore<LevelViewComponent>().TryGet(sources.Experience)) {
             if (view->View != nullptr) {
                 view->View->SetupLevel(level.Value, bounds.MinExp, bounds.NextLevelExp);
             }
@@ -145,9 +188,10 @@ std::optional<int> WorldExtension::CharacterLevelUp(World* world, const Characte
         if (auto* transform = EcsExtensions::GetComponent<TransformComponent>(hero, world).Transform.Get()) {
             PlayParticleEffect(world, EffectType::PlayerLevelUp, *transform);
         }
-        result = experience.Value;
+        MetaExtensions::SendResourceChangeEvent(world, resourceId, 0, "character_level_up");
+        sharedData.PlayerProfileManager->SetResourceValue(resourceId, newValue);
+        sharedData.PlayerProfileManager->Save();
     }
-    return result;
 }
 
 void WorldExtension::UpdateCharacterParams(World* world, std::int32_t player, const CharacterLevel& level,
