@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/SoundType.h"
+#include "ecs/shared/IGameScreen.h"
 #include "engine/ecs/PackedEntity.h"
 #include "engine/scene/Component.h"
 #include "ui/ScreenData.h"
@@ -23,14 +24,12 @@ class ScreenController;
 
 // The base of every screen and popup: shown with an entity of its own, closed by asking (Close), hidden
 // by the screen system once its closing is over.
-class GameScreen : public Engine::Scene::Component {
+class GameScreen : public Orv::Ecs::IGameScreen {
 public:
     static constexpr const char* HideTrigger = "Hide";
 
     virtual void Init(Engine::Ecs::World* world, Engine::Ecs::PackedEntity entity, std::shared_ptr<IScreenData> data);
-    virtual void Close();
-    virtual void OnClose() {}
-    virtual void Run() {}
+    void Close() override;
 
     // The closing animation's event; also called directly when there is no animation.
     void AnimationEventHideScreen();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ecs/shared/PopupComponent.h"
+#include "ecs/shared/ScreenComponent.h"
 #include "engine/scene/WeakRef.h"
 #include "ui/ScreenData.h"
 
@@ -38,14 +40,9 @@ struct ShowLoadingScreenRequest {
     std::shared_ptr<LoadingScreenData> Data;
 };
 
-// On the entity of an open screen or popup; one entity per show.
-struct ScreenComponent {
-    Engine::Scene::WeakRef<GameScreen> View;
-};
-
-struct PopupComponent {
-    Engine::Scene::WeakRef<GameScreen> View;
-};
+// On the entity of an open screen or popup; one entity per show. Shared with the world helpers.
+using Orv::Ecs::PopupComponent;
+using Orv::Ecs::ScreenComponent;
 
 // Added to a screen's own entity when its closing is over.
 struct HideGameScreenRequest {};

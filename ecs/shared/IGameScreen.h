@@ -4,11 +4,14 @@
 
 namespace Orv::Ecs {
 
-// What the world helpers need of an open screen or popup: that it can be asked to close. The interface's
+// What the worlds need of an open screen or popup: that it runs, can be asked to close, and hears when it closed. The interface's
 // screen base implements it.
 class IGameScreen : public Engine::Scene::Component {
 public:
     virtual void Close() = 0;
+    // The screen system's per-frame call while the screen is open, and its call once closing is over.
+    virtual void Run() {}
+    virtual void OnClose() {}
 };
 
 } // namespace Orv::Ecs
