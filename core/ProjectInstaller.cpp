@@ -57,16 +57,27 @@ namespace {
 class InstallerAnalyticsSources final : public IAnalyticsSources {
 public:
     InstallerAnalyticsSources(const ConfigManager& configs, const InternetConnectionManager& connection,
-                              const ApplicationActivityManager& activity, const MetaProfileManager& meta)
-        : _configs(configs), _connection(connection), _activity(activity), _meta(meta)
+                              const ApplicationActivityManager& activity, const MetaProfileManager& meta,
+                              const PlayerProfileManager& player)
+        : _configs(configs), _connection(connection), _activity(activity), _meta(meta), _player(player)
     {
     }
     std::int64_t FullActivityTime() const override { return _activity.FullActivityTime(); }
-    int WavesPassed() const override { return 0; }
-    std::vector<std::pair<std::string, int>> Resources() const override { return {}; }
-    std::string SoftCurrencyKey() const override { return "Soft"; }
-    std::string HardCurrencyKey() const override { return "Hard"; }
-    std::string TowerCurrencyKeyMask() const override { return "Tower"; }
+    // Outside a battle the player profile may not be loaded: its figures then read as none.
+    int WavesPassed() const override { return _player.Data() != nullptr ? _player.Data()->WavesPassed : 0; }
+    std::vector<std::pair<std::string, int>> Resources() const override
+    {
+        if (_player.Data() == nullptr) {
+            return {};
+        }
+        return {_player.Data()->Resources.begin(), _player.Data()->Resources.end()};
+    }
+    std::string SoftCurrencyKey() const override { return Keys() != nullptr ? Keys()->SoftCurrencyKey : std::string(); }
+    std::string HardCurrencyKey() const override { return Keys() != nullptr ? Keys()->HardCurrencyKey : std::string(); }
+    std::string TowerCurrencyKeyMask() const override
+    {
+        return Keys() != nullptr ? Keys()->TowerCurrencyKeyMask : std::string();
+    }
     std::string ActualLevelId() const override
     {
         if (!_configs.Configs()) {
@@ -94,6 +105,12 @@ private:
     const InternetConnectionManager& _connection;
     const ApplicationActivityManager& _activity;
     const MetaProfileManager& _meta;
+    const PlayerProfileManager& _player;
+
+    const ResourcesConfig* Keys() const
+    {
+        return _configs.Configs() != nullptr ? _configs.Configs()->ResourcesConfig.get() : nullptr;
+    }
 };
 
 } // namespace
@@ -184,7 +201,8 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     // 12 comes before 8: the analytics figures read the connection.
     _internetConnectionManager = std::make_unique<InternetConnectionManager>(platform);
     _analyticsSources = std::make_unique<InstallerAnalyticsSources>(*_configManager, *_internetConnectionManager,
-                                                                     *_applicationActivityManager, *_metaProfileManager);
+                                                                     *_applicationActivityManager, *_metaProfileManager,
+                                                                     *_playerProfileManager);
     // 8, 9.
     const auto keys = Engine::Services::ServiceKeys::Load(_options.AssetsRoot / "Resources" / "BuildSettings.json");
     _analyticsManager = std::make_unique<AnalyticsManager>(prefs, *_analyticsSources, *_analyticsService,
