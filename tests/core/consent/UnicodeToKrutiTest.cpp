@@ -38,3 +38,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, KrutiConvertTest,
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+#include "core/consent/HindiGlyph.h"
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessBackend.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+TEST(KrutiGlyphComponentTest, ConvertsItsTextElement)
+{
+    Engine::App::Application app{std::make_unique<Engine::App::HeadlessBackend>(0.1)};
+    auto& object = Engine::Scene::GameObject::Create("Hindi");
+    auto& text = object.AddComponent<Engine::UI::Text>();
+    text.SetText("भारत");
+    object.AddComponent<Permisa::HindiGlyph>().ConvertText();
+    EXPECT_EQ(text.GetText(), "Hkkjr");
+}
+
+} // namespace
