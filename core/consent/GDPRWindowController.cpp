@@ -1,5 +1,6 @@
 #include "core/consent/GDPRWindowController.h"
 
+#include "core/consent/UnicodeToKruti.h"
 #include "core/consent/UserConsentManager.h"
 #include "engine/platform/IPlatformServices.h"
 #include "engine/scene/GameObject.h"
@@ -61,7 +62,8 @@ void GDPRWindowController::Initialize(std::function<void()> accept, const GdprDi
                                                                        {_acceptText, &texts.Accept}};
     for (const auto& [text, value] : fields) {
         if (text != nullptr) {
-            text->SetText(*value);
+            // The Hindi font draws legacy glyph codes, not Unicode Devanagari.
+            text->SetText(texts.IsHindi && text != _gdprText ? UnicodeToKruti::Convert(*value) : *value);
         }
     }
     if (texts.IsHindi && _gdprText != nullptr) {

@@ -1,5 +1,8 @@
 #include "core/consent/UserConsentLanguage.h"
 
+#include "core/consent/ArabicFixer.h"
+#include "core/consent/ArabicFixerTool.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -37,6 +40,67 @@ std::vector<std::string> CodePoints(const std::string& text)
     return points;
 }
 
+// Inserts a line break at `at` when that position lies inside the text.
+void BreakAt(std::u32string& text, std::ptrdiff_t at)
+{
+    if (at >= 0 && at <= static_cast<std::ptrdiff_t>(text.size())) {
+        text.insert(text.begin() + at, U'\n');
+    }
+}
+
+bool IsTah(char32_t c)
+{
+    // After shaping TAH is one of its four presentation forms.
+    return c == 0x0637 || (c >= 0xFEC1 && c <= 0xFEC4);
+}
+
+// The shaped description is broken into lines and the lines are stacked bottom-up, so that the
+// right-to-left paragraph reads from its first line on a left-to-right text element.
+std::string ArabicDescription(const std::string& description, const std::string& companyName)
+{
+    const std::string placeholder = UserConsentLanguage::PlaceholderCompany;
+    const std::string shaped = ArabicFixer::Fix(ReplaceAll(description, placeholder, companyName), true);
+    std::u32string text = ArabicFixerTool::ToUtf32(shaped);
+    const std::u32string name = ArabicFixerTool::ToUtf32(companyName);
+    if (!name.empty()) {
+        const auto first = text.find(name.front());
+        if (first != std::u32string::npos) {
+            BreakAt(text, static_cast<std::ptrdiff_t>(first) - 1);
+        }
+        if (name.size() >= 12) {
+            const auto last = text.rfind(name.back());
+            BreakAt(text, last == std::u32string::npos ? 0 : static_cast<std::ptrdiff_t>(last) + 1);
+        }
+    }
+    const auto tah = std::find_if(text.begin(), text.end(), IsTah);
+    if (tah != text.end()) {
+        BreakAt(text, (tah - text.begin()) - 1);
+    }
+    const std::string replaced = ReplaceAll(ArabicFixerTool::ToUtf8(text), placeholder, companyName);
+
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const auto end = replaced.find('\n', start);
+        lines.push_back(replaced.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    std::string result;
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        result += *line + "\n";
+    }
+    return result;
+}
+
+// Header and button texts: no vowel marks, Arabic-Indic digits.
+std::string FixArabic(const std::string& text)
+{
+    return ArabicFixer::Fix(text, false, true);
+}
+
 } // namespace
 
 bool UserConsentLanguage::FallbackIso(const std::string& iso) const
@@ -70,27 +134,42 @@ std::string UserConsentLanguage::BreakButtonText(const std::string& text)
 
 std::string UserConsentLanguage::Header(bool) const
 {
+    if (IsArabic()) {
+        return FixArabic(GDPRHeader);
+    }
     return IsHebrew() ? TextRtlConverter::SwitchRTL(GDPRHeader) : Trim(GDPRHeader);
 }
 
 std::string UserConsentLanguage::Description(const std::string& companyName, bool) const
 {
+    if (IsArabic()) {
+        return ArabicDescription(GDPRDescription, companyName);
+    }
     const std::string text = ReplaceAll(GDPRDescription, PlaceholderCompany, companyName);
     return IsHebrew() ? TextRtlConverter::SwitchRTL(text) : Trim(text);
 }
 
 std::string UserConsentLanguage::Terms(bool) const
 {
+    if (IsArabic()) {
+        return BreakButtonText(FixArabic(GDPRTermsButton));
+    }
     return BreakButtonText(IsHebrew() ? TextRtlConverter::SwitchRTL(GDPRTermsButton) : GDPRTermsButton);
 }
 
 std::string UserConsentLanguage::Privacy(bool) const
 {
+    if (IsArabic()) {
+        return BreakButtonText(FixArabic(GDPRPrivacyButton));
+    }
     return BreakButtonText(IsHebrew() ? TextRtlConverter::SwitchRTL(GDPRPrivacyButton) : GDPRPrivacyButton);
 }
 
 std::string UserConsentLanguage::Accept(bool) const
 {
+    if (IsArabic()) {
+        return FixArabic(GDPRAcceptButton);
+    }
     return IsHebrew() ? TextRtlConverter::SwitchRTL(GDPRAcceptButton) : Trim(GDPRAcceptButton);
 }
 
