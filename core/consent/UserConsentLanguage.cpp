@@ -56,6 +56,11 @@ bool IsTah(char32_t c)
 
 // The shaped description is broken into lines and the lines are stacked bottom-up, so that the
 // right-to-left paragraph reads from its first line on a left-to-right text element.
+// The Hebrew dialog text ships with the package, already in visual order (the text element does no
+// bidirectional layout); the package's own company name inside it is replaced by the configured one.
+constexpr const char* BuiltInCompanyName = "Quorin Games";
+constexpr const char* HebrewDescription = ".ךתויטרפ תא םידבכמ Quorin Games-ב ונא\n,קחשמה תא רפשל ידכ םינותנב םישמתשמ ונא\n.וב שומישה תא דודמלו תומאתומ תומוסרפ גיצהל\n.ךכל ה/םיכסמ ה/תא רושיא לע הציחלב";
+
 std::string ArabicDescription(const std::string& description, const std::string& companyName)
 {
     const std::string placeholder = UserConsentLanguage::PlaceholderCompany;
@@ -145,8 +150,10 @@ std::string UserConsentLanguage::Description(const std::string& companyName, boo
     if (IsArabic()) {
         return ArabicDescription(GDPRDescription, companyName);
     }
-    const std::string text = ReplaceAll(GDPRDescription, PlaceholderCompany, companyName);
-    return IsHebrew() ? TextRtlConverter::SwitchRTL(text) : Trim(text);
+    if (IsHebrew()) {
+        return ReplaceAll(HebrewDescription, BuiltInCompanyName, companyName);
+    }
+    return Trim(ReplaceAll(GDPRDescription, PlaceholderCompany, companyName));
 }
 
 std::string UserConsentLanguage::Terms(bool) const

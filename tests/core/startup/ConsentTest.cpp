@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 
 namespace {
@@ -58,6 +60,16 @@ TEST(UserConsentTextsTest, LanguageChoiceAndTheTextRules)
         << "a long text without a space is returned as it is";
     localization.SetLanguage("IW-il");
     EXPECT_EQ(localization.GetGDPRHeaderLocalized(false), "dc ba");
+    {
+        // Hebrew takes the package's own four lines, with the configured company in place of its own.
+        UserConsentLanguage hebrew;
+        hebrew.languageIso = "iw-IL";
+        hebrew.GDPRDescription = "unused";
+        const std::string description = hebrew.Description("Orv Studio", false);
+        EXPECT_NE(description.find("Orv Studio"), std::string::npos);
+        EXPECT_EQ(description.find("unused"), std::string::npos);
+        EXPECT_EQ(std::count(description.begin(), description.end(), '\n'), 3);
+    }
     EXPECT_EQ(TextRtlConverter::SwitchRTL("שלום עולם"), "םלוע םולש");
     EXPECT_EQ(UserConsentLocalization::AndroidApiVersion("Android OS 10 / API-29 (QQ3A)"), 29);
 }
