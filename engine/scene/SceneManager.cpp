@@ -432,49 +432,34 @@ void SceneManager::RunPendingStarts()
     --w.iterating;
 }
 
-void SceneManager::RunFixedUpdate()
+void SceneManager::RunBehaviours(const char* name, void (Component::*callback)())
 {
     World& w = W();
-    RunPendingStarts();
     ++w.iterating;
+    // Components added during the walk get their first call next frame, after their Start.
     const std::size_t count = w.behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = w.behaviours[i];
         if (component->_started && component->_onEnableCalled && component->IsAlive()) {
-            Guarded(*component, "FixedUpdate", [&] { component->FixedUpdate(); });
+            Guarded(*component, name, [&] { (component->*callback)(); });
         }
     }
     --w.iterating;
+}
+
+void SceneManager::RunFixedUpdate()
+{
+    RunPendingStarts();
+    RunBehaviours("FixedUpdate", &Component::FixedUpdate);
 }
 
 void SceneManager::RunUpdate()
 {
-    World& w = W();
     RunPendingStarts();
-    ++w.iterating;
-    const std::size_t count = w.behaviours.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = w.behaviours[i];
-        if (component->_started && component->_onEnableCalled && component->IsAlive()) {
-            Guarded(*component, "Update", [&] { component->Update(); });
-        }
-    }
-    --w.iterating;
+    RunBehaviours("Update", &Component::Update);
 }
 
-void SceneManager::RunLateUpdate()
-{
-    World& w = W();
-    ++w.iterating;
-    const std::size_t count = w.behaviours.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = w.behaviours[i];
-        if (component->_started && component->_onEnableCalled && component->IsAlive()) {
-            Guarded(*component, "LateUpdate", [&] { component->LateUpdate(); });
-        }
-    }
-    --w.iterating;
-}
+void SceneManager::RunLateUpdate() { RunBehaviours("LateUpdate", &Component::LateUpdate); }
 
 void SceneManager::QueueDestroy(GameObject& object)
 {

@@ -125,6 +125,8 @@ private:
     static void ActivateComponent(Component& component);
     static void DeactivateComponent(Component& component);
     static void RunPendingStarts();
+    // One frame callback on every started, enabled component, in scene order.
+    static void RunBehaviours(const char* name, void (Component::*callback)());
     static void RemoveRoot(GameObject& object);
     static void AddRoot(GameObject& object, Scene& scene);
     static void Compact();
