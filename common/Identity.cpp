@@ -2,10 +2,8 @@
 
 #include "common/ApplicationInfo.h"
 
-#include <cxxabi.h>
+#include "engine/core/TypeName.h"
 
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace Quorin::Common {
@@ -61,20 +59,7 @@ std::string Identity::GetUniqueId(std::string_view typeFullName, const std::opti
 
 std::string Identity::FullName(const std::type_info& type)
 {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    std::string dotted;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
-            dotted += '.';
-            ++i;
-        } else {
-            dotted += name[i];
-        }
-    }
-    return dotted;
+    return Engine::Core::TypeName::Dotted(type);
 }
 
 } // namespace Quorin::Common

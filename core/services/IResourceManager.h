@@ -3,12 +3,10 @@
 #include "core/services/IAssetPlatform.h"
 #include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"
+#include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -23,17 +21,6 @@ class AssetTypeError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// The readable name of a type, for error texts.
-template <typename T>
-std::string TypeFullName()
-{
-    int status = 0;
-    char* name = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-    std::string result = status == 0 && name != nullptr ? name : typeid(T).name();
-    std::free(name);
-    return result;
-}
 
 // Loads content by address. Component types come from scene-object templates (the template's own
 // component, for the caller to instantiate); every other type is an asset.
@@ -63,7 +50,7 @@ protected:
     static std::shared_ptr<T> Convert(const std::string& key, const CachedAsset& asset)
     {
         if (asset.Type != std::type_index(typeid(T))) {
-            throw AssetTypeError("Asset with " + key + " key cannot be converted to " + TypeFullName<T>());
+            throw AssetTypeError("Asset with " + key + " key cannot be converted to " + Engine::Core::TypeName::Of<T>());
         }
         return std::static_pointer_cast<T>(asset.Object);
     }
@@ -87,7 +74,7 @@ Engine::Async::Task<std::shared_ptr<T>> IResourceManager::LoadResourceAsync(std:
         auto* component = loaded->template GetComponent<T>();
         if (component == nullptr) {
             // The template stays loaded and is not cached.
-            throw std::runtime_error("Loaded asset with " + resourceId + " key hasn't a component " + TypeFullName<T>());
+            throw std::runtime_error("Loaded asset with " + resourceId + " key hasn't a component " + Engine::Core::TypeName::Of<T>());
         }
         CacheTemplate(resourceId, loaded);
         co_return std::shared_ptr<T>(loaded, component);

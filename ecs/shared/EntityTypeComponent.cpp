@@ -1,8 +1,6 @@
 #include "ecs/shared/EntityTypeComponent.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
+#include "engine/core/TypeName.h"
 
 namespace Orv::Ecs {
 
@@ -11,11 +9,7 @@ std::string EntityTypeComponent::TypeId() const
     if (Type == nullptr) {
         return "null";
     }
-    int status = 0;
-    char* name = abi::__cxa_demangle(Type->name(), nullptr, nullptr, &status);
-    std::string result = status == 0 && name != nullptr ? name : Type->name();
-    std::free(name);
-    return result;
+    return Engine::Core::TypeName::Of(*Type);
 }
 
 } // namespace Orv::Ecs

@@ -1,9 +1,7 @@
 #include "engine/async/Exceptions.h"
 
-#include <cxxabi.h>
+#include "engine/core/TypeName.h"
 
-#include <cstdlib>
-#include <memory>
 #include <typeinfo>
 
 namespace Engine::Async {
@@ -12,10 +10,7 @@ namespace {
 
 std::string TypeName(const std::type_info& type)
 {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    std::string name = Engine::Core::TypeName::Of(type);
     // Our own error kinds read best without their namespace.
     constexpr std::string_view ownPrefix = "Engine::Async::";
     if (name.starts_with(ownPrefix)) {

@@ -21,30 +21,6 @@ Registry& TheRegistry()
 
 namespace Detail {
 
-std::string DottedName(std::string_view qualifiedName)
-{
-    std::string result;
-    result.reserve(qualifiedName.size());
-    for (std::size_t i = 0; i < qualifiedName.size(); ++i) {
-        if (qualifiedName[i] == ':' && i + 1 < qualifiedName.size() && qualifiedName[i + 1] == ':') {
-            result.push_back('.');
-            ++i;
-        } else {
-            result.push_back(qualifiedName[i]);
-        }
-    }
-    return result;
-}
-
-std::string BareName(std::string_view fullName)
-{
-    // Template arguments may hold dots of their own; the bare name is taken before them.
-    const auto templateStart = fullName.find('<');
-    const auto head = fullName.substr(0, templateStart);
-    const auto dot = head.rfind('.');
-    return std::string(dot == std::string_view::npos ? fullName : fullName.substr(dot + 1));
-}
-
 int RegisterType(ComponentTypeInfo info)
 {
     auto& registry = TheRegistry();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/TypeName.h"
+
 #include <compare>
 #include <cstddef>
 #include <memory>
@@ -55,23 +57,10 @@ private:
 
 namespace Detail {
 
-// The qualified C++ name of T as the compiler spells it ("Orv::Ecs::DelayComponent").
-template <typename T>
-constexpr std::string_view CompilerTypeName()
-{
-    constexpr std::string_view pretty = __PRETTY_FUNCTION__;
-    constexpr std::string_view marker = "T = ";
-    constexpr auto start = pretty.find(marker) + marker.size();
-    constexpr auto end = pretty.find_first_of(";]", start);
-    return pretty.substr(start, end - start);
-}
-
-std::string DottedName(std::string_view qualifiedName);
-std::string BareName(std::string_view fullName);
 int RegisterType(ComponentTypeInfo info);
 const ComponentTypeInfo* TypeInfoById(int id);
 
-// A type may name itself for stored data with ENGINE_ECS_FULL_NAME; otherwise its C++ name is used.
+// A type may name itself for stored data with ENGINE_ECS_FULL_NAME; otherwise its dotted C++ name is used.
 template <typename T>
 concept HasDeclaredFullName = requires(const T* pointer) {
     { EngineEcsFullName(pointer) } -> std::convertible_to<std::string_view>;
@@ -83,7 +72,7 @@ std::string FullNameOf()
     if constexpr (HasDeclaredFullName<T>) {
         return std::string(EngineEcsFullName(static_cast<const T*>(nullptr)));
     } else {
-        return DottedName(CompilerTypeName<T>());
+        return Engine::Core::TypeName::Dotted(typeid(T));
     }
 }
 

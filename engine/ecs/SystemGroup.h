@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/TypeName.h"
 #include "engine/ecs/NullReferenceException.h"
 #include "engine/ecs/WorldDestroyedException.h"
 #include "engine/ecs/ISystem.h"
@@ -38,7 +39,7 @@ public:
     TShared* GetShared() const
     {
         if (_shared != nullptr && *_sharedType != typeid(TShared)) {
-            throw std::logic_error(std::string("[SystemGroup]: the shared holder is not a ") + typeid(TShared).name());
+            throw std::logic_error(std::string("[SystemGroup]: the shared holder is not a ") + Engine::Core::TypeName::Of<TShared>());
         }
         return static_cast<TShared*>(_shared);
     }

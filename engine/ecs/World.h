@@ -157,7 +157,7 @@ int Detail::RegisterComponent()
 {
     ComponentTypeInfo info;
     info.FullName = FullNameOf<T>();
-    info.Name = BareName(info.FullName);
+    info.Name = Engine::Core::TypeName::Bare(info.FullName);
     info.Size = sizeof(T);
     info.CppType = &typeid(T);
     info.CreateStore = [](World& world, int typeId) -> std::unique_ptr<IComponentStore> {

@@ -1,10 +1,9 @@
 #include "engine/serialize/TypeRegistry.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RectTransform.h"
-
-#include <cxxabi.h>
 
 #include <cstdlib>
 #include <map>
@@ -159,11 +158,7 @@ std::string TypeRegistry::DisplayName(std::type_index type)
     if (const auto* record = FindRecord(type)) {
         return record->Name;
     }
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string result = status == 0 && demangled != nullptr ? demangled : type.name();
-    std::free(demangled);
-    return result;
+    return Engine::Core::TypeName::Of(type);
 }
 
 bool InvokeMethod(Engine::Scene::Component& component, std::string_view method, const CallArgument& argument,

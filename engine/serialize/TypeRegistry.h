@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/TypeName.h"
 #include "engine/serialize/FieldTypes.h"
 
 #include <functional>
@@ -85,7 +86,7 @@ public:
     static const EnumInfo& Enum()
     {
         if (!EnumStore<E>::Registered) {
-            throw std::logic_error(std::string("enum type not registered: ") + typeid(E).name());
+            throw std::logic_error(std::string("enum type not registered: ") + Engine::Core::TypeName::Of<E>());
         }
         return EnumStore<E>::Info;
     }
