@@ -11,6 +11,7 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/camera/CameraTypes.h"
+#include "engine/nav/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/serialize/TypeRegistry.h"
@@ -27,6 +28,7 @@ void RegisterCoreTypes()
     Engine::Physics::RegisterPhysicsTypes();
     Engine::Camera::RegisterCameraTypes();
     Engine::Anim::RegisterAnimationTypes();
+    Engine::Nav::RegisterNavigationTypes();
     Engine::Render::MeshRenderer::Register();
     Engine::Audio::AudioSourceComponent::Register();
     RegisterServiceTypes();

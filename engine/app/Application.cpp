@@ -8,6 +8,8 @@
 #include "engine/camera/CameraTypes.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/nav/Navigation.h"
+#include "engine/nav/NavigationTypes.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/prefs/MemoryPreferencesBackend.h"
@@ -41,13 +43,16 @@ Application::Application(std::unique_ptr<IPlatformBackend> backend) : _backend(s
     Engine::Physics::RegisterPhysicsTypes();
     Engine::Camera::RegisterCameraTypes();
     Engine::Anim::RegisterAnimationTypes();
+    Engine::Nav::RegisterNavigationTypes();
     // The engine modules, each in its slot of the frame: pointer state, the physics step, animators and
-    // effects, tweens, particles, the camera brain.
+    // effects, navigation agents, tweens, particles, the camera brain.
     Engine::Input::Input::Reset();
     Engine::Input::Input::Install(_loop);
     Engine::Physics::Physics::Reset();
     Engine::Physics::Physics::Install(_loop);
     Engine::Anim::InstallAnimationModules(_loop);
+    Engine::Nav::Navigation::Reset();
+    Engine::Nav::Navigation::Install(_loop);
     _tweens = std::make_unique<Engine::Tween::TweenManager>();
     _tweens->Install(_loop);
     Engine::Camera::CameraBrain::Install(_loop);

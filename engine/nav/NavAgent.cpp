@@ -1,0 +1,268 @@
+#include "engine/nav/NavAgent.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
+#include "engine/nav/AvoidanceController.h"
+#include "engine/nav/Navigation.h"
+#include "engine/nav/Path.h"
+#include "engine/nav/PathSearcher.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/serialize/FieldVisitor.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+namespace Engine::Nav {
+
+namespace {
+
+// A destination that jumps farther than this (world units) is searched for at once, not at the next
+// repath interval.
+constexpr float RepathJump = 1.0f;
+
+float SqrGround(const glm::vec3& a, const glm::vec3& b)
+{
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
+} // namespace
+
+glm::vec3 NavAgent::Position() const { return GetTransform().Position(); }
+
+bool NavAgent::HasDestination() const
+{
+    return std::isfinite(_destination.x) && std::isfinite(_destination.y) && std::isfinite(_destination.z);
+}
+
+bool NavAgent::ReachedDestination() const
+{
+    return HasDestination() && SqrGround(Position(), _destination) <= EndReachedDistance * EndReachedDistance;
+}
+
+bool NavAgent::PathPending() const { return _searcher != nullptr && _searcher->IsSearching(); }
+
+void NavAgent::Request()
+{
+    if (_searcher == nullptr) {
+        LinkSearcher();
+    }
+    if (_searcher == nullptr) {
+        if (!_warnedNoSearcher) {
+            _warnedNoSearcher = true;
+            Core::Log::Error("[Navigation] The agent on '{}' has no PathSearcher on its object and cannot search paths",
+                             GetGameObject().Name());
+        }
+        return;
+    }
+    _searcher->StartPath(Position(), _destination);
+    _requestedDestination = _destination;
+    _requested = true;
+    _sinceRequest = 0.0f;
+}
+
+void NavAgent::SearchPath()
+{
+    if (HasDestination()) {
+        Request();
+    }
+}
+
+void NavAgent::ClearPath()
+{
+    _waypoints.clear();
+    _next = 0;
+    _hasPath = false;
+    _requested = false;
+    _destination = NoDestination();
+    if (_searcher != nullptr) {
+        _searcher->CancelSearch();
+    }
+}
+
+glm::vec3 NavAgent::SteeringTarget() const
+{
+    if (!_hasPath || _waypoints.empty()) {
+        return Position();
+    }
+    return _waypoints[std::min(_next, _waypoints.size() - 1)];
+}
+
+glm::quat NavAgent::Rotation() const { return GetTransform().Rotation(); }
+
+void NavAgent::SetRotation(const glm::quat& rotation) { GetTransform().SetRotation(rotation); }
+
+glm::quat NavAgent::SimulateRotationTowards(const glm::vec3& direction, float maxDegrees) const
+{
+    const glm::vec3 flat{direction.x, 0.0f, direction.z};
+    if (glm::dot(flat, flat) < Core::MathUtil::Epsilon * Core::MathUtil::Epsilon) {
+        return Rotation();
+    }
+    return Core::MathUtil::RotateTowards(Rotation(), Core::MathUtil::LookRotation(flat), maxDegrees);
+}
+
+void NavAgent::FinalizeMovement(const glm::vec3& position, const glm::quat& rotation)
+{
+    GetTransform().SetPositionAndRotation(Constrained(position), rotation);
+}
+
+glm::vec3 NavAgent::Constrained(const glm::vec3& point) const
+{
+    if (!ConstrainInsideGraph || _searcher == nullptr || !_searcher->Mask.Contains(NavGraphs::GridGraph)) {
+        return point;
+    }
+    return Navigation::Graphs().ConstrainToGrid(point);
+}
+
+void NavAgent::PlanSearch(float deltaTime)
+{
+    _sinceRequest += deltaTime;
+    if (_searcher == nullptr && HasDestination() && !_warnedNoSearcher) {
+        Request();
+    }
+    if (!HasDestination() || _searcher == nullptr || !_searcher->IsActiveAndEnabled() || _searcher->IsSearching()) {
+        return;
+    }
+    if (!_requested) {
+        Request();
+        return;
+    }
+    const float moved = SqrGround(_destination, _requestedDestination) +
+                        (_destination.y - _requestedDestination.y) * (_destination.y - _requestedDestination.y);
+    if (moved > 1e-6f && (_sinceRequest >= RepathInterval || moved > RepathJump * RepathJump)) {
+        Request();
+    }
+}
+
+void NavAgent::TakePath(const Path& path)
+{
+    _waypoints.clear();
+    for (const auto& node : path.Nodes()) {
+        _waypoints.push_back(node.ToWorld());
+    }
+    if (_waypoints.empty()) {
+        _hasPath = false;
+        return;
+    }
+    const glm::vec3 end{path.EndPoint().x, _waypoints.back().y, path.EndPoint().z};
+    if (std::isfinite(end.x) && std::isfinite(end.z) && SqrGround(end, _waypoints.back()) > 1e-8f) {
+        _waypoints.push_back(end);
+    }
+    // A path starts at the node nearest to the agent; when the agent already stands beyond it towards
+    // the second point, walking back to it first would be a step the wrong way.
+    _next = 0;
+    if (_waypoints.size() >= 2) {
+        const glm::vec3 position = Position();
+        const glm::vec3 ahead = _waypoints[1] - _waypoints[0];
+        if (glm::dot(position - _waypoints[0], ahead) > 0.0f) {
+            _next = 1;
+        }
+    }
+    _hasPath = true;
+}
+
+void NavAgent::PlanStep(float deltaTime)
+{
+    _stepFrom = Position();
+    _stepTo = _stepFrom;
+    _moving = false;
+    if (IsStopped || !_hasPath || !HasDestination() || !(deltaTime > 0.0f)) {
+        return;
+    }
+    float budget = std::max(0.0f, MaxSpeed) * deltaTime;
+    glm::vec3 point = _stepFrom;
+    while (budget > 0.0f && _next < _waypoints.size()) {
+        const glm::vec3 toward = _waypoints[_next] - point;
+        const float length = glm::length(toward);
+        if (length <= budget) {
+            point = _waypoints[_next];
+            budget -= length;
+            ++_next;
+        } else {
+            point += toward * (budget / length);
+            budget = 0.0f;
+        }
+    }
+    _stepTo = point;
+    _moving = true;
+}
+
+void NavAgent::FinishStep(float deltaTime, const glm::vec3& push)
+{
+    if (IsStopped || !(deltaTime > 0.0f)) {
+        _velocity = glm::vec3{0.0f};
+        return;
+    }
+    glm::vec3 target = _stepTo;
+    if (_moving && (push.x != 0.0f || push.z != 0.0f)) {
+        target += push;
+        const glm::vec3 step = target - _stepFrom;
+        const float limit = std::max(0.0f, MaxSpeed) * deltaTime;
+        const float length = glm::length(step);
+        if (length > limit && length > 0.0f) {
+            target = _stepFrom + step * (limit / length);
+        }
+    }
+    target = Constrained(target);
+    _velocity = (target - _stepFrom) / deltaTime;
+    if (target == _stepFrom) {
+        return;
+    }
+    Scene::Transform& transform = GetTransform();
+    if (UpdateRotation) {
+        const glm::vec3 flat{_velocity.x, 0.0f, _velocity.z};
+        if (glm::dot(flat, flat) > 1e-8f) {
+            transform.SetPositionAndRotation(target, SimulateRotationTowards(flat, RotationSpeed * deltaTime));
+            return;
+        }
+    }
+    transform.SetPosition(target);
+}
+
+void NavAgent::LinkSearcher()
+{
+    _searcher = GetComponent<PathSearcher>();
+    if (_searcher != nullptr) {
+        _searcher->_agent = this;
+    }
+}
+
+void NavAgent::Awake()
+{
+    LinkSearcher();
+    if (auto* avoidance = GetComponent<AvoidanceController>(); avoidance != nullptr && avoidance->IsActiveAndEnabled()) {
+        _avoidance = avoidance;
+    }
+}
+
+void NavAgent::OnEnable() { Navigation::Register(*this); }
+
+void NavAgent::OnDisable()
+{
+    Navigation::Unregister(*this);
+    _velocity = glm::vec3{0.0f};
+}
+
+void NavAgent::OnDestroy()
+{
+    if (_searcher != nullptr && _searcher->_agent == this) {
+        _searcher->_agent = nullptr;
+    }
+    _searcher = nullptr;
+}
+
+void NavAgent::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    visitor("MaxSpeed", MaxSpeed);
+    visitor("RotationSpeed", RotationSpeed);
+    visitor("EndReachedDistance", EndReachedDistance);
+    visitor("RepathInterval", RepathInterval);
+    visitor("UpdateRotation", UpdateRotation);
+    visitor("ConstrainInsideGraph", ConstrainInsideGraph);
+    visitor("IsStopped", IsStopped);
+}
+
+} // namespace Engine::Nav
