@@ -214,7 +214,10 @@ void NavAgent::FinishStep(float deltaTime, const glm::vec3& push)
     Scene::Transform& transform = GetTransform();
     if (UpdateRotation) {
         const glm::vec3 flat{_velocity.x, 0.0f, _velocity.z};
-        if (glm::dot(flat, flat) > 1e-8f) {
+        const float sqr = glm::dot(flat, flat);
+        // Walking straight on, the agent already faces the way it goes: no turn to work out.
+        const glm::vec3 facing = transform.Rotation() * Core::MathUtil::Forward;
+        if (sqr > 1e-8f && glm::dot(facing, flat) < 0.99999f * std::sqrt(sqr)) {
             transform.SetPositionAndRotation(target, SimulateRotationTowards(flat, RotationSpeed * deltaTime));
             return;
         }

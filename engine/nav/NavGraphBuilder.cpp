@@ -176,13 +176,11 @@ NavGraphs NavGraphBuilder::Build() const
     for (std::size_t i = 0; i < nodes; ++i) {
         graphs._edgeStart[i + 1] += graphs._edgeStart[i];
     }
-    graphs._edgeTarget.resize(edges.size());
-    graphs._edgeCost.resize(edges.size());
+    graphs._edges.resize(edges.size());
     std::vector<int> fill(graphs._edgeStart.begin(), graphs._edgeStart.end() - 1);
     for (const Edge& edge : edges) {
         const auto slot = static_cast<std::size_t>(fill[static_cast<std::size_t>(edge.From)]++);
-        graphs._edgeTarget[slot] = edge.To;
-        graphs._edgeCost[slot] = edge.Cost;
+        graphs._edges[slot] = NavGraphs::Edge{edge.To, edge.Cost};
     }
     return graphs;
 }

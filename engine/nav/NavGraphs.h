@@ -71,8 +71,8 @@ public:
     // A node's links: targets and costs (world units) of [EdgeBegin(n), EdgeEnd(n)).
     int EdgeBegin(int node) const { return _edgeStart[static_cast<std::size_t>(node)]; }
     int EdgeEnd(int node) const { return _edgeStart[static_cast<std::size_t>(node) + 1]; }
-    int EdgeTarget(int edge) const { return _edgeTarget[static_cast<std::size_t>(edge)]; }
-    float EdgeCost(int edge) const { return _edgeCost[static_cast<std::size_t>(edge)]; }
+    int EdgeTarget(int edge) const { return _edges[static_cast<std::size_t>(edge)].Target; }
+    float EdgeCost(int edge) const { return _edges[static_cast<std::size_t>(edge)].Cost; }
 
     const GridLayout& Grid() const { return _grid; }
     // The grid node whose cell holds the point (by X and Z), or -1 outside the grid.
@@ -100,8 +100,11 @@ private:
     std::vector<std::uint8_t> _graphOf;
     std::vector<std::uint8_t> _walkable;
     std::vector<int> _edgeStart;
-    std::vector<int> _edgeTarget;
-    std::vector<float> _edgeCost;
+    struct Edge {
+        int Target;
+        float Cost;
+    };
+    std::vector<Edge> _edges;
 
     std::optional<NodeHit> NearestGridNode(const glm::vec3& point) const;
 };

@@ -196,7 +196,10 @@ void Navigation::MoveAgents(float deltaTime)
     s.Push.assign(static_cast<std::size_t>(avoiding), glm::vec3{0.0f});
     if (avoiding > 1 && maxRadius > 0.0f) {
         const glm::vec2 extent = high - low;
-        const float cell = std::max({2.0f * maxRadius, extent.x / MaxAvoidanceCells, extent.y / MaxAvoidanceCells});
+        // Cells two radii wide at least, and no more cells than a few per agent, so that a crowd spread
+        // over a large level does not pay for clearing a large empty grid each frame.
+        const float spread = std::sqrt(extent.x * extent.y / (4.0f * static_cast<float>(avoiding)));
+        const float cell = std::max({2.0f * maxRadius, spread, extent.x / MaxAvoidanceCells, extent.y / MaxAvoidanceCells});
         const int width = std::min(MaxAvoidanceCells, static_cast<int>(extent.x / cell) + 1);
         const int depth = std::min(MaxAvoidanceCells, static_cast<int>(extent.y / cell) + 1);
         const auto cellOf = [&](const glm::vec2& p, int& x, int& z) {

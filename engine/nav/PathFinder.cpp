@@ -3,7 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace Engine::Nav {
 
@@ -30,17 +32,13 @@ void PathFinder::Prepare(const NavGraphs& graphs)
 {
     const auto count = static_cast<std::size_t>(graphs.NodeCount());
     if (_sized != &graphs || _sizedNodes != graphs.NodeCount()) {
-        _g.resize(count);
-        _parent.resize(count);
-        _seen.assign(count, 0);
-        _closed.assign(count, 0);
+        _state.assign(count, NodeState{0.0f, -1, 0, 0});
         _search = 0;
         _sized = &graphs;
         _sizedNodes = graphs.NodeCount();
     }
     if (++_search == 0) {
-        std::fill(_seen.begin(), _seen.end(), 0);
-        std::fill(_closed.begin(), _closed.end(), 0);
+        std::fill(_state.begin(), _state.end(), NodeState{0.0f, -1, 0, 0});
         _search = 1;
     }
     _open.clear();
@@ -58,55 +56,64 @@ PathFinderResult PathFinder::Find(const NavGraphs& graphs, const glm::vec3& star
     }
     Prepare(graphs);
     const glm::vec3 goal = graphs.World(to->Node);
-    const float weight = heuristic == Heuristic::Euclidean ? 1.0f : 0.0f;
-    const auto estimate = [&](int node) { return weight * glm::distance(graphs.World(node), goal); };
+    const float weight = heuristic == Heuristic::Zero ? 0.0f : 1.0f;
+    // On the grid graph alone the eight-way (octile) distance is the exact cost of an open walk and never
+    // more than any walk around obstacles, so it is the tighter estimate; any point graph in the mask may
+    // take shortcuts it does not know, so mixed masks use the straight line.
+    const bool gridOnly = (mask & graphs.NonEmptyGraphs()) == GraphMask::Of(NavGraphs::GridGraph);
+    const auto estimate = [&](int node) {
+        const glm::vec3& p = graphs.World(node);
+        if (gridOnly) {
+            const float dx = std::fabs(p.x - goal.x);
+            const float dz = std::fabs(p.z - goal.z);
+            return weight * (std::max(dx, dz) + (std::numbers::sqrt2_v<float> - 1.0f) * std::min(dx, dz));
+        }
+        return weight * glm::distance(p, goal);
+    };
 
     int best = from->Node;  // the expanded node nearest to the goal, for a goal out of reach
-    float bestH = std::numeric_limits<float>::infinity();
-    const auto s = static_cast<std::size_t>(from->Node);
-    _g[s] = 0.0f;
-    _parent[s] = -1;
-    _seen[s] = _search;
+    float bestSqr = std::numeric_limits<float>::infinity();
+    _state[static_cast<std::size_t>(from->Node)] = NodeState{0.0f, -1, _search, 0};
     _open.push_back(Open{estimate(from->Node), 0.0f, from->Node});
     bool reached = false;
     while (!_open.empty()) {
         std::pop_heap(_open.begin(), _open.end(), Later{});
         const Open current = _open.back();
         _open.pop_back();
-        const auto c = static_cast<std::size_t>(current.Node);
-        if (_closed[c] == _search) {
+        NodeState& state = _state[static_cast<std::size_t>(current.Node)];
+        if (state.Closed == _search) {
             continue;
         }
-        _closed[c] = _search;
+        state.Closed = _search;
         ++result.Expanded;
         if (current.Node == to->Node) {
             reached = true;
             break;
         }
-        const float h = glm::distance(graphs.World(current.Node), goal);
-        if (h < bestH) {
-            bestH = h;
+        const glm::vec3 offset = graphs.World(current.Node) - goal;
+        if (const float sqr = glm::dot(offset, offset); sqr < bestSqr) {
+            bestSqr = sqr;
             best = current.Node;
         }
         for (int edge = graphs.EdgeBegin(current.Node); edge < graphs.EdgeEnd(current.Node); ++edge) {
             const int next = graphs.EdgeTarget(edge);
-            const auto n = static_cast<std::size_t>(next);
-            if (_closed[n] == _search || !graphs.Walkable(next) || !mask.Contains(graphs.GraphOf(next))) {
+            NodeState& neighbour = _state[static_cast<std::size_t>(next)];
+            if (neighbour.Closed == _search || !graphs.Walkable(next) || !mask.Contains(graphs.GraphOf(next))) {
                 continue;
             }
             const float g = current.G + graphs.EdgeCost(edge);
-            if (_seen[n] == _search && g >= _g[n]) {
+            if (neighbour.Seen == _search && g >= neighbour.G) {
                 continue;
             }
-            _seen[n] = _search;
-            _g[n] = g;
-            _parent[n] = current.Node;
+            neighbour.Seen = _search;
+            neighbour.G = g;
+            neighbour.Parent = current.Node;
             _open.push_back(Open{g + estimate(next), g, next});
             std::push_heap(_open.begin(), _open.end(), Later{});
         }
     }
     const int last = reached ? to->Node : best;
-    for (int node = last; node >= 0; node = _parent[static_cast<std::size_t>(node)]) {
+    for (int node = last; node >= 0; node = _state[static_cast<std::size_t>(node)].Parent) {
         nodes.push_back(node);
     }
     std::reverse(nodes.begin(), nodes.end());

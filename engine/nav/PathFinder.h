@@ -10,10 +10,10 @@
 
 namespace Engine::Nav {
 
-// How far a node is estimated to be from the goal. Euclidean is the straight-line distance, which never
-// overestimates on any graph (A*); Zero turns the search into a plain cheapest-first (Dijkstra) search,
-// kept for comparison.
-enum class Heuristic { Euclidean, Zero };
+// How far a node is estimated to be from the goal. Distance is A*: the eight-way grid distance when the
+// mask holds only the grid graph, the straight line otherwise, both never more than the true cost; Zero
+// turns the search into a plain cheapest-first (Dijkstra) search, kept for comparison.
+enum class Heuristic { Distance, Zero };
 
 struct PathFinderResult {
     bool Found = false;
@@ -32,7 +32,7 @@ public:
     // Fills `nodes` (cleared first) with the path's nodes from start to end. Nothing is found when the
     // masked graphs have no walkable node.
     PathFinderResult Find(const NavGraphs& graphs, const glm::vec3& start, const glm::vec3& end, GraphMask mask,
-                          std::vector<int>& nodes, Heuristic heuristic = Heuristic::Euclidean);
+                          std::vector<int>& nodes, Heuristic heuristic = Heuristic::Distance);
 
 private:
     struct Open {
@@ -41,10 +41,15 @@ private:
         int Node;
     };
 
-    std::vector<float> _g;
-    std::vector<int> _parent;
-    std::vector<std::uint32_t> _seen;    // the search that last reached the node
-    std::vector<std::uint32_t> _closed;  // the search that last expanded it
+    // One record per node, so that a step of the search touches one place in memory per node.
+    struct NodeState {
+        float G;
+        int Parent;
+        std::uint32_t Seen;    // the search that last reached the node
+        std::uint32_t Closed;  // the search that last expanded it
+    };
+
+    std::vector<NodeState> _state;
     std::vector<Open> _open;
     std::uint32_t _search = 0;
     const NavGraphs* _sized = nullptr;

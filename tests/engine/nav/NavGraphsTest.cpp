@@ -176,7 +176,7 @@ TEST(NavGraphsTest, AStarFindsAsCheapAPathAsTheZeroHeuristicAroundAWallWithoutCu
     PathFinder finder;
     std::vector<int> astar;
     std::vector<int> zero;
-    const auto a = finder.Find(graphs, {1, 0, 1}, {10, 0, 1}, grid, astar, Heuristic::Euclidean);
+    const auto a = finder.Find(graphs, {1, 0, 1}, {10, 0, 1}, grid, astar, Heuristic::Distance);
     const auto d = finder.Find(graphs, {1, 0, 1}, {10, 0, 1}, grid, zero, Heuristic::Zero);
     ASSERT_TRUE(a.Found);
     ASSERT_TRUE(d.Found);
