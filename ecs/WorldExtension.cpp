@@ -61,7 +61,7 @@ void WorldExtension::RegisterPool(Engine::Ecs::World* world, std::int32_t entity
 {
     auto& pooled = EcsExtensions::AddComponent<SceneObjectPoolComponent>(entity, world);
     pooled.Provider.Reset(&view);
-    pooled.Pool = &pool;
+    pooled.Pool = SceneObjectPoolRef(pool);
 }
 
 std::int32_t WorldExtension::GetSpotEntity(Engine::Ecs::World* world, int id)

@@ -31,8 +31,8 @@ void ReleaseToPoolSystem::Release(const ReleaseToPoolRequest& request)
         return;
     }
     const SceneObjectPoolComponent pooled = _world->GetStore<SceneObjectPoolComponent>().Get(target);
-    if (pooled.Pool != nullptr) {
-        pooled.Pool->Release(pooled.Provider.Get());
+    if (ISceneObjectPool* pool = pooled.Pool.Get()) {
+        pool->Release(pooled.Provider.Get());
     }
     _world->DeleteEntity(target);
 }

@@ -6,10 +6,11 @@
 
 namespace Orv::Ecs {
 
-// On an entity whose view came from a pool: the view and the pool it goes back to.
+// On an entity whose view came from a pool: the view and the pool it goes back to (null once the pool
+// is gone).
 struct SceneObjectPoolComponent {
     Engine::Scene::WeakRef<Engine::Scene::Component> Provider;
-    ISceneObjectPool* Pool = nullptr;
+    SceneObjectPoolRef Pool;
 };
 
 } // namespace Orv::Ecs

@@ -34,6 +34,9 @@ std::int32_t Filter::First() const
 
 bool Filter::Matches(std::int32_t entity) const
 {
+    if (_closed) {
+        return false;
+    }
     for (const IComponentStore* store : _includes) {
         if (!store->Has(entity)) {
             return false;
@@ -136,6 +139,19 @@ void Filter::Compact()
     _dense.resize(write);
     _slots.resize(write * width);
     _holes = 0;
+}
+
+void Filter::Close()
+{
+    _closed = true;
+    _includes.clear();
+    _excludes.clear();
+    _dense.clear();
+    _slots.clear();
+    std::fill(_sparse.begin(), _sparse.end(), 0);
+    _count = 0;
+    _holes = 0;
+    _pending.clear();
 }
 
 void Filter::Lock()

@@ -48,8 +48,11 @@ public:
     Sentinel end() const { return {}; }
 
     // The fast walk: calls fn(entity, T&...) for every member, with the values reached through slots
-    // the filter keeps for its included types, so no sparse lookup is made per entity. Every T must
-    // be an included type. Locked like any walk.
+    // the filter keeps for its included types, so no sparse lookup is made per entity while nothing is
+    // removed. Once a value of a walked type is freed during the walk, the rest of the walk looks each
+    // value up as Get does, so a value removed and added again is the new one and a removed one is the
+    // reset spare. Every T must be an included type. Locked like any walk; a world destroyed has no
+    // members.
     template <typename... T, typename Fn>
     void Each(Fn&& fn);
 
@@ -74,6 +77,9 @@ private:
     void ApplyChanges();
     void CompactIfSparse();
     void ResizeSparse(std::size_t capacity) { _sparse.resize(capacity, 0); }
+    // The world was destroyed: its stores are gone, so the filter forgets them and its members, and a
+    // walk still running stops at its next member.
+    void Close();
 
     World* _world;
     std::vector<IComponentStore*> _includes;
@@ -87,6 +93,7 @@ private:
     int _count = 0;
     int _holes = 0;
     int _lockCount = 0;
+    bool _closed = false;
     std::vector<Change> _pending;
 };
 
@@ -123,7 +130,7 @@ public:
         ++_current;
         return *this;
     }
-    bool operator==(Sentinel) const { return _current == _end; }
+    bool operator==(Sentinel) const { return _current == _end || _filter->_closed; }
 
 private:
     Filter* _filter;
@@ -139,6 +146,9 @@ inline Filter::Iterator Filter::begin()
 template <typename... T, typename Fn>
 void Filter::Each(Fn&& fn)
 {
+    if (_closed || _dense.empty()) {
+        return;
+    }
     const int columns[] = {IncludeIndex(TypeIdOf<T>())...};
     std::tuple<ComponentStore<T>*...> stores{
         static_cast<ComponentStore<T>*>(_includes[static_cast<std::size_t>(IncludeIndex(TypeIdOf<T>()))])...};
@@ -152,11 +162,20 @@ void Filter::Each(Fn&& fn)
     const std::int32_t* entities = _dense.data();
     const std::int32_t* slots = _slots.data();
     const std::size_t count = _dense.size();
-    for (std::size_t i = 0; i < count; ++i, slots += width) {
-        [&]<std::size_t... K>(std::index_sequence<K...>) {
-            fn(entities[i], std::get<K>(stores)->AtSlot(slots[columns[K]])...);
-        }(std::index_sequence_for<T...>{});
-    }
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        const std::uint64_t releases[] = {std::get<K>(stores)->Releases()..., 0};
+        const auto valueOf = [&]<std::size_t J>(std::integral_constant<std::size_t, J>, std::size_t i,
+                                                const std::int32_t* row) -> auto& {
+            auto* store = std::get<J>(stores);
+            if (store->Releases() == releases[J]) [[likely]] {
+                return store->AtSlot(row[columns[J]]);
+            }
+            return store->Get(entities[i]);
+        };
+        for (std::size_t i = 0; i < count && !_closed; ++i, slots += width) {
+            fn(entities[i], valueOf(std::integral_constant<std::size_t, K>{}, i, slots)...);
+        }
+    }(std::index_sequence_for<T...>{});
 }
 
 } // namespace Engine::Ecs

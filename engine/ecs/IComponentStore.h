@@ -29,6 +29,10 @@ public:
     // lives, and a freed slot is not reused while any filter of the world is being walked.
     std::int32_t SlotOf(std::int32_t entity) const { return _sparse[static_cast<std::size_t>(entity)]; }
 
+    // Counts the values freed so far; a walk that cached slots compares it to learn whether a slot it
+    // holds may have been freed (and its entity handed a new one) since the walk began.
+    std::uint64_t Releases() const { return _releases; }
+
     bool Has(std::int32_t entity) const
     {
         return static_cast<std::size_t>(entity) < _sparse.size() && _sparse[static_cast<std::size_t>(entity)] != 0;
@@ -67,6 +71,7 @@ protected:
     // the slot never sees it handed to another entity.
     void ReleaseSlot(std::int32_t slot)
     {
+        ++_releases;
         if (*_activeWalks > 0) {
             if (_deferredSlots.empty()) {
                 NotifyDeferredSlots();
@@ -87,6 +92,7 @@ protected:
     const int* _activeWalks;
     int _typeId;
     int _count = 0;
+    std::uint64_t _releases = 0;
     std::vector<std::int32_t> _freeSlots;
     std::vector<std::int32_t> _deferredSlots;
     // Entity id -> dense slot; 0 means absent (slot 0 is the spare value that belongs to no entity).

@@ -56,6 +56,15 @@ void SystemGroup::Run()
     if (!_initialized || _destroyed) {
         throw std::logic_error("[SystemGroup]: Run needs an initialised group");
     }
+    // Systems keep filters and stores from Init; a destroyed world has freed the stores.
+    if (_world->IsDestroyed()) {
+        throw WorldDestroyedException("[SystemGroup]: Run on a destroyed world");
+    }
+    for (const auto& [name, world] : _namedWorlds) {
+        if (world && world->IsDestroyed()) {
+            throw WorldDestroyedException("[SystemGroup]: Run on a destroyed world '" + name + "'");
+        }
+    }
     for (IRunSystem* system : _runSystems) {
         system->Run(*this);
     }

@@ -56,6 +56,8 @@ public:
     }
 
     void Init();
+    // Runs every run step in order; raises WorldDestroyedException, before any step runs, when the
+    // default world or a named one was destroyed.
     void Run();
     // Destroy steps in reverse order of addition, then the post-destroy steps; the group is empty
     // afterwards. The world is not destroyed: its owner does that.

@@ -26,7 +26,11 @@ void World::Destroy()
     }
     _destroyed = true;
     // Stores go before the resources: stored values may hand pooled objects back to them.
-    // Filters stay until the world object goes: a walk running now still unlocks its filter.
+    // Filters stay until the world object goes: a walk running now still unlocks its filter, and
+    // systems that kept one walk nothing.
+    for (auto& filter : _filters) {
+        filter->Close();
+    }
     _storesWithDeferredSlots.clear();
     _includedIn.clear();
     _excludedFrom.clear();

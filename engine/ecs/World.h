@@ -53,18 +53,23 @@ public:
     {
         return static_cast<std::size_t>(entity) < _entities.size() && _entities[static_cast<std::size_t>(entity)].Gen > 0;
     }
-    // Positive while alive, non-positive once dead.
-    std::int32_t GetGeneration(std::int32_t entity) const { return _entities[static_cast<std::size_t>(entity)].Gen; }
+    // Positive while alive, non-positive once dead; 0 for an id the world never handed out.
+    std::int32_t GetGeneration(std::int32_t entity) const
+    {
+        return static_cast<std::size_t>(entity) < _entities.size() ? _entities[static_cast<std::size_t>(entity)].Gen : 0;
+    }
     // Ids handed out so far (live or dead).
     int GetEntitySlotCount() const { return static_cast<int>(_entities.size()); }
     int GetAliveEntitiesCount() const { return static_cast<int>(_entities.size() - _freeIds.size()); }
     int GetComponentsCount(std::int32_t entity) const
     {
-        return _entities[static_cast<std::size_t>(entity)].Count;
+        return static_cast<std::size_t>(entity) < _entities.size() ? _entities[static_cast<std::size_t>(entity)].Count
+                                                                   : 0;
     }
     // The types an entity holds, in the order they were attached.
     std::vector<ComponentType> GetComponentTypes(std::int32_t entity) const;
-    // Packs with the current generation; no liveness test is made.
+    // Packs with the current generation; no liveness test is made (an id out of range packs with
+    // generation 0, which never passes it).
     PackedEntity Pack(std::int32_t entity) const { return PackedEntity{entity, GetGeneration(entity)}; }
 
     template <typename T>

@@ -58,6 +58,22 @@ TEST_F(TimeSystemsTest, ATimerEntityLivesExactlyWhileItsDelayRuns)
     EXPECT_FALSE(second.IsAlive(_world));
 }
 
+// Reaching zero is the end of a delay, for either clock (eighths of a second add up exactly).
+TEST_F(TimeSystemsTest, ADelayThatRunsOutExactlyEndsInThatFrame)
+{
+    const auto scaled = WorldExtension::CreateDelayEntity(_world, 0.25f);
+    const int independent = _world->NewEntity();
+    EcsExtensions::AddComponent<Body>(independent, _world);
+    EcsExtensions::AddComponent<DelayComponent>(independent, _world).TimeLeft = 0.25f;
+    EcsExtensions::AddComponent<IndependentTimeComponent>(independent, _world);
+    Frame(0.125);
+    EXPECT_TRUE(scaled.IsAlive(_world));
+    EXPECT_TRUE(EcsExtensions::Has<DelayComponent>(independent, _world));
+    Frame(0.125);
+    EXPECT_FALSE(scaled.IsAlive(_world));
+    EXPECT_FALSE(EcsExtensions::Has<DelayComponent>(independent, _world));
+}
+
 TEST_F(TimeSystemsTest, ExpiredDelaysEndInTheNextRunEvenWhilePausedWhenIndependent)
 {
     Pause();
@@ -141,6 +157,26 @@ TEST_F(TimeSystemsTest, ALifetimeLandingOnZeroSurvivesItsFrameAndDiesOnce)
     EXPECT_EQ(where, glm::vec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(killer, Owner::None);
     EXPECT_TRUE(EcsExtensions::Has<LifetimeComponent>(e, _world));
+}
+
+// A pause holds a lifetime: it neither counts down nor ends while paused, and goes on from where it
+// stood once the pause is over.
+TEST_F(TimeSystemsTest, ALifetimeIsHeldWhilePaused)
+{
+    const int e = _world->NewEntity();
+    EcsExtensions::AddComponent<LifetimeComponent>(e, _world).TimeLeft = 0.25f;
+    Pause();
+    const float before = EcsExtensions::GetComponent<LifetimeComponent>(e, _world).TimeLeft;
+    for (int i = 0; i < 5; ++i) {
+        Frame(0.1);
+    }
+    EXPECT_EQ(EcsExtensions::GetComponent<LifetimeComponent>(e, _world).TimeLeft, before);
+    EXPECT_FALSE(EcsExtensions::Has<DeadComponent>(e, _world));
+    EcsExtensions::SendEvent<UnPauseEvent>(_world);
+    Frame(0.1);
+    ASSERT_FALSE(Paused());
+    EXPECT_FLOAT_EQ(EcsExtensions::GetComponent<LifetimeComponent>(e, _world).TimeLeft, before - 0.1f);
+    EXPECT_FALSE(EcsExtensions::Has<DeadComponent>(e, _world));
 }
 
 TEST_F(TimeSystemsTest, AnEntityAlreadyDeadIsNotCounted)

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -194,6 +195,22 @@ TEST_F(BuildingBlocksTest, ResourceRequestsBecomeAwaitable)
     ASSERT_TRUE(failed.IsCompleted());
     EXPECT_EQ(failed.Result(), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+// The awaiter owns what it polls: the wrapper that made it may be gone long before the request finishes.
+TEST_F(BuildingBlocksTest, AnAwaiterOutlivesTheWrapperThatMadeIt)
+{
+    auto request = std::make_shared<Engine::Async::ResourceRequest>();
+    std::optional<Awaiters::AsyncAwaiter<std::shared_ptr<Texture>>> awaiter;
+    awaiter.emplace(Extensions::ToTask<Texture>(request).GetAwaiter());
+    app.Step();
+    EXPECT_FALSE(awaiter->IsCompleted());
+    request->SetAsset(std::make_shared<Texture>(Texture{32}));
+    request->Complete();
+    app.Run(2);
+    ASSERT_TRUE(awaiter->IsCompleted());
+    ASSERT_NE(awaiter->GetResult(), nullptr);
+    EXPECT_EQ(awaiter->GetResult()->Width, 32);
 }
 
 TEST(ExtensionsTest, LinkToCancelsWithEitherToken)

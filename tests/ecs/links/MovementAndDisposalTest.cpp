@@ -231,8 +231,13 @@ TEST_F(DisposeTest, AnEnemyWaitsUntilItsBehaviourIsGone)
 
 class RecordingPool final : public ISceneObjectPool {
 public:
-    void Release(Engine::Scene::Component* view) override { Released.push_back(view); }
+    RecordingPool() = default;
+    explicit RecordingPool(std::vector<Engine::Scene::Component*>* log) : _log(log) {}
+    void Release(Engine::Scene::Component* view) override { (_log != nullptr ? *_log : Released).push_back(view); }
     std::vector<Engine::Scene::Component*> Released;
+
+private:
+    std::vector<Engine::Scene::Component*>* _log = nullptr;
 };
 
 class ReleaseTest : public ToolkitWorldTest {
@@ -280,6 +285,24 @@ TEST_F(ReleaseTest, ARequestForADeadTargetIsDeletedWithoutARelease)
     Frame();
     EXPECT_TRUE(_pool.Released.empty());
     EXPECT_EQ(_world->GetStore<ReleaseToPoolRequest>().Count(), 0);
+}
+
+// Pools go with their scene objects and may end before the entities they served.
+TEST_F(ReleaseTest, APoolThatIsGoneTakesNothingBackAndTheTargetIsStillDeleted)
+{
+    std::vector<Engine::Scene::Component*> released;
+    auto pool = std::make_unique<RecordingPool>(&released);
+    auto& view = View("Projectile");
+    const std::int32_t target = _world->NewEntity();
+    WorldExtension::RegisterPool(_world, target, view, *pool);
+    EXPECT_EQ(EcsExtensions::GetComponent<SceneObjectPoolComponent>(target, _world).Pool.Get(), pool.get());
+    pool.reset();
+    EXPECT_EQ(EcsExtensions::GetComponent<SceneObjectPoolComponent>(target, _world).Pool.Get(), nullptr);
+
+    EcsExtensions::CreateEntityWith<ReleaseToPoolRequest>(_world).Target = _world->Pack(target);
+    Frame();
+    EXPECT_TRUE(released.empty());
+    EXPECT_FALSE(_world->IsEntityAlive(target));
 }
 
 TEST_F(ToolkitWorldTest, GetViewTreatsADestroyedViewOrDeadEntityAsNone)

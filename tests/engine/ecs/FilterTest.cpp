@@ -194,6 +194,26 @@ TEST_F(FilterTest, AValueFreedDuringEachIsNeverHandedToAnotherEntity)
     EXPECT_EQ(_a.Add(later).Value, 0);
 }
 
+TEST_F(FilterTest, AValueRemovedAndAddedAgainDuringEachIsTheOneHandedOn)
+{
+    Filter& filter = _world->GetFilter<Include<A>>();
+    const int first = Make(true, true, false);
+    const int second = Make(true, true, false);
+    std::vector<std::pair<int, int>> seen;
+    filter.Each<A>([&](int e, A& a) {
+        seen.emplace_back(e, a.Value);
+        a.Value += 1;
+        if (e == first) {
+            _a.Remove(second);
+            _a.Add(second).Value = 5;
+        }
+    });
+    // The walk sees the new value and its write lands in it, as a walk that reads through Get does.
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{first, 0}, {second, 5}}));
+    EXPECT_EQ(_a.Get(second).Value, 6);
+    EXPECT_EQ(Members(filter), (std::vector<int>{first, second}));
+}
+
 TEST_F(FilterTest, RuntimeTypesBuildTheSameFilter)
 {
     const ComponentType includes[] = {ComponentType::Of<B>(), ComponentType::Of<A>()};

@@ -72,6 +72,48 @@ TEST(SystemGroupTest, SharedHolderIsCheckedByType)
     EXPECT_THROW(noWorld.Init(), NullReferenceException);
 }
 
+// A system that keeps its store from Init, as the fast systems do.
+class CachedStore final : public IInitSystem, public IRunSystem {
+public:
+    void Init(SystemGroup& systems) override
+    {
+        _store = &systems.GetWorld()->GetStore<Marker>();
+        _filter = &systems.GetWorld()->GetFilter<Include<Marker>>();
+    }
+    void Run(SystemGroup&) override
+    {
+        ++Runs;
+        for (const int e : *_filter) {
+            _store->Remove(e);
+        }
+    }
+    int Runs = 0;
+
+private:
+    ComponentStore<Marker>* _store = nullptr;
+    Filter* _filter = nullptr;
+};
+
+TEST(SystemGroupTest, RunOnADestroyedWorldRaisesBeforeAnySystemRuns)
+{
+    auto world = World::Create();
+    world->GetStore<Marker>().Add(world->NewEntity());
+    SystemGroup group(world);
+    auto& system = group.Add<CachedStore>();
+    group.Init();
+    world->Destroy();
+    EXPECT_THROW(group.Run(), WorldDestroyedException);
+    EXPECT_EQ(system.Runs, 0);
+
+    // A named world that went is refused the same way.
+    auto other = World::Create();
+    SystemGroup reaching(World::Create());
+    reaching.AddWorld("other", other);
+    reaching.Init();
+    other->Destroy();
+    EXPECT_THROW(reaching.Run(), WorldDestroyedException);
+}
+
 TEST(SystemGroupTest, DeleteAllStepRemovesAMarkerFromEveryHolder)
 {
     auto world = World::Create();

@@ -253,20 +253,52 @@ TEST_F(WorldTest, PackedReferencesPassTheLivenessTestOnlyForTheSameLife)
     }
 }
 
+// Late continuations keep a destroyed world and ask it questions: the answers are safe and empty, and
+// every change or store request is refused.
 TEST_F(WorldTest, ADestroyedWorldStaysAddressableAndRefusesChanges)
 {
-    std::weak_ptr<World> weak = _world;
-    auto keptByContinuation = _world;
     const int e = _world->NewEntity();
-    _world->GetStore<Health>().Add(e);
+    _world->GetStore<Health>().Add(e).Value = 5;
+    Filter& kept = _world->GetFilter<Include<Health>>();
+    const PackedEntity packed = _world->Pack(e);
 
     _world->Destroy();
-    EXPECT_TRUE(keptByContinuation->IsDestroyed());
-    EXPECT_FALSE(keptByContinuation->IsAlive());
-    EXPECT_THROW(keptByContinuation->NewEntity(), WorldDestroyedException);
-    EXPECT_THROW(keptByContinuation->GetStore<Health>(), WorldDestroyedException);
-    _world.reset();
-    EXPECT_FALSE(weak.expired());
+    EXPECT_TRUE(_world->IsDestroyed());
+    EXPECT_FALSE(_world->IsAlive());
+    EXPECT_FALSE(_world->IsEntityAlive(e));
+    EXPECT_FALSE(packed.IsAlive(_world.get()));
+    EXPECT_LE(_world->GetGeneration(e), 0);
+    EXPECT_EQ(_world->GetComponentsCount(e), 0);
+    EXPECT_TRUE(_world->GetComponentTypes(e).empty());
+    EXPECT_EQ(_world->FindStore(ComponentType::Of<Health>()), nullptr);
+
+    // A filter taken before the end walks nothing, in either form.
+    int visited = 0;
+    for ([[maybe_unused]] const int member : kept) {
+        ++visited;
+    }
+    kept.Each<Health>([&](int, Health&) { ++visited; });
+    EXPECT_EQ(visited, 0);
+    EXPECT_FALSE(kept.Matches(e));
+
+    EXPECT_THROW(_world->NewEntity(), WorldDestroyedException);
+    EXPECT_THROW(_world->GetStore<Health>(), WorldDestroyedException);
+    EXPECT_THROW(_world->GetFilter<Include<Health>>(), WorldDestroyedException);
+    _world->DeleteEntity(e); // nothing to delete, nothing raised
+}
+
+// Ids that were never handed out (the no-entity marker among them) read as dead, like Has does.
+TEST_F(WorldTest, IdsOutsideTheWorldReadAsDead)
+{
+    const int e = _world->NewEntity();
+    _world->GetStore<Health>().Add(e);
+    for (const std::int32_t id : {NoEntity, -7, _world->GetEntitySlotCount(), 1 << 30}) {
+        EXPECT_FALSE(_world->IsEntityAlive(id)) << id;
+        EXPECT_LE(_world->GetGeneration(id), 0) << id;
+        EXPECT_EQ(_world->GetComponentsCount(id), 0) << id;
+        EXPECT_FALSE(_world->Pack(id).IsAlive(_world.get())) << id;
+        EXPECT_FALSE(_world->GetStore<Health>().Has(id)) << id;
+    }
 }
 
 } // namespace
