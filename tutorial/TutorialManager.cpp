@@ -7,6 +7,7 @@
 #include "ui/LoadingScreen.h"
 
 #include <exception>
+#include <variant>
 
 namespace Orv::Tutorial {
 
@@ -36,17 +37,24 @@ void TutorialManager::Load()
         Save();
         return;
     }
-    const std::string stored = _preferences.GetString(DataKey);
-    try {
-        _tutorialData = TutorialData::FromJson(stored);
-    } catch (const std::exception& error) {
-        Engine::Core::Log::Error("[TutorialManager]: the stored passed tutorials are unreadable ({}); kept under {} "
-                                 "and started again empty",
-                                 error.what(), UnreadableDataKey);
-        _preferences.SetString(UnreadableDataKey, stored);
-        _tutorialData = {};
-        Save();
+    std::string why;
+    if (const auto* stored = std::get_if<std::string>(_preferences.Find(DataKey))) {
+        try {
+            _tutorialData = TutorialData::FromJson(*stored);
+            return;
+        } catch (const std::exception& error) {
+            why = error.what();
+        }
+    } else {
+        why = "the stored value is not a text";
     }
+    // The bad copy kept is the stored value itself, whatever its type.
+    Engine::Core::Log::Error("[TutorialManager]: the stored passed tutorials are unreadable ({}); kept under {} "
+                             "and started again empty",
+                             why, UnreadableDataKey);
+    _preferences.MoveValue(DataKey, UnreadableDataKey);
+    _tutorialData = {};
+    Save();
 }
 
 void TutorialManager::Save()

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/DesktopIdentityBridge.h"
 #include "engine/platform/DesktopPlatformServices.h"
 #include "engine/prefs/FilePreferencesBackend.h"
@@ -42,10 +43,8 @@
 namespace {
 
 // The player's data folder, preferences and identity, the same for a window and a headless run.
-void UseDataFolder(Engine::App::Application& app, const std::string& dataDir)
+void UseDataFolder(Engine::App::Application& app, const std::filesystem::path& dataFolder)
 {
-    const auto dataFolder = Engine::Platform::DataFolder::Resolve(
-        dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
     app.SetDataFolder(dataFolder);
     Engine::Platform::IApplicationIdentityBridge::Install(
         std::make_shared<Engine::Platform::DesktopIdentityBridge>(dataFolder));
@@ -73,7 +72,7 @@ std::unique_ptr<Engine::Audio::IAudioDevice> OpenAudio(bool quiet)
     return std::make_unique<Engine::Audio::NullAudioDevice>();
 }
 
-int RunWindow(const WindowRun& run, const std::string& dataDir)
+int RunWindow(const WindowRun& run, const std::filesystem::path& dataDir)
 {
     using namespace Engine;
     const bool capture = !run.Screenshot.empty();
@@ -191,9 +190,13 @@ int main(int argc, char** argv)
     CLI11_PARSE(cli, argc, argv);
 
     try {
+        // Taken before anything opens: a second copy on the folder stops here, naming it.
+        const auto dataFolder = Engine::Platform::DataFolder::Resolve(
+            dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
+        const Engine::Platform::DataFolderLock dataFolderLock(dataFolder);
         if (headless) {
             Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
-            UseDataFolder(app, dataDir);
+            UseDataFolder(app, dataFolder);
             Engine::Platform::DesktopPlatformServices platform({.Quit = [&app] { app.Quit(); },
                                                                 .TargetFrameRateChanged = {},
                                                                 .OpenInBrowser = {}});
@@ -206,7 +209,7 @@ int main(int argc, char** argv)
             Orv::Core::GameBoot game(app, platform, audio, ORV_DEFAULT_ASSETS_DIR, run.Scene);
             return app.Run(run.Frames);
         }
-        return RunWindow(run, dataDir);
+        return RunWindow(run, dataFolder);
     } catch (const std::exception& error) {
         Engine::Core::Log::Error("orv: {}", error.what());
         return 1;

@@ -46,16 +46,7 @@ public:
         if (it != values.end()) {
             const auto* text = std::get_if<std::string>(&it->second);
             if (text == nullptr) {
-                const std::string stored = std::visit(
-                    [](const auto& value) {
-                        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
-                            return value;
-                        } else {
-                            return std::to_string(value);
-                        }
-                    },
-                    it->second);
-                SetAside(&stored, "the stored value is not a text");
+                SetAside("the stored value is not a text");
             } else if (!IsBlank(*text)) {
                 auto data = std::make_unique<T>();
                 std::string error;
@@ -66,7 +57,7 @@ public:
                 case ProfileJson::ReadResult::Null:
                     break;
                 case ProfileJson::ReadResult::Invalid:
-                    SetAside(text, error);
+                    SetAside(error);
                     break;
                 }
             }
@@ -212,13 +203,12 @@ private:
         return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
     }
 
-    void SetAside(const std::string* text, const std::string& why)
+    // The bad copy kept is the stored value itself, whatever its type; the record is then written anew.
+    void SetAside(const std::string& why)
     {
         Engine::Core::Log::Error("[Profiles]: the stored \"" + _prefsKey + "\" cannot be read (" + why +
                                  "); it is kept under \"" + CorruptKey() + "\" and the profile starts anew");
-        if (text != nullptr) {
-            _preferences.SetString(CorruptKey(), *text);
-        }
+        _preferences.MoveValue(_prefsKey, CorruptKey());
     }
 
     ConfigManager& _configManager;

@@ -17,6 +17,11 @@ bool ReadInt(const nlohmann::json& record, const char* name, int& field)
     if (!found->is_number_integer()) {
         return false;
     }
+    // Read through the signed form only what fits it: 18446744073709551615 must not come back as -1.
+    if (found->is_number_unsigned() &&
+        found->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        return false;
+    }
     const auto value = found->get<std::int64_t>();
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
         return false;

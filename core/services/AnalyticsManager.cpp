@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <optional>
+#include <variant>
 
 namespace Orv::Core {
 
@@ -47,13 +49,19 @@ AnalyticsManager::AnalyticsManager(Engine::Prefs::Preferences& preferences, cons
         _preferences.Save();
     }
     if (_preferences.HasKey(AnalyticsDataKey)) {
-        const std::string stored = _preferences.GetString(AnalyticsDataKey);
-        if (auto data = AnalyticsData::FromJson(stored)) {
+        const auto* stored = std::get_if<std::string>(_preferences.Find(AnalyticsDataKey));
+        std::optional<AnalyticsData> data;
+        if (stored != nullptr) {
+            data = AnalyticsData::FromJson(*stored);
+        }
+        if (data) {
             _data = std::move(*data);
         } else {
-            Engine::Core::Log::Error("Stored analytics figures are unreadable; kept aside under \"{}\" and restarted",
-                                     UnreadableDataKey);
-            _preferences.SetString(UnreadableDataKey, stored);
+            // The bad copy kept is the stored value itself, whatever its type, and it leaves the key, so it
+            // is reported once.
+            Engine::Core::Log::Error("Stored analytics figures are unreadable{}; kept aside under \"{}\" and restarted",
+                                     stored == nullptr ? " (the stored value is not a text)" : "", UnreadableDataKey);
+            _preferences.MoveValue(AnalyticsDataKey, UnreadableDataKey);
         }
     }
 }

@@ -40,6 +40,10 @@ std::string DateTime(std::int64_t unixSeconds)
     return buffer;
 }
 
+// Stored times and durations beyond the end of the year 9999 are not from this game; bounding them keeps
+// every sum the record takes part in (a pause's end, the play time so far) from overflowing.
+constexpr std::int64_t MaxStoredSeconds = 253402300799;
+
 bool ReadInt64(const Json& object, const char* key, std::int64_t& out, std::string& error)
 {
     const auto it = object.find(key);
@@ -56,6 +60,10 @@ bool ReadInt64(const Json& object, const char* key, std::int64_t& out, std::stri
         return false;
     }
     out = it->get<std::int64_t>();
+    if (out > MaxStoredSeconds || out < -MaxStoredSeconds) {
+        error = std::string("\"") + key + "\" is out of range";
+        return false;
+    }
     return true;
 }
 
@@ -95,13 +103,11 @@ void ApplicationActivityManager::LoadPrevious()
         _prevActivityExist = true;
         return;
     }
+    // The bad copy kept is the stored value itself, whatever its type.
     Engine::Core::Log::Error(std::string(LogPrefix) + "The stored activity record cannot be read (" + error +
                              "); it is kept under \"" + std::string(CorruptActivityKey) +
                              "\" and play time counts from this run");
-    if (text != nullptr) {
-        _preferences.SetString(CorruptActivityKey, *text);
-    }
-    _preferences.DeleteKey(ApplicationActivityKey);
+    _preferences.MoveValue(ApplicationActivityKey, CorruptActivityKey);
 }
 
 void ApplicationActivityManager::UpdateActivityTime(bool isPaused)

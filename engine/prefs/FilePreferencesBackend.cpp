@@ -6,11 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -88,10 +91,16 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
+int NextWriter()
+{
+    static std::atomic<int> next{0};
+    return next++;
+}
+
 } // namespace
 
 FilePreferencesBackend::FilePreferencesBackend(std::filesystem::path folder, std::string fileName)
-    : _folder(std::move(folder)), _file(_folder / fileName),
+    : _folder(std::move(folder)), _file(_folder / fileName), _writer(NextWriter()),
       _rename([](const std::filesystem::path& from, const std::filesystem::path& to) {
           std::error_code error;
           std::filesystem::rename(from, to, error);
@@ -103,8 +112,43 @@ FilePreferencesBackend::FilePreferencesBackend(std::filesystem::path folder, std
 std::filesystem::path FilePreferencesBackend::TemporaryPath() const
 {
     auto path = _file;
-    path += ".tmp";
+    path += TemporaryTag + std::to_string(::getpid()) + "-" + std::to_string(_writer);
     return path;
+}
+
+void FilePreferencesBackend::RemoveStaleTemporaries() const
+{
+    // What an interrupted save left; the store itself was never replaced by it. A temporary file of a
+    // writer that is still running (a game that is not ours, or another store in this process) stays.
+    std::error_code error;
+    auto legacy = _file;
+    legacy += ".tmp";
+    if (std::filesystem::is_regular_file(legacy, error)) {
+        std::filesystem::remove(legacy, error);
+    }
+    const std::string prefix = _file.filename().string() + TemporaryTag;
+    for (std::filesystem::directory_iterator it(_folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == std::string::npos) {
+            continue;
+        }
+        char* parsedEnd = nullptr;
+        const long pid = std::strtol(rest.c_str(), &parsedEnd, 10);
+        if (pid <= 0 || parsedEnd != rest.c_str() + dash) {
+            continue;
+        }
+        const bool ours = it->path() == TemporaryPath();
+        const bool writerGone = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        std::error_code ignored;
+        if ((ours || writerGone) && it->is_regular_file(ignored)) {
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
 }
 
 std::string FilePreferencesBackend::Serialize(const PreferenceMap& values)
@@ -184,10 +228,7 @@ PreferenceMap FilePreferencesBackend::Parse(const std::string& text)
 PreferenceMap FilePreferencesBackend::Load()
 {
     std::error_code error;
-    // A temporary file is what an interrupted save left; the store itself was never replaced by it.
-    if (std::filesystem::exists(TemporaryPath(), error)) {
-        std::filesystem::remove(TemporaryPath(), error);
-    }
+    RemoveStaleTemporaries();
     const auto status = std::filesystem::status(_file, error);
     if (status.type() == std::filesystem::file_type::not_found) {
         return {};

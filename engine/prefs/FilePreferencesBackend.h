@@ -15,6 +15,10 @@ namespace Engine::Prefs {
 // file that cannot be read or does not hold a valid store is logged, renamed aside with a UTC time stamp
 // ("prefs.json.corrupt-20260101T000000Z") and the game goes on with an empty store; if it cannot be moved
 // aside, saves are refused so the only copy is never overwritten.
+// Each backend writes its own temporary file ("prefs.json.tmp-<pid>-<n>"), so two writers on one folder
+// never truncate each other's new store: whichever renames last wins, and the file is always one whole
+// store. Loading removes the temporaries of writers that are no longer running. (The game also keeps
+// a second copy of itself off the folder; see DataFolderLock.)
 class FilePreferencesBackend final : public IPreferencesBackend {
 public:
     static constexpr const char* DefaultFileName = "prefs.json";
@@ -26,7 +30,11 @@ public:
     PreferenceMap Load() override;
     bool Save(const PreferenceMap& values) override;
 
+    static constexpr const char* TemporaryTag = ".tmp-";
+
     const std::filesystem::path& FilePath() const { return _file; }
+    // The file this backend writes a new store to before renaming it over the store; no other writer
+    // uses the name.
     std::filesystem::path TemporaryPath() const;
     // Replaces the file system's rename (both moving a bad file aside and putting a new store in place), so
     // that tests can make it fail.
@@ -40,9 +48,12 @@ public:
 
 private:
     void SetAside(const std::string& reason);
+    void RemoveStaleTemporaries() const;
 
     std::filesystem::path _folder;
     std::filesystem::path _file;
+    // This process's number for this backend, part of the temporary name.
+    int _writer;
     std::optional<std::filesystem::path> _aside;
     bool _savesBlocked = false;
     RenameFunction _rename;

@@ -53,6 +53,23 @@ void Preferences::Set(std::string_view key, PreferenceValue value)
     _dirty = true;
 }
 
+const PreferenceValue* Preferences::Find(std::string_view key) const
+{
+    const auto found = _values.find(key);
+    return found != _values.end() ? &found->second : nullptr;
+}
+
+void Preferences::MoveValue(std::string_view from, std::string_view to)
+{
+    const auto found = _values.find(from);
+    if (found == _values.end() || from == to) {
+        return;
+    }
+    PreferenceValue value = std::move(found->second);
+    _values.erase(found);
+    Set(to, std::move(value));
+}
+
 void Preferences::DeleteKey(std::string_view key)
 {
     const auto found = _values.find(key);

@@ -23,6 +23,11 @@ public:
     void SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
 
     bool HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+    // The stored value of whatever type; null when the key is missing.
+    [[nodiscard]] const PreferenceValue* Find(std::string_view key) const;
+    // Moves the stored value itself, whatever its type, to another key (replacing what that held), so a
+    // bad record can be kept aside as it was; nothing when the key is missing.
+    void MoveValue(std::string_view from, std::string_view to);
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Writes the whole store through the backend; false when it failed (logged by the backend).

@@ -72,6 +72,13 @@ TEST_F(TutorialManagerTest, AnUnreadableRecordIsKeptAsideAndTheSetStartsEmpty)
     EXPECT_TRUE(manager->PassedTutorials().empty());
     EXPECT_EQ(prefs.GetString(TutorialManager::UnreadableDataKey), "{broken");
     EXPECT_EQ(prefs.GetString(TutorialManager::DataKey), R"({"PassedTutorials":[]})");
+
+    // A record of another type is kept aside as it was.
+    prefs.SetInt(TutorialManager::DataKey, 3);
+    manager = Make();
+    ASSERT_NE(prefs.Find(TutorialManager::UnreadableDataKey), nullptr);
+    EXPECT_EQ(*prefs.Find(TutorialManager::UnreadableDataKey), Engine::Prefs::PreferenceValue(3));
+    EXPECT_EQ(prefs.GetString(TutorialManager::DataKey), R"({"PassedTutorials":[]})");
 }
 
 TEST(TutorialsConfigTest, ReadsRowsAndRejectsAnUnknownStartType)

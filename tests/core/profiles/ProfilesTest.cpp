@@ -203,10 +203,17 @@ TEST_F(ProfilesTest, ACorruptProfileIsKeptAsideAndTheProfileStartsFromItsStartCo
         EXPECT_EQ(Player->Data()->States().size(), 4U) << text;
     }
 
+    // A stored value of another type is kept aside as it was, not as a text made of it.
     Prefs.SetInt("PlayerData", 5);
     Player->LoadData();
-    EXPECT_EQ(Stored("PlayerData_corrupt"), "5");
+    ASSERT_NE(Prefs.Find("PlayerData_corrupt"), nullptr);
+    EXPECT_EQ(*Prefs.Find("PlayerData_corrupt"), Engine::Prefs::PreferenceValue(5));
     EXPECT_EQ(Stored("PlayerData"), GoldenPlayerData);
+    Prefs.SetFloat("MetaData", 1.5f);
+    Meta->LoadData();
+    ASSERT_NE(Prefs.Find("MetaData_corrupt"), nullptr);
+    EXPECT_EQ(*Prefs.Find("MetaData_corrupt"), Engine::Prefs::PreferenceValue(1.5f));
+    EXPECT_EQ(Stored("MetaData"), GoldenMetaData);
 
     LogCapture log;
     Prefs.SetString("MetaData", R"({"CurrentCharacterId":5})");

@@ -300,6 +300,33 @@ TEST_F(AnalyticsManagerTest, FiguresSurviveARestartAndABadCopyIsKeptAside)
     EXPECT_EQ(_manager->Data(), AnalyticsData{});
     EXPECT_EQ(_preferences.GetString("analytics_data_unreadable"), R"({"TotalKills":"many"})");
     EXPECT_EQ(log.Count(Engine::Core::LogLevel::Error), 1u);
+
+    // Whatever the bad record is, the copy kept is the stored value itself and the key is cleared, so
+    // the next start neither reads nor reports it again.
+    const Engine::Prefs::PreferenceValue bad[] = {
+        7,
+        2.5f,
+        std::string(R"({"TotalKills":18446744073709551615})"),
+        std::string(R"({"CapturedOutposts":{"north":4294967296}})"),
+    };
+    for (const auto& value : bad) {
+        Engine::Core::LogCapture again;
+        _preferences.DeleteKey("analytics_data_unreadable");
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            _preferences.SetString("analytics_data", *text);
+        } else if (const auto* number = std::get_if<int>(&value)) {
+            _preferences.SetInt("analytics_data", *number);
+        } else {
+            _preferences.SetFloat("analytics_data", std::get<float>(value));
+        }
+        Restart();
+        EXPECT_EQ(_manager->Data(), AnalyticsData{});
+        ASSERT_NE(_preferences.Find("analytics_data_unreadable"), nullptr);
+        EXPECT_EQ(*_preferences.Find("analytics_data_unreadable"), value);
+        EXPECT_FALSE(_preferences.HasKey("analytics_data"));
+        Restart();
+        EXPECT_EQ(again.Count(Engine::Core::LogLevel::Error), 1u);
+    }
 }
 
 class ThrowingAnalyticsService final : public Engine::Services::IAnalyticsService {

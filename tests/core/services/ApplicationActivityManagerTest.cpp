@@ -131,6 +131,11 @@ TEST_F(ApplicationActivityManagerTest, AnUnreadableStoredRecordIsKeptAsideAndPla
         R"({"ApplicationStartTime":"x","ApplicationUnfocusTime":0,"IsPaused":false,"PauseIndex":-1,"Intervales":[],"ActivityTimeSinceInstallation":5})",
         R"({"ApplicationStartTime":1,"ApplicationUnfocusTime":2,"IsPaused":false,"PauseIndex":3,"Intervales":[],"ActivityTimeSinceInstallation":5})",
         R"({"ApplicationStartTime":1,"ApplicationUnfocusTime":2,"IsPaused":false,"PauseIndex":-1,"Intervales":[],"ActivityTimeSinceInstallation":18446744073709551615})",
+        // Numbers that fit the stored type but no clock: the play time and a pause's end would overflow.
+        R"({"ApplicationStartTime":1,"ApplicationUnfocusTime":2,"IsPaused":false,"PauseIndex":-1,"Intervales":[],"ActivityTimeSinceInstallation":9223372036854775807})",
+        R"({"ApplicationStartTime":1,"ApplicationUnfocusTime":2,"IsPaused":false,"PauseIndex":0,"Intervales":[{"PauseStart":9223372036854775807,"Duration":1}],"ActivityTimeSinceInstallation":5})",
+        R"({"ApplicationStartTime":1,"ApplicationUnfocusTime":2,"IsPaused":false,"PauseIndex":0,"Intervales":[{"PauseStart":1,"Duration":9223372036854775807}],"ActivityTimeSinceInstallation":5})",
+        R"({"ApplicationStartTime":-9223372036854775808,"ApplicationUnfocusTime":2,"IsPaused":false,"PauseIndex":-1,"Intervales":[],"ActivityTimeSinceInstallation":5})",
     };
     for (const char* text : bad) {
         Prefs.SetString(ApplicationActivityManager::ApplicationActivityKey, text);
@@ -143,6 +148,16 @@ TEST_F(ApplicationActivityManagerTest, AnUnreadableStoredRecordIsKeptAsideAndPla
         Wait(7);
         EXPECT_EQ(manager.FullActivityTime(), 7);
     }
+
+    // A record of another type is kept aside as it was, and the key is cleared.
+    Prefs.DeleteKey(ApplicationActivityManager::CorruptActivityKey);
+    Prefs.SetInt(ApplicationActivityManager::ApplicationActivityKey, 42);
+    LogCapture log;
+    ApplicationActivityManager manager(Prefs);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is kept under"));
+    ASSERT_NE(Prefs.Find(ApplicationActivityManager::CorruptActivityKey), nullptr);
+    EXPECT_EQ(*Prefs.Find(ApplicationActivityManager::CorruptActivityKey), Engine::Prefs::PreferenceValue(42));
+    EXPECT_FALSE(Prefs.HasKey(ApplicationActivityManager::ApplicationActivityKey));
 }
 
 TEST_F(ApplicationActivityManagerTest, TheStoredFormReadsBackEqual)

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -109,8 +110,8 @@ TEST_F(FilePreferencesTest, ValuesSurviveARestartExactly)
         prefs->SetString("PlayerData", "{\"Waves\": [1, 2]}\n\"quoted\" ünï");
         prefs->SetString("empty", "");
         ASSERT_TRUE(prefs->Save());
+        EXPECT_FALSE(fs::exists(lastBackend->TemporaryPath()));
     }
-    EXPECT_FALSE(fs::exists(folder / "prefs.json.tmp"));
     auto prefs = Open();
     EXPECT_EQ(prefs->GetInt("first_start"), 1);
     EXPECT_EQ(prefs->GetInt("min"), INT32_MIN);
@@ -189,25 +190,96 @@ TEST_F(FilePreferencesTest, AFailedSaveLeavesTheKeptCopyWhole)
         ASSERT_TRUE(prefs->Save());
     }
     const std::string kept = ReadFile(folder / "prefs.json");
-    // A folder where the new file must go makes the write fail.
-    fs::create_directories(folder / "prefs.json.tmp");
     {
         LogCapture log;
         auto prefs = Open();
         EXPECT_EQ(prefs->GetString("progress"), "level 3");
-        fs::create_directories(folder / "prefs.json.tmp");
+        // A folder where the new file must go makes the write fail.
+        fs::create_directories(lastBackend->TemporaryPath());
         prefs->SetString("progress", "level 4");
         EXPECT_FALSE(prefs->Save());
         EXPECT_TRUE(log.Contains(LogLevel::Error, "Preferences not saved"));
         EXPECT_EQ(ReadFile(folder / "prefs.json"), kept);
+        fs::remove_all(lastBackend->TemporaryPath());
     }
-    fs::remove_all(folder / "prefs.json.tmp");
 
-    // What an interrupted save leaves behind is ignored; the store is the last complete one.
-    WriteFile(folder / "prefs.json.tmp", "{\"version\": 1, \"ints\": {\"half");
+    // What an interrupted save leaves behind is ignored and removed, in the old name or the name of a
+    // writer that is gone; the store is the last complete one. A running writer's file stays.
+    const std::string half = "{\"version\": 1, \"ints\": {\"half";
+    const fs::path legacy = folder / "prefs.json.tmp";
+    const fs::path gone = folder / ("prefs.json.tmp-" + std::to_string(INT32_MAX) + "-0");
+    const fs::path running = folder / ("prefs.json.tmp-" + std::to_string(::getppid()) + "-0");
+    for (const auto& path : {legacy, gone, running}) {
+        WriteFile(path, half);
+    }
     auto prefs = Open();
     EXPECT_EQ(prefs->GetString("progress"), "level 3");
-    EXPECT_FALSE(fs::exists(folder / "prefs.json.tmp"));
+    EXPECT_FALSE(fs::exists(legacy));
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_TRUE(fs::exists(running));
+}
+
+// Two writers on one folder (two games, or two stores in one process): whatever the order of their
+// steps, each save lands whole, the last rename wins, and no temporary file is left.
+TEST_F(FilePreferencesTest, TwoWritersOnOneFolderNeverTearOrLoseTheStore)
+{
+    struct Case {
+        const char* Name;
+        bool SecondLoadsInside;   // the second writer starts (and loads) while the first is saving
+        bool SecondRenamesFirst;  // its rename lands before the first writer's
+    };
+    const Case cases[] = {
+        {"second starts and saves inside the first's save", true, true},
+        {"second saves inside the first's save", false, true},
+        {"second writes inside the first's save and renames after it", false, false},
+        {"second starts inside, renames after", true, false},
+    };
+    const auto rename = [](const fs::path& from, const fs::path& to) {
+        std::error_code error;
+        fs::rename(from, to, error);
+        return error;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(folder);
+        FilePreferencesBackend first(folder);
+        FilePreferencesBackend second(folder);
+        EXPECT_NE(first.TemporaryPath(), second.TemporaryPath());
+        ASSERT_TRUE(first.Save({{"who", std::string("start")}}));
+        (void)first.Load();
+
+        LogCapture log;
+        bool secondSaved = false;
+        std::function<void()> secondRename;
+        first.SetRename([&](const fs::path& from, const fs::path& to) {
+            if (c.SecondLoadsInside) {
+                (void)second.Load();
+            }
+            second.SetRename([&](const fs::path& secondFrom, const fs::path& secondTo) {
+                if (c.SecondRenamesFirst) {
+                    return rename(secondFrom, secondTo);
+                }
+                secondRename = [=] { EXPECT_FALSE(rename(secondFrom, secondTo)); };
+                return std::error_code{};
+            });
+            secondSaved = second.Save({{"who", std::string("second")}, {"pad", std::string(4096, 'x')}});
+            const auto error = rename(from, to);
+            if (secondRename) {
+                secondRename();
+            }
+            return error;
+        });
+        const bool firstSaved = first.Save({{"who", std::string("first")}});
+
+        EXPECT_TRUE(firstSaved);
+        EXPECT_TRUE(secondSaved);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+        const auto stored = FilePreferencesBackend::Parse(ReadFile(folder / "prefs.json"));
+        EXPECT_EQ(std::get<std::string>(stored.at("who")), c.SecondRenamesFirst ? "first" : "second");
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            EXPECT_EQ(entry.path().filename(), "prefs.json");
+        }
+    }
 }
 
 TEST_F(FilePreferencesTest, AFolderInThePlaceOfTheFileIsMovedAsideWhole)
@@ -234,7 +306,6 @@ TEST_F(FilePreferencesTest, WhenRenamingFailsTheOnlyCopyIsNeverOverwritten)
     prefs.SetInt("x", 1);
     EXPECT_FALSE(prefs.Save());
     EXPECT_EQ(ReadFile(folder / "prefs.json"), "not a store");
-    EXPECT_FALSE(fs::exists(folder / "prefs.json.tmp"));
 
     // A good store whose replacement cannot be renamed into place stays as it was.
     fs::remove(folder / "prefs.json");
@@ -246,11 +317,12 @@ TEST_F(FilePreferencesTest, WhenRenamingFailsTheOnlyCopyIsNeverOverwritten)
     const std::string kept = ReadFile(folder / "prefs.json");
     auto failing = std::make_unique<FilePreferencesBackend>(folder);
     failing->SetRename([](const fs::path&, const fs::path&) { return std::make_error_code(std::errc::io_error); });
+    const fs::path temporary = failing->TemporaryPath();
     Preferences again(std::move(failing));
     again.SetInt("x", 2);
     EXPECT_FALSE(again.Save());
     EXPECT_EQ(ReadFile(folder / "prefs.json"), kept);
-    EXPECT_FALSE(fs::exists(folder / "prefs.json.tmp"));
+    EXPECT_FALSE(fs::exists(temporary));
 }
 
 } // namespace
