@@ -58,7 +58,9 @@ void NavAgent::Request()
         }
         return;
     }
-    _searcher->StartPath(Position(), _destination);
+    if (!_searcher->StartPath(Position(), _destination)) {
+        return;
+    }
     _requestedDestination = _destination;
     _requested = true;
     _sinceRequest = 0.0f;
@@ -120,19 +122,21 @@ glm::vec3 NavAgent::Constrained(const glm::vec3& point) const
 void NavAgent::PlanSearch(float deltaTime)
 {
     _sinceRequest += deltaTime;
-    if (_searcher == nullptr && HasDestination() && !_warnedNoSearcher) {
-        Request();
-    }
-    if (!HasDestination() || _searcher == nullptr || !_searcher->IsActiveAndEnabled() || _searcher->IsSearching()) {
+    if (!HasDestination()) {
         return;
     }
     if (!_requested) {
         Request();
         return;
     }
+    if (_searcher == nullptr || !_searcher->IsActiveAndEnabled() || _searcher->IsSearching()) {
+        return;
+    }
     const float moved = SqrGround(_destination, _requestedDestination) +
                         (_destination.y - _requestedDestination.y) * (_destination.y - _requestedDestination.y);
-    if (moved > 1e-6f && (_sinceRequest >= RepathInterval || moved > RepathJump * RepathJump)) {
+    // Also without a path (the last search found none or was dropped): try again each interval.
+    const bool due = _sinceRequest >= RepathInterval;
+    if ((moved > 1e-6f && (due || moved > RepathJump * RepathJump)) || (!_hasPath && due)) {
         Request();
     }
 }

@@ -20,7 +20,8 @@ class PathSearcher;
 // position from its transform each frame, so a teleport is a plain transform write.
 // - Destination: the point to walk to; NoDestination() (+infinity) means none, and an agent without one
 //   stands. The agent asks for a path itself when the destination is new, and again after
-//   RepathInterval seconds when it moved (at once when it jumped by more than a unit).
+//   RepathInterval seconds when it moved (at once when it jumped by more than a unit) or while it has
+//   no path (a search that found nothing is tried again each interval).
 // - ReachedDestination is always about the current destination: it holds while the agent stands within
 //   EndReachedDistance of it on the ground plane (X and Z), so a new destination far away clears it.
 // - IsStopped holds the agent where it is and keeps its path; clearing it walks on along that path.

@@ -11,12 +11,13 @@
 
 namespace Engine::Nav {
 
-void PathSearcher::StartPath(const glm::vec3& start, const glm::vec3& end)
+bool PathSearcher::StartPath(const glm::vec3& start, const glm::vec3& end)
 {
     if (!IsActiveAndEnabled()) {
-        return;
+        return false;
     }
     _pending = Navigation::Enqueue(*this, start, end, Mask);
+    return true;
 }
 
 void PathSearcher::CancelSearch()

@@ -30,7 +30,8 @@ public:
     // The graphs the next searches walk (stored as its 32-bit form).
     GraphMask Mask = GraphMask::All();
 
-    void StartPath(const glm::vec3& start, const glm::vec3& end);
+    // False (and nothing queued) while the searcher is disabled.
+    bool StartPath(const glm::vec3& start, const glm::vec3& end);
     void CancelSearch();
     bool IsSearching() const { return _pending != 0; }
     // The last path found for it, or null (none yet, or the last search found nothing).

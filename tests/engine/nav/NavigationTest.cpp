@@ -9,6 +9,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
@@ -335,6 +336,23 @@ TEST_F(NavigationTest, NavigationGraphsBuildFromTheScenesSolidCollidersAndRoadSe
     GameObject::Destroy(level);
     Frames(1);
     EXPECT_EQ(Navigation::Graphs().NodeCount(), 0) << "the level's graphs go with it";
+}
+
+TEST_F(NavigationTest, AScenesGraphsThatCannotBeBuiltAreALoggedLoadErrorAndLeaveNoGraphs)
+{
+    Navigation::SetGraphs(OpenGrid(5));
+    auto& scene = SceneManager::CreateScene("Level9", "Scenes/Level9", -1, true);
+    ASSERT_EQ(&SceneManager::ActiveScene(), &scene);
+    GameObject::Create("Navigation").AddComponent<NavigationGraphs>();
+    for (int i = 0; i < 32; ++i) {
+        GameObject& road = GameObject::Create("Road");
+        road.AddComponent<TestRoad>().Graph = "Road_" + std::to_string(i);
+        GameObject::Create("Node", &road.GetTransform()).GetTransform().SetPosition({static_cast<float>(i), 0, 0});
+    }
+    Engine::Core::LogCapture log;
+    Frames(1);
+    EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "Scene 'Level9' has 32 road graphs"));
+    EXPECT_EQ(Navigation::Graphs().NodeCount(), 0) << "not the graphs of the scene before";
 }
 
 TEST_F(NavigationTest, TemplatesCarryTheNavigationComponents)
