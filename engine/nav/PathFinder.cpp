@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -12,19 +13,20 @@ namespace Engine::Nav {
 namespace {
 
 // The heap's order: the lowest F on top; on equal F the deeper node (higher G), then the lower index.
+// F and G are never negative, so their bit patterns order as the values do and one 64-bit key holds both.
 struct Later {
     template <typename T>
     bool operator()(const T& a, const T& b) const
     {
-        if (a.F != b.F) {
-            return a.F > b.F;
-        }
-        if (a.G != b.G) {
-            return a.G < b.G;
-        }
-        return a.Node > b.Node;
+        return a.Key != b.Key ? a.Key > b.Key : a.Node > b.Node;
     }
 };
+
+std::uint64_t KeyOf(float f, float g)
+{
+    return (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)) << 32) |
+           (0xFFFFFFFFu - std::bit_cast<std::uint32_t>(g));
+}
 
 } // namespace
 
@@ -74,7 +76,7 @@ PathFinderResult PathFinder::Find(const NavGraphs& graphs, const glm::vec3& star
     int best = from->Node;  // the expanded node nearest to the goal, for a goal out of reach
     float bestSqr = std::numeric_limits<float>::infinity();
     _state[static_cast<std::size_t>(from->Node)] = NodeState{0.0f, -1, _search, 0};
-    _open.push_back(Open{estimate(from->Node), 0.0f, from->Node});
+    _open.push_back(Open{KeyOf(estimate(from->Node), 0.0f), 0.0f, from->Node});
     bool reached = false;
     while (!_open.empty()) {
         std::pop_heap(_open.begin(), _open.end(), Later{});
@@ -108,7 +110,7 @@ PathFinderResult PathFinder::Find(const NavGraphs& graphs, const glm::vec3& star
             neighbour.Seen = _search;
             neighbour.G = g;
             neighbour.Parent = current.Node;
-            _open.push_back(Open{g + estimate(next), g, next});
+            _open.push_back(Open{KeyOf(g + estimate(next), g), g, next});
             std::push_heap(_open.begin(), _open.end(), Later{});
         }
     }

@@ -36,7 +36,7 @@ public:
 
 private:
     struct Open {
-        float F;
+        std::uint64_t Key;  // F, then G (see the heap's order)
         float G;
         int Node;
     };
