@@ -48,9 +48,10 @@ void NavigationGraphs::Start()
     // A failed build leaves no graphs rather than the last level's.
     Navigation::SetGraphs(NavGraphs{}, this);
     NavGraphs graphs = Build();
-    const int roads = graphs.GraphCount() - 1;
-    Core::Log::Info("[Navigation] Graphs of '{}': a {}x{} grid, {} road graph(s)", GetGameObject().Name(),
-                    graphs.Grid().Width, graphs.Grid().Depth, roads);
+    const Scene::Scene* scene = GetGameObject().GetScene();
+    Core::Log::Info("[Navigation] Graphs of scene '{}': a {}x{} grid, {} road graph(s)",
+                    scene != nullptr ? scene->Name() : GetGameObject().Name(), graphs.Grid().Width, graphs.Grid().Depth,
+                    graphs.GraphCount() - 1);
     Navigation::SetGraphs(std::move(graphs), this);
 }
 

@@ -31,7 +31,7 @@ class PathFinder {
 public:
     // Fills `nodes` (cleared first) with the path's nodes from start to end. Nothing is found when the
     // masked graphs have no walkable node.
-    PathFinderResult Find(const NavGraphs& graphs, const glm::vec3& start, const glm::vec3& end, GraphMask mask,
+    [[nodiscard]] PathFinderResult Find(const NavGraphs& graphs, const glm::vec3& start, const glm::vec3& end, GraphMask mask,
                           std::vector<int>& nodes, Heuristic heuristic = Heuristic::Distance);
 
 private:
