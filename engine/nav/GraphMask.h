@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 namespace Engine::Nav {
@@ -13,10 +14,17 @@ struct GraphMask {
     static constexpr GraphMask None() { return GraphMask{0}; }
     static constexpr GraphMask All() { return GraphMask{~0u}; }
     // The mask of the graph with bit `index` (0..31).
-    static constexpr GraphMask Of(int index) { return GraphMask{1u << static_cast<unsigned>(index)}; }
+    static constexpr GraphMask Of(int index)
+    {
+        assert(index >= 0 && index < 32 && "GraphMask::Of: a graph index is 0..31");
+        return GraphMask{1u << static_cast<unsigned>(index)};
+    }
 
     constexpr bool Empty() const { return Bits == 0; }
-    constexpr bool Contains(int index) const { return ((Bits >> static_cast<unsigned>(index)) & 1u) != 0; }
+    constexpr bool Contains(int index) const
+    {
+        return index >= 0 && index < 32 && ((Bits >> static_cast<unsigned>(index)) & 1u) != 0;
+    }
     constexpr bool Intersects(GraphMask other) const { return (Bits & other.Bits) != 0; }
 
     constexpr GraphMask operator|(GraphMask other) const { return GraphMask{Bits | other.Bits}; }

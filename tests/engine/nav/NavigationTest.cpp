@@ -10,6 +10,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
@@ -257,6 +258,24 @@ TEST_F(NavigationTest, AConstrainedAgentStaysInsideTheGridGraph)
     // Moves made by hand are held inside too.
     inside.FinalizeMovement({-3, 0, 5}, inside.Rotation());
     EXPECT_GE(inside.Position().x, -0.5f);
+}
+
+TEST_F(NavigationTest, ATurnInPlaceIsSimulatedWithinItsAngleAndOnlyFinalisingPlacesIt)
+{
+    Navigation::SetGraphs(OpenGrid(10));
+    NavAgent& agent = Walker("Attacker", {5, 0, 5}, 3.0f, Grid);
+    agent.ConstrainInsideGraph = true;
+    const glm::quat turned = agent.SimulateRotationTowards({1, 5, 0}, 30.0f);
+    EXPECT_NEAR(Engine::Core::MathUtil::AngleBetween(agent.Rotation(), turned), 30.0f, 1e-3f);
+    EXPECT_NEAR(Engine::Core::MathUtil::AngleBetween(agent.SimulateRotationTowards({1, 0, 0}, 180.0f),
+                                                     Engine::Core::MathUtil::LookRotation({1, 0, 0})),
+                0.0f, 1e-3f)
+        << "the turn stops at the direction, on the ground plane";
+    EXPECT_NEAR(Engine::Core::MathUtil::AngleBetween(agent.Rotation(), glm::quat{1, 0, 0, 0}), 0.0f, 1e-4f)
+        << "simulating moves nothing";
+    agent.FinalizeMovement({5, 0, 5}, turned);
+    EXPECT_NEAR(Engine::Core::MathUtil::AngleBetween(agent.Rotation(), turned), 0.0f, 1e-3f);
+    EXPECT_EQ(agent.Position(), (glm::vec3{5, 0, 5}));
 }
 
 TEST_F(NavigationTest, AvoidingAgentsKeepApartWhereOthersOverlap)
