@@ -15,9 +15,10 @@ class AvoidanceController;
 class Path;
 class PathSearcher;
 
-// Walks its object along the paths its PathSearcher (required on the same object, in either order) finds towards the
-// destination. The agent moves in the Navigation phase (see Navigation for the order); it reads its
-// position from its transform each frame, so a teleport is a plain transform write.
+// Walks its object along the paths that its PathSearcher (required on the same object, added in either
+// order) finds towards the destination. The agent moves in the Navigation phase (see Navigation for the
+// order); it reads its position from its transform each frame, so a teleport is a plain transform write.
+// Main thread only.
 // - Destination: the point to walk to; NoDestination() (+infinity) means none, and an agent without one
 //   stands. The agent asks for a path itself when the destination is new, and again after
 //   RepathInterval seconds when it moved (at once when it jumped by more than a unit) or while it has
