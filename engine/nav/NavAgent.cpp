@@ -76,6 +76,7 @@ void NavAgent::SearchPath()
 void NavAgent::ClearPath()
 {
     _waypoints.clear();
+    _endsAtDestination = false;
     _next = 0;
     _hasPath = false;
     _requested = false;
@@ -151,9 +152,9 @@ void NavAgent::TakePath(const Path& path)
         _hasPath = false;
         return;
     }
-    const glm::vec3 end{path.EndPoint().x, _waypoints.back().y, path.EndPoint().z};
-    if (std::isfinite(end.x) && std::isfinite(end.z) && SqrGround(end, _waypoints.back()) > 1e-8f) {
-        _waypoints.push_back(end);
+    _endsAtDestination = std::isfinite(path.EndPoint().x) && std::isfinite(path.EndPoint().z);
+    if (_endsAtDestination) {
+        _waypoints.push_back(glm::vec3{path.EndPoint().x, _waypoints.back().y, path.EndPoint().z});
     }
     // A path starts at the node nearest to the agent; when the agent already stands beyond it towards
     // the second point, walking back to it first would be a step the wrong way.
@@ -175,6 +176,16 @@ void NavAgent::PlanStep(float deltaTime)
     _moving = false;
     if (IsStopped || !_hasPath || !HasDestination() || !(deltaTime > 0.0f)) {
         return;
+    }
+    // The last leg follows the destination as it moves, so a chaser closes in between two searches; a
+    // destination that jumps is searched for at once (PlanSearch).
+    if (_endsAtDestination && !_waypoints.empty()) {
+        glm::vec3& end = _waypoints.back();
+        const glm::vec3 destination{_destination.x, end.y, _destination.z};
+        if (SqrGround(end, destination) > 1e-8f) {
+            end = destination;
+            _next = std::min(_next, _waypoints.size() - 1);
+        }
     }
     float budget = std::max(0.0f, MaxSpeed) * deltaTime;
     glm::vec3 point = _stepFrom;

@@ -27,7 +27,8 @@ class PathSearcher;
 //   EndReachedDistance of it on the ground plane (X and Z), so a new destination far away clears it.
 // - IsStopped holds the agent where it is and keeps its path; clearing it walks on along that path.
 // - ClearPath drops the path and any search waiting and, as the path held the destination, leaves none.
-// - The path's last point is the destination itself (at the height of the path's last node).
+// - The path's last point is the destination itself (at the height of the path's last node), and it
+//   follows the destination between searches, so a chaser closes in on a target that moves a little.
 // - ConstrainInsideGraph keeps the agent over walkable cells of the grid graph when its searcher's mask
 //   holds the grid graph; point graphs have no area and constrain nothing.
 // - Velocity is the last step's movement per second; SteeringTarget the path point it walks towards
@@ -91,6 +92,7 @@ private:
     std::vector<glm::vec3> _waypoints;
     std::size_t _next = 0;
     bool _hasPath = false;
+    bool _endsAtDestination = false;  // the last waypoint is the destination, and follows it
     glm::vec3 _velocity{0.0f};
     // The step in progress: where the agent stood and where its path takes it.
     glm::vec3 _stepFrom{0.0f};

@@ -94,6 +94,7 @@ void PathSearcher::Fail()
         _agent->_hasPath = false;
         _agent->_waypoints.clear();
         _agent->_next = 0;
+        _agent->_endsAtDestination = false;
     }
     // Said once until a path is found again: an agent that keeps asking would otherwise fill the log.
     if (!_warnedNoPath) {

@@ -196,6 +196,15 @@ TEST_F(NavigationTest, ArrivalIsAlwaysAboutTheCurrentDestination)
     Frames(90);
     EXPECT_TRUE(agent.ReachedDestination());
 
+    // A goal that creeps away is followed without a new search: the last leg goes where the goal is now.
+    agent.RepathInterval = 100.0f;
+    const auto generation = agent.Searcher()->CurrentPath()->Generation();
+    agent.SetDestination({4.6f, 0, 9.3f});
+    EXPECT_FALSE(agent.ReachedDestination());
+    Frames(10);
+    EXPECT_TRUE(agent.ReachedDestination());
+    EXPECT_EQ(agent.Searcher()->CurrentPath()->Generation(), generation);
+
     // Stopping the way the battle does: no destination and no path; the agent stays put.
     agent.SetDestination({15, 0, 15});
     Frames(5);
