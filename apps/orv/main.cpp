@@ -1,27 +1,27 @@
 #include "core/GameBoot.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/app/SdlBackend.h"
 #include "engine/app/SdlOffscreen.h"
+#include "engine/audio/AudioAssetLoaders.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputPointerSource.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/DesktopIdentityBridge.h"
 #include "engine/platform/DesktopPlatformServices.h"
 #include "engine/prefs/FilePreferencesBackend.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/anim/ParticleSystem.h"
-#include "engine/audio/AudioAssetLoaders.h"
-#include "engine/camera/Camera.h"
-#include "engine/render/RenderAssetLoaders.h"
-#include "engine/input/InputPointerSource.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssetLoaders.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextRenderer.h"
@@ -138,14 +138,14 @@ int RunWindow(const WindowRun& run, const std::filesystem::path& dataDir)
         }
     };
     bool typing = false;
-    app.Loop().Add(App::FramePhase::Update, [&] {
+    app.Loop().Add(Engine::Core::FramePhase::Update, [&] {
         const bool focused = ui.Events().Focused() != nullptr;
         if (focused != typing) {
             typing = focused;
             typing ? window.StartTextInput() : window.StopTextInput();
         }
     });
-    app.Loop().Add(App::FramePhase::Render, [&] {
+    app.Loop().Add(Engine::Core::FramePhase::Render, [&] {
         const glm::ivec2 size = window.DrawableSize();
         sceneRenderer.Collect(frame, size, &ui);
         renderer.Render(frame, size);

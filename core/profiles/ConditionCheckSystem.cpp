@@ -1,12 +1,12 @@
 #include "core/profiles/ConditionCheckSystem.h"
 
-#include "battle/LevelCompleteComponent.h"
-#include "battle/WaveCompleteEvent.h"
 #include "core/profiles/ConditionChecker.h"
 #include "core/profiles/ConditionComponent.h"
 #include "core/profiles/ConditionReactorComponent.h"
 #include "core/profiles/ResourceChangeEvent.h"
 #include "core/services/SharedData.h"
+#include "core/world/LevelCompleteComponent.h"
+#include "core/world/WaveCompleteEvent.h"
 #include "engine/ecs/SystemGroup.h"
 
 namespace Orv::Core {
@@ -19,8 +19,8 @@ void ConditionCheckSystem::Init(SystemGroup& systems)
     _sharedData = systems.GetShared<SharedData>();
     _conditionsFilter = &_world->GetFilter<Include<ConditionComponent, ConditionReactorComponent>>(512);
     _resourceChange = &_world->GetFilter<Include<ResourceChangeEvent>>(512);
-    _wavePassed = &_world->GetFilter<Include<Battle::WaveCompleteEvent>>(512);
-    _levelCompletedFilter = &_world->GetFilter<Include<Battle::LevelCompleteComponent>>(512);
+    _wavePassed = &_world->GetFilter<Include<Orv::Core::WaveCompleteEvent>>(512);
+    _levelCompletedFilter = &_world->GetFilter<Include<Orv::Core::LevelCompleteComponent>>(512);
 }
 
 void ConditionCheckSystem::Run(SystemGroup&)

@@ -4,7 +4,7 @@
 #include "core/profiles/PayEvent.h"
 #include "core/profiles/ReasonComponent.h"
 #include "core/profiles/ResourceChangeEvent.h"
-#include "ecs/shared/ResourceComponent.h"
+#include "core/profiles/ResourceComponent.h"
 #include "core/services/Cheats.h"
 #include "ecs/EcsExtensions.h"
 
@@ -32,8 +32,8 @@ void Send(Engine::Ecs::World* world, const T& event, MetaExtensions::Reason reas
 std::int32_t MetaExtensions::GetResourceEntity(Engine::Ecs::World* world, std::string_view id)
 {
     EcsExtensions::RequireWorld(world);
-    auto& counters = world->GetStore<Ecs::ResourceComponent>();
-    for (const std::int32_t entity : world->GetFilter<Engine::Ecs::Include<Ecs::ResourceComponent>>()) {
+    auto& counters = world->GetStore<Orv::Core::ResourceComponent>();
+    for (const std::int32_t entity : world->GetFilter<Engine::Ecs::Include<Orv::Core::ResourceComponent>>()) {
         if (counters.Get(entity).Id == id) {
             return entity;
         }
@@ -48,7 +48,7 @@ bool MetaExtensions::CanPay(Engine::Ecs::World* world, const Price& price)
     }
     for (const auto& amount : price.ResourceAmounts) {
         const std::int32_t entity = GetResourceEntity(world, amount.ResourceId);
-        const std::int32_t held = entity == -1 ? 0 : world->GetStore<Ecs::ResourceComponent>().Get(entity).Value;
+        const std::int32_t held = entity == -1 ? 0 : world->GetStore<Orv::Core::ResourceComponent>().Get(entity).Value;
         if (amount.Amount > held) {
             return false;
         }

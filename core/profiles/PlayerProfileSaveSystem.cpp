@@ -3,13 +3,13 @@
 #include "core/profiles/AllowPlayerProfileSaveEvent.h"
 #include "core/profiles/BlockPlayerProfileSaveComponent.h"
 #include "core/profiles/BlockPlayerProfileSaveEvent.h"
-#include "ecs/shared/LevelDataComponent.h"
 #include "core/profiles/MetaProfileManager.h"
 #include "core/profiles/PlayerProfileManager.h"
 #include "core/profiles/SaveMetaProfileEvent.h"
 #include "core/profiles/SavePlayerProfileEvent.h"
-#include "tutorial/TutorialStateComponent.h"
 #include "core/services/SharedData.h"
+#include "core/world/LevelDataComponent.h"
+#include "core/world/TutorialStateComponent.h"
 #include "engine/ecs/SystemGroup.h"
 
 #include <vector>
@@ -17,7 +17,7 @@
 namespace Orv::Core {
 
 using namespace Engine::Ecs;
-using Ecs::LevelDataComponent;
+using Orv::Core::LevelDataComponent;
 
 void PlayerProfileSaveSystem::Init(SystemGroup& systems)
 {
@@ -25,7 +25,7 @@ void PlayerProfileSaveSystem::Init(SystemGroup& systems)
     _sharedData = systems.GetShared<SharedData>();
     _savePlayerProfileEvent = &_world->GetFilter<Include<SavePlayerProfileEvent>>(512);
     _saveMetaEvent = &_world->GetFilter<Include<SaveMetaProfileEvent>>(512);
-    _tutorialFilter = &_world->GetFilter<Include<Tutorial::TutorialStateComponent>>(512);
+    _tutorialFilter = &_world->GetFilter<Include<Orv::Core::TutorialStateComponent>>(512);
     _allowSaveFilter = &_world->GetFilter<Include<AllowPlayerProfileSaveEvent>>(512);
     _blockSaveFilter = &_world->GetFilter<Include<BlockPlayerProfileSaveEvent>>(512);
     _levelAllowedFilter =

@@ -1,15 +1,15 @@
 #include "core/profiles/ResourceSystem.h"
 
 #include "core/config/GlobalConfigStorage.h"
-#include "battle/LevelCompleteComponent.h"
-#include "core/profiles/OnResourceChangedEvent.h"
 #include "core/profiles/MetaExtensions.h"
+#include "core/profiles/OnResourceChangedEvent.h"
 #include "core/profiles/PlayerProfileManager.h"
 #include "core/profiles/ReasonComponent.h"
 #include "core/profiles/ResourceChangeEvent.h"
-#include "ecs/shared/ResourceComponent.h"
+#include "core/profiles/ResourceComponent.h"
 #include "core/profiles/SavePlayerProfileEvent.h"
 #include "core/services/SharedData.h"
+#include "core/world/LevelCompleteComponent.h"
 #include "ecs/EcsExtensions.h"
 #include "engine/ecs/SystemGroup.h"
 
@@ -25,8 +25,8 @@ void ResourceSystem::Init(SystemGroup& systems)
     _world = systems.GetWorld();
     _sharedData = systems.GetShared<SharedData>();
     _changeEvent = &_world->GetFilter<Include<ResourceChangeEvent>>(512);
-    _levelCompleteFilter = &_world->GetFilter<Include<Battle::LevelCompleteComponent>>(512);
-    _world->GetStore<Ecs::ResourceComponent>();
+    _levelCompleteFilter = &_world->GetFilter<Include<Orv::Core::LevelCompleteComponent>>(512);
+    _world->GetStore<Orv::Core::ResourceComponent>();
     if (_sharedData == nullptr || _sharedData->GlobalConfigStorage == nullptr ||
         !_sharedData->GlobalConfigStorage->ResourcesConfig) {
         return;
@@ -35,7 +35,7 @@ void ResourceSystem::Init(SystemGroup& systems)
     for (const auto& resource : _sharedData->GlobalConfigStorage->ResourcesConfig->ResourceDatas) {
         const std::int32_t value =
             profile != nullptr && profile->Data() != nullptr ? profile->GetResourceValue(resource.ResourceId) : 0;
-        Ecs::EcsExtensions::CreateEntityWith(_world, Ecs::ResourceComponent{resource.ResourceId, value});
+        Ecs::EcsExtensions::CreateEntityWith(_world, Orv::Core::ResourceComponent{resource.ResourceId, value});
     }
 }
 
@@ -53,7 +53,7 @@ void ResourceSystem::Run(SystemGroup&)
     }
     _needSave = false;
     auto& changes = _world->GetStore<ResourceChangeEvent>();
-    auto& counters = _world->GetStore<Ecs::ResourceComponent>();
+    auto& counters = _world->GetStore<Orv::Core::ResourceComponent>();
     auto* profile = _sharedData != nullptr ? _sharedData->PlayerProfileManager : nullptr;
     for (const std::int32_t entity : *_changeEvent) {
         const ResourceChangeEvent& change = changes.Get(entity);
@@ -62,7 +62,7 @@ void ResourceSystem::Run(SystemGroup&)
             _world->DeleteEntity(entity);
             continue;
         }
-        Ecs::ResourceComponent& resource = counters.Get(counter);
+        Orv::Core::ResourceComponent& resource = counters.Get(counter);
         const std::int32_t old = resource.Value;
         const std::int64_t sum = static_cast<std::int64_t>(old) + change.Diff;
         resource.Value =

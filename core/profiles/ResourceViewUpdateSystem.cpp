@@ -2,7 +2,7 @@
 
 #include "core/profiles/OnResourceChangedEvent.h"
 #include "core/profiles/ParticleComponent.h"
-#include "ecs/shared/ResourceComponent.h"
+#include "core/profiles/ResourceComponent.h"
 #include "core/profiles/ResourceViewComponent.h"
 #include "core/services/SharedData.h"
 #include "engine/ecs/SystemGroup.h"
@@ -21,7 +21,7 @@ void ResourceViewUpdateSystem::Init(SystemGroup& systems)
 void ResourceViewUpdateSystem::Run(SystemGroup&)
 {
     auto& events = _world->GetStore<OnResourceChangedEvent>();
-    auto& counters = _world->GetStore<Ecs::ResourceComponent>();
+    auto& counters = _world->GetStore<Orv::Core::ResourceComponent>();
     auto& views = _world->GetStore<ResourceViewComponent>();
     auto& particles = _world->GetStore<ParticleComponent>();
     for (const std::int32_t entity : *_resourceUpdatedEvent) {

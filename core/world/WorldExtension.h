@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/config/CharacterHolderConfig.h"
 #include "core/config/EffectsConfig.h"
 #include "core/config/LevelConfig.h"
-#include "core/services/SharedData.h"
 #include "core/services/SoundType.h"
 #include "ecs/WorldExtension.h"
 #include "engine/ecs/Filter.h"
@@ -47,17 +45,6 @@ public:
                                                   Engine::Ecs::Filter& levelFilter);
     // The 1-based number of that wave.
     static int GetCurrentWaveNumber(Engine::Ecs::World* world, Engine::Ecs::Filter& levelFilter);
-
-    // Raises every hero one level (capped at the character's last level) or, with resetExp, puts it back
-    // on level 1 with no experience: stats, experience bounds, level view and the level-up effect. The
-    // experience is the counter of the characters' level resource and the character is the meta profile's
-    // current one. The counter's views are told of the change ("character_level_up") and the new amount is
-    // written into the battle profile, which is saved. Nothing without a hero; with one, a missing
-    // service, character or counter raises std::invalid_argument.
-    static void CharacterLevelUp(Engine::Ecs::World* world, const SharedData& sharedData, bool resetExp);
-    // Applies a level's stats to the hero and its abilities, keeping the health it is missing.
-    static void UpdateCharacterParams(Engine::Ecs::World* world, std::int32_t player, const CharacterLevel& level,
-                                      float critForLevelContant);
 };
 
 } // namespace Orv::Core

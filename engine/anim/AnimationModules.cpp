@@ -7,7 +7,7 @@
 
 namespace Engine::Anim {
 
-void InstallAnimationModules(App::FrameLoop& loop)
+void InstallAnimationModules(Engine::Core::FrameLoop& loop)
 {
     Animator::Install(loop);
     FeedbackPlayer::Install(loop);

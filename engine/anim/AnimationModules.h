@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Engine::App {
+namespace Engine::Core {
 class FrameLoop;
 }
 
@@ -8,6 +8,6 @@ namespace Engine::Anim {
 
 // Hooks the animation and effect updates into the frame: animators, then feedback players and timelines
 // in the Animators phase; particle systems in the Particles phase.
-void InstallAnimationModules(App::FrameLoop& loop);
+void InstallAnimationModules(Engine::Core::FrameLoop& loop);
 
 } // namespace Engine::Anim

@@ -1,14 +1,14 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/MethodRegistry.h"
-#include "engine/app/FrameLoop.h"
 #include "engine/assets/AssetManager.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/FieldVisitor.h"
+#include "engine/serialize/NamedMethods.h"
 #include "engine/serialize/TypeRegistry.h"
-#include "engine/ui/NamedMethods.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,7 +213,7 @@ bool CallEvent(Scene::Component& component, const AnimationEvent& event)
             return true;
         }
     }
-    if (auto* target = dynamic_cast<UI::INamedMethodTarget*>(&component)) {
+    if (auto* target = dynamic_cast<Engine::Serialize::INamedMethodTarget*>(&component)) {
         return target->InvokeMethod(event.FunctionName);
     }
     return false;
@@ -347,7 +347,7 @@ void Animator::Advance(float deltaTime)
     }
 }
 
-void Animator::Install(App::FrameLoop& loop) { loop.Add(App::FramePhase::Animators, [] { UpdateAll(); }); }
+void Animator::Install(Engine::Core::FrameLoop& loop) { loop.Add(Engine::Core::FramePhase::Animators, [] { UpdateAll(); }); }
 
 void Animator::UpdateAll()
 {

@@ -2,8 +2,8 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/Component.h"
-#include "engine/serialize/AssetAddress.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/serialize/AssetAddress.h"
 
 #include <memory>
 #include <set>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Engine::App {
+namespace Engine::Core {
 class FrameLoop;
 }
 
@@ -65,7 +65,7 @@ public:
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
     void Advance(float deltaTime);
-    static void Install(App::FrameLoop& loop);
+    static void Install(Engine::Core::FrameLoop& loop);
     static void UpdateAll();
 
 protected:

@@ -1,6 +1,6 @@
 #include "engine/anim/FeedbackPlayer.h"
 
-#include "engine/app/FrameLoop.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/serialize/FieldVisitor.h"
 
@@ -147,7 +147,7 @@ void FeedbackPlayer::Advance(float deltaTime)
     }
 }
 
-void FeedbackPlayer::Install(App::FrameLoop& loop) { loop.Add(App::FramePhase::Animators, [] { UpdateAll(); }, 10); }
+void FeedbackPlayer::Install(Engine::Core::FrameLoop& loop) { loop.Add(Engine::Core::FramePhase::Animators, [] { UpdateAll(); }, 10); }
 
 void FeedbackPlayer::UpdateAll()
 {

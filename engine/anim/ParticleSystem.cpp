@@ -1,7 +1,7 @@
 #include "engine/anim/ParticleSystem.h"
 
 #include "engine/anim/ParticleForceField.h"
-#include "engine/app/FrameLoop.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -306,7 +306,7 @@ void ParticleSystem::Simulate(float deltaTime)
     }
 }
 
-void ParticleSystem::Install(App::FrameLoop& loop) { loop.Add(App::FramePhase::Particles, [] { UpdateAll(); }); }
+void ParticleSystem::Install(Engine::Core::FrameLoop& loop) { loop.Add(Engine::Core::FramePhase::Particles, [] { UpdateAll(); }); }
 
 void ParticleSystem::UpdateAll()
 {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace Engine::App {
+namespace Engine::Core {
 class FrameLoop;
 }
 namespace Engine::Physics {
@@ -130,7 +130,7 @@ public:
 
     void Simulate(float deltaTime);
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
-    static void Install(App::FrameLoop& loop);
+    static void Install(Engine::Core::FrameLoop& loop);
     static void UpdateAll();
 
 protected:

@@ -1,6 +1,6 @@
 #include "engine/anim/TimelinePlayer.h"
 
-#include "engine/app/FrameLoop.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/serialize/FieldVisitor.h"
 
@@ -118,7 +118,7 @@ void TimelinePlayer::Advance(float deltaTime)
     }
 }
 
-void TimelinePlayer::Install(App::FrameLoop& loop) { loop.Add(App::FramePhase::Animators, [] { UpdateAll(); }, 20); }
+void TimelinePlayer::Install(Engine::Core::FrameLoop& loop) { loop.Add(Engine::Core::FramePhase::Animators, [] { UpdateAll(); }, 20); }
 
 void TimelinePlayer::UpdateAll()
 {

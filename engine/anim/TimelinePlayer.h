@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace Engine::App {
+namespace Engine::Core {
 class FrameLoop;
 }
 
@@ -50,7 +50,7 @@ public:
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
     void Advance(float deltaTime);
-    static void Install(App::FrameLoop& loop);
+    static void Install(Engine::Core::FrameLoop& loop);
     static void UpdateAll();
 
 protected:

@@ -38,7 +38,7 @@ Application::Application(std::unique_ptr<IPlatformBackend> backend) : _backend(s
     }
     _pump = std::make_unique<Engine::Async::MainThreadPump>();
     _pump->Install();
-    _loop.Add(FramePhase::AsyncPump, [pump = _pump.get()] { pump->Pump(); });
+    _loop.Add(Core::FramePhase::AsyncPump, [pump = _pump.get()] { pump->Pump(); });
     Engine::Scene::SceneManager::Install(_loop);
     Engine::Physics::RegisterPhysicsTypes();
     Engine::Camera::RegisterCameraTypes();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/app/FrameLoop.h"
 #include "engine/app/IPlatformBackend.h"
+#include "engine/core/FrameLoop.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,7 +34,7 @@ public:
 
     static Application* Current() { return _current; }
 
-    FrameLoop& Loop() { return _loop; }
+    Core::FrameLoop& Loop() { return _loop; }
     IPlatformBackend& Backend() { return *_backend; }
     Engine::Async::MainThreadPump& Pump() { return *_pump; }
 
@@ -70,7 +70,7 @@ private:
     static inline Application* _current = nullptr;
 
     std::unique_ptr<IPlatformBackend> _backend;
-    FrameLoop _loop;
+    Core::FrameLoop _loop;
     std::unique_ptr<Engine::Async::MainThreadPump> _pump;
     std::unique_ptr<Engine::Prefs::Preferences> _prefs;
     std::filesystem::path _dataFolder;

@@ -1,7 +1,7 @@
 #include "engine/camera/CameraBrain.h"
 
-#include "engine/app/FrameLoop.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -95,7 +95,7 @@ void CameraBrain::Place(const CameraState& state)
     }
 }
 
-void CameraBrain::Install(App::FrameLoop& loop) { loop.Add(App::FramePhase::CameraBrain, [] { UpdateAll(); }); }
+void CameraBrain::Install(Engine::Core::FrameLoop& loop) { loop.Add(Engine::Core::FramePhase::CameraBrain, [] { UpdateAll(); }); }
 
 void CameraBrain::UpdateAll()
 {

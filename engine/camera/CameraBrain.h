@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace Engine::App {
+namespace Engine::Core {
 class FrameLoop;
 }
 
@@ -30,7 +30,7 @@ public:
 
     static const std::vector<CameraBrain*>& All() { return _brains; }
     // Updates every enabled brain in the CameraBrain phase.
-    static void Install(App::FrameLoop& loop);
+    static void Install(Engine::Core::FrameLoop& loop);
     static void UpdateAll();
     // The best live candidate: highest priority, then the most recently raised.
     static VirtualCamera* PickBest();

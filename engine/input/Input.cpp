@@ -1,17 +1,17 @@
 #include "engine/input/Input.h"
 
-#include "engine/app/FrameLoop.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
 
 namespace Engine::Input {
 
-void Input::Install(App::FrameLoop& loop)
+void Input::Install(Engine::Core::FrameLoop& loop)
 {
     // Once per frame however often it was installed: a second update would swallow this frame's taps.
     loop.Add(
-        App::FramePhase::Input,
+        Engine::Core::FramePhase::Input,
         [] {
             if (Core::Time::FrameCount() == _lastFrame) {
                 return;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Engine::App {
+namespace Engine::Core {
 class FrameLoop;
 }
 
@@ -25,7 +25,7 @@ struct Touch {
 // state. The primary pointer is the mouse's left button, or the first finger down.
 class Input {
 public:
-    static void Install(App::FrameLoop& loop);
+    static void Install(Engine::Core::FrameLoop& loop);
     static void Update();
     static void Reset();
 

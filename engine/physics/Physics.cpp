@@ -1,6 +1,6 @@
 #include "engine/physics/Physics.h"
 
-#include "engine/app/FrameLoop.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ITriggerHandler.h"
@@ -37,9 +37,9 @@ void NotifyObject(Scene::GameObject& object, Collider& other, bool entered)
 
 } // namespace
 
-void Physics::Install(App::FrameLoop& loop)
+void Physics::Install(Engine::Core::FrameLoop& loop)
 {
-    loop.Add(App::FramePhase::PhysicsStep, [] { Step(Core::Time::FixedDeltaTime); });
+    loop.Add(Engine::Core::FramePhase::PhysicsStep, [] { Step(Core::Time::FixedDeltaTime); });
 }
 
 void Physics::Reset()

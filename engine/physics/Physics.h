@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace Engine::App {
+namespace Engine::Core {
 class FrameLoop;
 }
 
@@ -25,7 +25,7 @@ struct ColliderHit {
 // moved bodies back to their transforms, deliver the trigger changes to the components.
 class Physics {
 public:
-    static void Install(App::FrameLoop& loop);
+    static void Install(Engine::Core::FrameLoop& loop);
     static void Step(float deltaTime);
     // Forgets every collider and body (tests call it after resetting the scene).
     static void Reset();

@@ -2,7 +2,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/serialize/TypeRegistry.h"
 
 namespace Engine::Scene {
 
@@ -37,12 +36,6 @@ void Component::SetEnabled(bool enabled)
 bool Component::IsActiveAndEnabled() const
 {
     return _enabled && _gameObject != nullptr && _gameObject->ActiveInHierarchy();
-}
-
-std::string_view Component::TypeName() const
-{
-    const auto* type = Engine::Serialize::TypeRegistry::TypeOf(*this);
-    return type != nullptr ? std::string_view(type->Name) : std::string_view{};
 }
 
 void Component::Fields(Engine::Serialize::FieldVisitor&) {}

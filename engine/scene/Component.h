@@ -36,6 +36,7 @@ public:
     bool IsDestroyPending() const { return _destroyPending; }
 
     // The registered type name ("Transform" for the transform), or an empty string for an unregistered type.
+    // Defined with the serializer (engine/serialize/SceneBindings.cpp), which owns the registry.
     std::string_view TypeName() const;
 
     template <typename T>

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/serialize/TypeRegistry.h"
 
 namespace Engine::Scene {
 
@@ -136,47 +135,6 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     if (!_isTemplate) {
         SceneManager::Register(ref);
     }
-}
-
-namespace {
-bool Send(GameObject& object, std::string_view method, const Engine::Serialize::CallArgument& argument)
-{
-    bool any = false;
-    for (std::size_t i = 0; i < object.Components().size(); ++i) {
-        Component& component = *object.Components()[i];
-        const auto* type = Engine::Serialize::TypeRegistry::TypeOf(component);
-        if (type == nullptr || type->FindMethod(method) == nullptr || component.IsDestroyPending()) {
-            continue;
-        }
-        std::string error;
-        if (Engine::Serialize::InvokeMethod(component, method, argument, &error)) {
-            any = true;
-        } else {
-            Log::Error("SendMessage to '{}': {}", object.Name(), error);
-        }
-    }
-    return any;
-}
-} // namespace
-
-bool GameObject::SendMessage(std::string_view method)
-{
-    return Send(*this, method, std::monostate{});
-}
-
-bool GameObject::SendMessage(std::string_view method, const std::string& argument)
-{
-    return Send(*this, method, argument);
-}
-
-bool GameObject::SendMessage(std::string_view method, float argument)
-{
-    return Send(*this, method, argument);
-}
-
-bool GameObject::SendMessage(std::string_view method, int argument)
-{
-    return Send(*this, method, argument);
 }
 
 } // namespace Engine::Scene

@@ -141,7 +141,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
     // Calls a registered method by name on every component of this object that has one (animation
-    // events, bound handlers); false when none had it.
+    // events, bound handlers); false when none had it. Defined with the serializer
+    // (engine/serialize/SceneBindings.cpp), which owns the registry.
     bool SendMessage(std::string_view method);
     bool SendMessage(std::string_view method, const std::string& argument);
     bool SendMessage(std::string_view method, float argument);

@@ -1,6 +1,4 @@
 #include "engine/scene/RectTransform.h"
-#include "engine/serialize/FieldVisitor.h"
-
 
 namespace Engine::Scene {
 
@@ -92,17 +90,6 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const
         corner = glm::vec3(toWorld * glm::vec4(corner, 1.0f));
     }
     return corners;
-}
-
-void RectTransform::Fields(Engine::Serialize::FieldVisitor& visitor)
-{
-    visitor("anchorMin", _anchorMin);
-    visitor("anchorMax", _anchorMax);
-    visitor("pivot", _pivot);
-    visitor("anchoredPosition", _anchoredPosition);
-    visitor("sizeDelta", _sizeDelta);
-    visitor("z", _localPosition.z);
-    VisitRotationAndScale(visitor);
 }
 
 } // namespace Engine::Scene

@@ -1,6 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
-#include "engine/app/FrameLoop.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 
@@ -92,9 +92,9 @@ Scene& EnsureScenes()
 
 } // namespace
 
-void SceneManager::Install(Engine::App::FrameLoop& loop)
+void SceneManager::Install(Engine::Core::FrameLoop& loop)
 {
-    using Engine::App::FramePhase;
+    using Engine::Core::FramePhase;
     Reset();
     loop.Add(FramePhase::FixedUpdate, [] { RunFixedUpdate(); });
     loop.Add(FramePhase::Update, [] { RunUpdate(); });

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Engine::App {
+namespace Engine::Core {
 class FrameLoop;
 }
 
@@ -24,7 +24,7 @@ class SceneManager {
 public:
     // Hooks the component callbacks into the loop (FixedUpdate, Update, LateUpdate, EndOfFrame) after
     // dropping whatever the previous run left. The application tears the world down (Reset) as it ends.
-    static void Install(Engine::App::FrameLoop& loop);
+    static void Install(Engine::Core::FrameLoop& loop);
     // Destroys every object and scene at once (OnDisable/OnDestroy run) and starts over with one empty
     // active scene. Tests that use objects without an application call it first.
     static void Reset();

@@ -4,7 +4,6 @@
 #include "engine/core/MathUtil.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/serialize/FieldVisitor.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -301,19 +300,6 @@ void Transform::SetSiblingIndex(int index)
 void Transform::SetAsLastSibling()
 {
     SetSiblingIndex(std::numeric_limits<int>::max());
-}
-
-void Transform::Fields(Engine::Serialize::FieldVisitor& visitor)
-{
-    visitor("position", _localPosition);
-    VisitRotationAndScale(visitor);
-}
-
-void Transform::VisitRotationAndScale(Engine::Serialize::FieldVisitor& visitor)
-{
-    visitor("rotation", _localRotation);
-    _localRotation = glm::normalize(_localRotation);
-    visitor("scale", _localScale);
 }
 
 } // namespace Engine::Scene

@@ -77,7 +77,8 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
-    // "position", "rotation" and "scale", all local.
+    // "position", "rotation" and "scale", all local. The field lists of both transforms are defined with the
+    // serializer (engine/serialize/SceneBindings.cpp).
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 protected:

@@ -1,6 +1,6 @@
 #include "engine/services/SimulatedAdMediationService.h"
 
-#include "engine/app/FrameLoop.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/services/ServiceLog.h"
 
@@ -117,11 +117,11 @@ void SimulatedAdMediationService::Tick(double seconds)
     }
 }
 
-void SimulatedAdMediationService::AttachTo(App::FrameLoop& loop)
+void SimulatedAdMediationService::AttachTo(Engine::Core::FrameLoop& loop)
 {
     Detach();
     _loop = &loop;
-    _loopHandle = loop.Add(App::FramePhase::Update, [this] { Tick(Core::Time::UnscaledDeltaTime()); });
+    _loopHandle = loop.Add(Engine::Core::FramePhase::Update, [this] { Tick(Core::Time::UnscaledDeltaTime()); });
 }
 
 void SimulatedAdMediationService::Detach()

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace Engine::App {
+namespace Engine::Core {
 class FrameLoop;
 }
 
@@ -54,7 +54,7 @@ public:
     const std::string& SdkKey() const { return _sdkKey; }
 
     void Tick(double seconds);
-    void AttachTo(App::FrameLoop& loop);
+    void AttachTo(Engine::Core::FrameLoop& loop);
     void Detach();
 
 private:
@@ -74,7 +74,7 @@ private:
     std::vector<Scheduled> _scheduled;
     double _now = 0.0;
     std::uint64_t _order = 0;
-    App::FrameLoop* _loop = nullptr;
+    Engine::Core::FrameLoop* _loop = nullptr;
     std::uint64_t _loopHandle = 0;
 
     void After(double seconds, std::function<void()> action);

@@ -1,6 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
-#include "engine/app/FrameLoop.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -37,13 +37,13 @@ TweenManager::~TweenManager()
     }
 }
 
-void TweenManager::Install(App::FrameLoop& loop)
+void TweenManager::Install(Engine::Core::FrameLoop& loop)
 {
     if (_loop != nullptr) {
         _loop->Remove(_loopHandle);
     }
     _loop = &loop;
-    _loopHandle = loop.Add(App::FramePhase::Tweens, [this] {
+    _loopHandle = loop.Add(Engine::Core::FramePhase::Tweens, [this] {
         Update(Core::Time::DeltaTime(), Core::Time::UnscaledDeltaTime());
     });
 }

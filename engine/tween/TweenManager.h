@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace Engine::App {
+namespace Engine::Core {
 class FrameLoop;
 }
 
@@ -29,7 +29,7 @@ public:
     static TweenManager* Current() { return _current; }
 
     // Advances with the engine clock in the Tweens phase of `loop` until this manager goes.
-    void Install(App::FrameLoop& loop);
+    void Install(Engine::Core::FrameLoop& loop);
     void Update(float scaledDelta, float unscaledDelta);
 
     template <typename T>
@@ -64,7 +64,7 @@ private:
 
     std::vector<std::shared_ptr<Tween>> _tweens;
     std::vector<std::shared_ptr<Tween>> _added;
-    App::FrameLoop* _loop = nullptr;
+    Engine::Core::FrameLoop* _loop = nullptr;
     std::uint64_t _loopHandle = 0;
     bool _updating = false;
 

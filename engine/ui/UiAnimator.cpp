@@ -1,12 +1,12 @@
 #include "engine/ui/UiAnimator.h"
 
-#include "engine/ui/NamedMethods.h"
+#include "engine/serialize/NamedMethods.h"
 
 namespace Engine::UI {
 
 bool RecordingUiAnimator::FireEvent(std::string_view method)
 {
-    return NamedMethods::Send(GetGameObject(), method);
+    return Serialize::NamedMethods::Send(GetGameObject(), method);
 }
 
 } // namespace Engine::UI

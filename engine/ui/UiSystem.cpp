@@ -1,6 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
-#include "engine/app/FrameLoop.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
@@ -39,13 +39,13 @@ UiSystem::~UiSystem()
     }
 }
 
-void UiSystem::Attach(App::FrameLoop& loop)
+void UiSystem::Attach(Engine::Core::FrameLoop& loop)
 {
     Detach();
     _loop = &loop;
-    _handles.push_back(loop.Add(App::FramePhase::UiEvents, [this] { _events.Process(); }));
+    _handles.push_back(loop.Add(Engine::Core::FramePhase::UiEvents, [this] { _events.Process(); }));
     // Before the renderer (order 0) walks the list.
-    _handles.push_back(loop.Add(App::FramePhase::Render, [this] { Rebuild(); }, -100));
+    _handles.push_back(loop.Add(Engine::Core::FramePhase::Render, [this] { Rebuild(); }, -100));
 }
 
 void UiSystem::Detach()

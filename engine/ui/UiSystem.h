@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace Engine::App {
+namespace Engine::Core {
 class FrameLoop;
 }
 
@@ -36,7 +36,7 @@ public:
 
     // UiEvents: lay out, then hit-test the pointers and send events. Render (early): lay out again so
     // the renderer draws what this frame's code left.
-    void Attach(App::FrameLoop& loop);
+    void Attach(Engine::Core::FrameLoop& loop);
     void Detach();
 
     // The window in pixels, and the part of it clear of cut-outs (the whole window unless set).
@@ -105,7 +105,7 @@ private:
     std::vector<std::size_t> _layerFill;
     std::vector<std::size_t> _rankOf;
     EventSystem _events;
-    App::FrameLoop* _loop = nullptr;
+    Engine::Core::FrameLoop* _loop = nullptr;
     std::vector<std::uint64_t> _handles;
 
     State RootState(Canvas& canvas) const;

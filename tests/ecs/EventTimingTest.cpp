@@ -19,7 +19,7 @@
 namespace Orv::Ecs {
 namespace {
 
-using Engine::App::FramePhase;
+using Engine::Core::FramePhase;
 using Engine::Ecs::Include;
 using Engine::Ecs::SystemGroup;
 

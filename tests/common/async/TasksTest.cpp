@@ -17,7 +17,7 @@ using namespace Quorin::Common;
 using namespace Quorin::Common::Async;
 using namespace std::chrono_literals;
 using Engine::App::Application;
-using Engine::App::FramePhase;
+using Engine::Core::FramePhase;
 using Engine::App::HeadlessBackend;
 using Engine::Async::CancellationTokenSource;
 using Engine::Async::Task;

@@ -1,19 +1,19 @@
 #include "ProfilesFixture.h"
 
-#include "battle/LevelCompleteComponent.h"
-#include "battle/WaveCompleteEvent.h"
 #include "core/profiles/ConditionCheckSystem.h"
 #include "core/profiles/ConditionChecker.h"
 #include "core/profiles/ConditionComponent.h"
 #include "core/profiles/ConditionReactor.h"
 #include "core/profiles/ConditionReactorComponent.h"
+#include "core/profiles/PerkState.h"
 #include "core/profiles/ResourceChangeEvent.h"
 #include "core/services/SharedData.h"
+#include "core/world/LevelCompleteComponent.h"
+#include "core/world/WaveCompleteEvent.h"
 #include "ecs/EcsExtensions.h"
 #include "ecs/events/EventCleanUpSystem.h"
 #include "ecs/events/EventUnpackSystem.h"
 #include "engine/ecs/SystemGroup.h"
-#include "core/profiles/PerkState.h"
 #include "engine/ui/Localization.h"
 
 #include <functional>
@@ -169,12 +169,12 @@ TEST_F(ConditionCheckerTest, CheckSystemReactsToResourceChangesAndWaveEndsUntilT
     group.Run();
     EXPECT_EQ(answers.size(), 1u) << "the event is gone";
     Player->SetResourceValue("soft", 200);
-    Ecs::EcsExtensions::SendEvent<Battle::WaveCompleteEvent>(world.get());
+    Ecs::EcsExtensions::SendEvent<Orv::Core::WaveCompleteEvent>(world.get());
     group.Run();
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
 
-    Ecs::EcsExtensions::AddComponent<Battle::LevelCompleteComponent>(world->NewEntity(), world.get());
-    Ecs::EcsExtensions::SendEvent<Battle::WaveCompleteEvent>(world.get());
+    Ecs::EcsExtensions::AddComponent<Orv::Core::LevelCompleteComponent>(world->NewEntity(), world.get());
+    Ecs::EcsExtensions::SendEvent<Orv::Core::WaveCompleteEvent>(world.get());
     group.Run();
     EXPECT_EQ(answers.size(), 2u) << "a won level asks no more";
     group.Destroy();

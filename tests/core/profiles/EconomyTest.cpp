@@ -4,23 +4,23 @@
 #include "core/profiles/BlockPlayerProfileSaveComponent.h"
 #include "core/profiles/BlockPlayerProfileSaveEvent.h"
 #include "core/profiles/DropResourceEvent.h"
-#include "battle/LevelCompleteComponent.h"
-#include "ecs/shared/LevelDataComponent.h"
 #include "core/profiles/MetaExtensions.h"
 #include "core/profiles/OnResourceChangedEvent.h"
 #include "core/profiles/PaySystem.h"
 #include "core/profiles/PlayerProfileSaveSystem.h"
 #include "core/profiles/ReasonComponent.h"
 #include "core/profiles/ResourceChangeEvent.h"
-#include "ecs/shared/ResourceComponent.h"
+#include "core/profiles/ResourceComponent.h"
 #include "core/profiles/ResourceSystem.h"
 #include "core/profiles/ResourceViewComponent.h"
 #include "core/profiles/ResourceViewUpdateSystem.h"
 #include "core/profiles/SaveMetaProfileEvent.h"
 #include "core/profiles/SavePlayerProfileEvent.h"
-#include "tutorial/TutorialStateComponent.h"
 #include "core/services/Cheats.h"
 #include "core/services/SharedData.h"
+#include "core/world/LevelCompleteComponent.h"
+#include "core/world/LevelDataComponent.h"
+#include "core/world/TutorialStateComponent.h"
 #include "ecs/EcsExtensions.h"
 #include "ecs/events/EventCleanUpSystem.h"
 #include "ecs/events/EventUnpackSystem.h"
@@ -77,7 +77,7 @@ protected:
         Shared.PlayerProfileManager = Player.get();
         Shared.MetaProfileManager = Meta.get();
         Level = World->NewEntity();
-        EcsExtensions::AddComponent<Ecs::LevelDataComponent>(Level, World.get());
+        EcsExtensions::AddComponent<Orv::Core::LevelDataComponent>(Level, World.get());
         Group.Add<Ecs::EventUnpackSystem>();
         Group.Add<Probe>(AfterUnpack);
         Group.Add<PlayerProfileSaveSystem>();
@@ -100,7 +100,7 @@ protected:
     std::int32_t Counter(std::string_view id) { return MetaExtensions::GetResourceEntity(World.get(), id); }
     std::int32_t CounterValue(std::string_view id)
     {
-        return EcsExtensions::GetComponent<Ecs::ResourceComponent>(Counter(id), World.get()).Value;
+        return EcsExtensions::GetComponent<Orv::Core::ResourceComponent>(Counter(id), World.get()).Value;
     }
     std::int32_t StoredAmount(const char* id)
     {
@@ -231,7 +231,7 @@ TEST_F(EconomyTest, SavesAreBlockedDuringAWaveAndAllowedAfterIt)
 TEST_F(EconomyTest, ABlockingTutorialStopsEverySaveAndEveryBlockOrAllow)
 {
     const std::int32_t tutorial = World->NewEntity();
-    EcsExtensions::AddComponent<Tutorial::TutorialStateComponent>(tutorial, World.get());
+    EcsExtensions::AddComponent<Orv::Core::TutorialStateComponent>(tutorial, World.get());
     Player->AddResource("soft", 1);
     EcsExtensions::SendEvent<SavePlayerProfileEvent>(World.get());
     EcsExtensions::SendEvent<BlockPlayerProfileSaveEvent>(World.get());
@@ -245,7 +245,7 @@ TEST_F(EconomyTest, ABlockingTutorialStopsEverySaveAndEveryBlockOrAllow)
 
 TEST_F(EconomyTest, AfterTheLevelIsWonChangesAreNotAppliedAndTheCleanedProfileStaysDeleted)
 {
-    EcsExtensions::AddComponent<Battle::LevelCompleteComponent>(Level, World.get());
+    EcsExtensions::AddComponent<Orv::Core::LevelCompleteComponent>(Level, World.get());
     Player->Clean();
     MetaExtensions::SendResourceChangeEvent(World.get(), "soft", 5, "wave_complete");
     EcsExtensions::SendEvent<SavePlayerProfileEvent>(World.get());

@@ -113,7 +113,7 @@ protected:
         _group->Add<Engine::Ecs::DeleteAllSystem<AdFailedEvent>>();
         _group->Add<Engine::Ecs::DeleteAllSystem<AdSuccessEvent>>();
         _group->Init();
-        _app.Loop().Add(Engine::App::FramePhase::Update, [this] { _group->Run(); });
+        _app.Loop().Add(Engine::Core::FramePhase::Update, [this] { _group->Run(); });
     }
 
     std::int32_t Request(AdPlacement placement)

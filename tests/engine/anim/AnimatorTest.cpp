@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/serialize/NamedMethods.h"
 #include "engine/serialize/TypeRegistry.h"
-#include "engine/ui/NamedMethods.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ constexpr const char* ControllerJson = R"({
 })";
 
 // Attack events come through methods registered with the type, the blink through the named-method table.
-class Receiver : public Engine::Scene::Component, public Engine::UI::INamedMethodTarget {
+class Receiver : public Engine::Scene::Component, public Engine::Serialize::INamedMethodTarget {
 public:
     bool InvokeMethod(std::string_view method) override
     {

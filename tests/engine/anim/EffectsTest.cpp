@@ -1,8 +1,8 @@
 #include "engine/anim/FeedbackPlayer.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleSystem.h"
-#include "engine/anim/EffectDraws.h"
 #include "engine/anim/TimelinePlayer.h"
+#include "engine/render/EffectDraws.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"

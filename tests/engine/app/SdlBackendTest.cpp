@@ -13,6 +13,7 @@
 namespace {
 
 using namespace Engine::App;
+using namespace Engine::Core;
 
 void PushWindowEvent(SDL_Window* window, Uint8 kind)
 {

@@ -20,7 +20,7 @@ namespace {
 
 using namespace Engine::Async;
 using Engine::App::Application;
-using Engine::App::FramePhase;
+using Engine::Core::FramePhase;
 using Engine::App::HeadlessBackend;
 using Engine::Core::Time;
 

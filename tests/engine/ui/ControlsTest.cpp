@@ -1,13 +1,13 @@
 #include "UiTestScene.h"
 
 #include "engine/core/Log.h"
+#include "engine/serialize/NamedMethods.h"
 #include "engine/serialize/TypeRegistry.h"
 #include "engine/ui/AnimatorUiAdapter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/NamedMethods.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -22,7 +22,7 @@ using namespace Engine::UI;
 
 // A screen behaviour whose methods a template or a clip can call by name: "Play" is registered with
 // its type, the clip event is answered by the behaviour itself.
-class ScreenMethods : public Engine::Scene::Component, public INamedMethodTarget {
+class ScreenMethods : public Engine::Scene::Component, public Engine::Serialize::INamedMethodTarget {
 public:
     int Played = 0;
     int Hidden = 0;
@@ -90,7 +90,7 @@ TEST_F(ControlsTest, TemplateHandlersSurviveRemovingTheRunTimeOnes)
     EXPECT_EQ(methods.Played, 3);
 
     Engine::Core::LogCapture log;
-    EXPECT_FALSE(NamedMethods::Send(object, "NoSuchMethod"));
+    EXPECT_FALSE(Engine::Serialize::NamedMethods::Send(object, "NoSuchMethod"));
     EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Warning, "NoSuchMethod"));
 }
 

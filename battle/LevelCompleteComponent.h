@@ -1,8 +1,0 @@
-#pragma once
-
-namespace Orv::Battle {
-
-// On the level entity once the level is won.
-struct LevelCompleteComponent {};
-
-} // namespace Orv::Battle

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace Orv::Ecs {
-
-// Every ability entity.
-struct AbilityComponent {};
-
-} // namespace Orv::Ecs

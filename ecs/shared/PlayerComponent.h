@@ -1,8 +1,0 @@
-#pragma once
-
-namespace Orv::Ecs {
-
-// The hero entity.
-struct PlayerComponent {};
-
-} // namespace Orv::Ecs

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/tween/TweenManager.h"
+
+#include <memory>
+
+namespace Engine::UI {
+class CanvasGroup;
+class Image;
+class Slider;
+
+// Tweens on UI widgets, through the current tween manager, targeted at the widget and dying with it.
+// They throw std::logic_error when no tween manager exists.
+std::shared_ptr<Tween::Tweener<float>> Fade(CanvasGroup& group, float alpha, float duration);
+std::shared_ptr<Tween::Tweener<float>> Fill(Image& image, float amount, float duration);
+std::shared_ptr<Tween::Tweener<float>> SliderValue(Slider& slider, float value, float duration);
+
+} // namespace Engine::UI

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Orv::Hero {
+
+// Every ability entity.
+struct AbilityComponent {};
+
+} // namespace Orv::Hero
