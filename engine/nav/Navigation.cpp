@@ -1,6 +1,6 @@
 #include "engine/nav/Navigation.h"
 
-#include "engine/app/FrameLoop.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/nav/AvoidanceController.h"
 #include "engine/nav/NavAgent.h"
@@ -37,9 +37,9 @@ constexpr int MaxAvoidanceCells = 256;
 
 } // namespace
 
-void Navigation::Install(App::FrameLoop& loop)
+void Navigation::Install(Engine::Core::FrameLoop& loop)
 {
-    loop.Add(App::FramePhase::Navigation, [] { Step(Core::Time::DeltaTime()); });
+    loop.Add(Engine::Core::FramePhase::Navigation, [] { Step(Core::Time::DeltaTime()); });
 }
 
 void Navigation::Reset()

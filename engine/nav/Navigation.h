@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Engine::App {
+namespace Engine::Core {
 class FrameLoop;
 }
 
@@ -38,7 +38,7 @@ class PathSearcher;
 // So a destination or a search requested in a frame's Update is walked in that same frame.
 class Navigation {
 public:
-    static void Install(App::FrameLoop& loop);
+    static void Install(Engine::Core::FrameLoop& loop);
     // Forgets the graphs, the queue and the agents' paths (tests call it after resetting the scene).
     // Paths handed out before are all back in the pool.
     static void Reset();

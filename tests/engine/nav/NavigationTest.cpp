@@ -28,7 +28,7 @@
 #include <vector>
 
 using namespace Engine::Nav;
-using Engine::App::FramePhase;
+using Engine::Core::FramePhase;
 using Engine::Scene::GameObject;
 using Engine::Scene::SceneManager;
 
