@@ -51,6 +51,13 @@ float Random::Value()
     return static_cast<float>(NextUInt() >> 8) * scale;
 }
 
+float Random::Fraction()
+{
+    // 24 bits over 2^24: the largest draw is 1 - 2^-24, exactly representable.
+    constexpr float scale = 1.0f / 16777216.0f;
+    return static_cast<float>(NextUInt() >> 8) * scale;
+}
+
 int Random::Below(int n)
 {
     if (n <= 0) {

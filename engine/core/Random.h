@@ -18,6 +18,8 @@ public:
 
     // A float in [0, 1]; both ends can come up.
     float Value();
+    // A float in [0, 1): 1 never comes up, so "draw < chance" holds never for 0 and always for 1.
+    float Fraction();
     // An int in [0, n); n <= 0 yields 0.
     int Below(int n);
     // An int in [min, max); max <= min yields min.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Engine::Ecs {
 
 class SystemGroup;
@@ -9,6 +11,9 @@ class SystemGroup;
 class ISystem {
 public:
     virtual ~ISystem() = default;
+    // The name the group logs a failure under and lists the system by; empty means the group takes
+    // the system's type name without namespaces ("WaveSystem", "DeleteAllSystem<AdFailedEvent>").
+    virtual std::string Name() const { return {}; }
 };
 
 class IInitSystem : public virtual ISystem {

@@ -57,7 +57,9 @@ public:
 
     void Init();
     // Runs every run step in order; raises WorldDestroyedException, before any step runs, when the
-    // default world or a named one was destroyed.
+    // default world or a named one was destroyed. A system that throws does not stop the group: the
+    // error is logged with the system's name (once per system and message, so a system failing every
+    // frame does not flood the log) and the systems after it run.
     void Run();
     // Destroy steps in reverse order of addition, then the post-destroy steps; the group is empty
     // afterwards. The world is not destroyed: its owner does that.
@@ -65,6 +67,12 @@ public:
 
     bool IsInitialized() const { return _initialized; }
     const std::vector<std::unique_ptr<ISystem>>& GetAllSystems() const { return _systems; }
+    // The names of the systems in the order they were added (see ISystem::Name).
+    const std::vector<std::string>& GetSystemNames() const { return _names; }
+
+    // A type name without its namespaces, inside template arguments too:
+    // "Engine::Ecs::DeleteAllSystem<Orv::Core::AdFailedEvent>" gives "DeleteAllSystem<AdFailedEvent>".
+    static std::string ShortTypeName(std::string_view qualified);
 
 private:
     std::shared_ptr<World> _world;
@@ -72,7 +80,16 @@ private:
     void* _shared = nullptr;
     const std::type_info* _sharedType = nullptr;
     std::vector<std::unique_ptr<ISystem>> _systems;
-    std::vector<IRunSystem*> _runSystems;
+    struct RunEntry {
+        IRunSystem* System = nullptr;
+        std::size_t Index = 0;
+    };
+    void ReportFailure(std::size_t index, std::string_view what);
+
+    std::vector<std::string> _names;
+    std::vector<RunEntry> _runSystems;
+    // Per system index: the error texts already logged.
+    std::vector<std::vector<std::string>> _reported;
     bool _initialized = false;
     bool _destroyed = false;
 };

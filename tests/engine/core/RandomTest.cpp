@@ -4,6 +4,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+
 namespace {
 
 using Engine::Core::Random;
@@ -33,6 +35,22 @@ TEST(RandomTest, SameSeedRepeatsAndDrawsStayInRange)
     }
     EXPECT_EQ(r.Below(0), 0);
     EXPECT_EQ(r.Range(3, 3), 3);
+}
+
+TEST(RandomTest, FractionIsHalfOpenSoAChanceOfOneAlwaysHolds)
+{
+    Random r(11);
+    float smallest = 1.0f;
+    float largest = 0.0f;
+    for (int i = 0; i < 200000; ++i) {
+        const float v = r.Fraction();
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LT(v, 1.0f);
+        smallest = std::min(smallest, v);
+        largest = std::max(largest, v);
+    }
+    EXPECT_LT(smallest, 0.001f);
+    EXPECT_GT(largest, 0.999f);
 }
 
 } // namespace

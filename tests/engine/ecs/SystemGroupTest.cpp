@@ -1,8 +1,12 @@
+#include "engine/core/Log.h"
 #include "engine/ecs/DeleteAllSystem.h"
 #include "engine/ecs/SystemGroup.h"
+#include "engine/ecs/WorldRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,6 +134,97 @@ TEST(SystemGroupTest, DeleteAllStepRemovesAMarkerFromEveryHolder)
     EXPECT_FALSE(world->IsEntityAlive(alone));
     EXPECT_TRUE(world->IsEntityAlive(withMore));
     EXPECT_EQ(world->GetStore<Marker>().Count(), 0);
+}
+
+// Fails on the runs it is told to, with the text it is given.
+class Failing final : public IInitSystem, public IRunSystem {
+public:
+    void Init(SystemGroup& systems) override { _services = systems.GetShared<Services>(); }
+    void Run(SystemGroup&) override
+    {
+        ++Runs;
+        if (!Message.empty()) {
+            throw std::runtime_error(Message);
+        }
+        _services->Log.push_back("failing ran clean");
+    }
+    std::string Message;
+    int Runs = 0;
+
+private:
+    Services* _services = nullptr;
+};
+
+class Named final : public IRunSystem {
+public:
+    std::string Name() const override { return "CustomName"; }
+    void Run(SystemGroup&) override {}
+};
+
+TEST(SystemGroupTest, AThrowingSystemIsLoggedOncePerMessageAndTheOthersRun)
+{
+    Engine::Core::LogCapture log;
+    Services services;
+    SystemGroup group(World::Create(), &services);
+    group.Add<Recorder>("before");
+    auto& failing = group.Add<Failing>();
+    group.Add<Recorder>("after");
+    group.Init();
+
+    failing.Message = "no wave config";
+    group.Run();
+    group.Run();
+    failing.Message = "no portal";
+    group.Run();
+    failing.Message.clear();
+    group.Run();
+    failing.Message = "no wave config";
+    group.Run();
+
+    EXPECT_EQ(failing.Runs, 5);
+    EXPECT_EQ(std::count(services.Log.begin(), services.Log.end(), "run after"), 5);
+    EXPECT_EQ(log.Count(Engine::Core::LogLevel::Error), 2u);
+    EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "'Failing'"));
+    EXPECT_TRUE(log.Contains("no wave config"));
+    EXPECT_TRUE(log.Contains("no portal"));
+}
+
+TEST(SystemGroupTest, SystemsAreListedByNameWithoutNamespaces)
+{
+    SystemGroup group(World::Create());
+    group.Add<Recorder>("x");
+    group.Add<Named>();
+    group.Add<DeleteAllSystem<Marker>>();
+    const std::vector<std::string> expected = {"Recorder", "CustomName", "DeleteAllSystem<Marker>"};
+    EXPECT_EQ(group.GetSystemNames(), expected);
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"Orv::Battle::WaveSystem", "WaveSystem"},
+        {"Orv::Battle::TowerAttackSystem<Orv::Combat::RadiusAttackTypeComponent>",
+         "TowerAttackSystem<RadiusAttackTypeComponent>"},
+        {"(anonymous namespace)::Local", "Local"},
+        {"A::B<C::D, E::F<G::H> >", "B<D, F<H> >"},
+        {"Plain", "Plain"},
+    };
+    for (const auto& [qualified, shortName] : cases) {
+        EXPECT_EQ(SystemGroup::ShortTypeName(qualified), shortName) << qualified;
+    }
+}
+
+TEST(SystemGroupTest, EachWorldHasItsOwnSeedableGenerator)
+{
+    auto a = World::Create();
+    auto b = World::Create();
+    a->GetResource<WorldRandom>().Seed(5);
+    b->GetResource<WorldRandom>().Seed(5);
+    const float first = a->GetResource<WorldRandom>().Fraction();
+    EXPECT_EQ(first, b->GetResource<WorldRandom>().Fraction());
+    // Draws from one world leave the other's sequence alone.
+    a->GetResource<WorldRandom>().Fraction();
+    auto c = World::Create();
+    c->GetResource<WorldRandom>().Seed(5);
+    c->GetResource<WorldRandom>().Fraction();
+    EXPECT_EQ(b->GetResource<WorldRandom>().Fraction(), c->GetResource<WorldRandom>().Fraction());
 }
 
 } // namespace
