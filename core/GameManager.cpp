@@ -136,12 +136,23 @@ Task<> GameManager::StartUp(GameManager* self)
             co_return;
         }
         if (Engine::Scene::SceneManager::ActiveScene().BuildIndex() == 0) {
-            services.StartConsentFlow([alive] {
-                if (auto* manager = alive.Get()) {
-                    manager->_inited = true;
-                    manager->StartGame();
-                }
-            });
+            step = "consent";
+            services.StartConsentFlow(
+                [alive] {
+                    if (auto* manager = alive.Get()) {
+                        manager->_inited = true;
+                        try {
+                            manager->StartGame();
+                        } catch (const std::exception& error) {
+                            manager->ReportFailure("start_game", error.what());
+                        }
+                    }
+                },
+                [alive](const std::string& reason) {
+                    if (auto* manager = alive.Get()) {
+                        manager->ReportFailure("consent", reason);
+                    }
+                });
             co_return;
         }
         self->_inited = true;
@@ -153,9 +164,25 @@ Task<> GameManager::StartUp(GameManager* self)
     } catch (const std::exception& error) {
         // The loading screen stays up with its last progress and Inited stays false: nothing retries.
         if (alive) {
-            self->_failedStep = step;
+            self->ReportFailure(step, error.what());
+        } else {
+            Engine::Core::Log::Error("[GameManager]: start-up step {} failed: {}", step, error.what());
         }
-        Engine::Core::Log::Error("[GameManager]: start-up step {} failed: {}", step, error.what());
+    }
+}
+
+void GameManager::ReportFailure(const std::string& step, const std::string& reason)
+{
+    if (!_failedStep.empty()) {
+        return;
+    }
+    _failedStep = step;
+    Engine::Core::Log::Error("[GameManager]: start-up step {} failed: {}", step, reason);
+    if (_services.LoadingScreen != nullptr) {
+        _services.LoadingScreen->ShowFailure(step, reason);
+    }
+    if (_services.StartUpFailed) {
+        _services.StartUpFailed(step, reason);
     }
 }
 

@@ -46,8 +46,11 @@ public:
         // The activity record's two callbacks; empty while no activity tracking is installed.
         std::function<void(bool)> UpdateActivityTime;
         std::function<void()> SaveActivityData;
-        // Starts the consent flow with its completion callback.
-        std::function<void(std::function<void()>)> StartConsentFlow;
+        // Starts the consent flow with its completion callback and the callback of a flow that failed
+        // (with the reason).
+        std::function<void(std::function<void()>, std::function<void(const std::string&)>)> StartConsentFlow;
+        // Told once when start-up failed, after the loading screen shows it: the step and the reason.
+        std::function<void(const std::string& step, const std::string& reason)> StartUpFailed;
     };
 
     static constexpr double StepDelaySeconds = 0.01;
@@ -56,6 +59,9 @@ public:
     bool Inited() const { return _inited; }
     // The step that raised, when one did.
     const std::string& FailedStep() const { return _failedStep; }
+    // Start-up cannot go on: logs the step and the reason, shows both on the loading screen and tells
+    // StartUpFailed. Only the first failure counts.
+    void ReportFailure(const std::string& step, const std::string& reason);
 
     // The engine's application callbacks.
     void OnApplicationPause(bool paused);

@@ -278,8 +278,16 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     auto* activity = _applicationActivityManager.get();
     services.UpdateActivityTime = [activity](bool paused) { activity->UpdateActivityTime(paused); };
     services.SaveActivityData = [activity] { activity->SaveActivityData(); };
-    services.StartConsentFlow = [](std::function<void()> finished) {
-        Permisa::UserConsentManager::Instance().StartFlow(std::move(finished));
+    services.StartConsentFlow = [](std::function<void()> finished, std::function<void(const std::string&)> failed) {
+        Permisa::UserConsentManager::Instance().StartFlow(std::move(finished), std::move(failed));
+    };
+    // A start-up that cannot finish ends the run with a failure status: at once headless, where nobody
+    // reads the cover, and when the player closes the window otherwise.
+    services.StartUpFailed = [&app](const std::string&, const std::string&) {
+        app.SetExitCode(1);
+        if (app.Backend().IsHeadless()) {
+            app.Quit();
+        }
     };
     _gameManager->SetServices(std::move(services));
 

@@ -33,6 +33,7 @@ void LoadingScreen::Fields(Engine::Serialize::FieldVisitor& visitor)
     visitor("Logo", _logo);
     visitor("LoadingBarView", _loadingBarView);
     visitor("LoadingDots", _loadingDots);
+    visitor("FailureText", _failureText);
     visitor("SimulatedLoadingTime", _simulatedLoadingTime);
 }
 
@@ -60,6 +61,24 @@ void LoadingScreen::NextDots()
     }
     const std::string& dots = _loadingDots->GetText();
     _loadingDots->SetText(dots == "." ? ".." : dots == ".." ? "..." : ".");
+}
+
+void LoadingScreen::ShowFailure(const std::string& step, const std::string& reason)
+{
+    GetGameObject().SetActive(true);
+    if (_loadingDots != nullptr) {
+        _loadingDots->GetGameObject().SetActive(false);
+    }
+    if (_failureText != nullptr) {
+        _failureText->SetText("Start-up failed at step \"" + step + "\":\n" + reason);
+        _failureText->GetGameObject().SetActive(true);
+    }
+}
+
+std::string LoadingScreen::FailureText() const
+{
+    return _failureText != nullptr && _failureText->GetGameObject().ActiveSelf() ? _failureText->GetText()
+                                                                                  : std::string();
 }
 
 double LoadingScreen::StepSpeed() const

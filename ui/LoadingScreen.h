@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Engine::Scene {
 class GameObject;
@@ -32,6 +33,10 @@ public:
     void SetProgress(float value);
     void Show(const LoadingScreenData& data);
     void NextDots();
+    // Start-up stopped: the cover stays up and says at which step and why, in place of the loading dots.
+    void ShowFailure(const std::string& step, const std::string& reason);
+    // The failure text shown, empty while none is.
+    std::string FailureText() const;
 
     // Shown: loading or closing.
     bool IsBusy() const { return _busy; }
@@ -50,6 +55,7 @@ private:
     Engine::Scene::GameObject* _logo = nullptr;
     LoadingBarView* _loadingBarView = nullptr;
     Engine::UI::Text* _loadingDots = nullptr;
+    Engine::UI::Text* _failureText = nullptr;
     float _simulatedLoadingTime = DefaultSimulatedLoadingTime;
     double _startTime = 0.0;
     Engine::Scene::Scene* _sceneResult = nullptr;

@@ -164,9 +164,9 @@ int RunWindow(const WindowRun& run, const std::filesystem::path& dataDir)
         }
     });
     Orv::Core::GameBoot game(app, platform, audio, ORV_DEFAULT_ASSETS_DIR, run.Scene);
-    app.Run(frames);
+    const int status = app.Run(frames);
     UI::TextMetrics::SetMeasurer(nullptr);
-    return result;
+    return result != 0 ? result : status;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/config/GlobalConfigStorage.h"
 
+#include "engine/core/Log.h"
+
 #include <stdexcept>
 
 namespace Orv::Core {
@@ -15,15 +17,37 @@ std::vector<std::uint8_t> LoadTable(const IBuiltInResources* resources, const st
     return std::move(*bytes);
 }
 
+// Decodes one table; a reader's error ("Insufficient buffer: ... at offset 2883") is raised again with the
+// table's file in front, and a table that is only a null marker is logged as empty.
+template <typename Decode>
+auto DecodeTable(const std::string& path, const std::vector<std::uint8_t>& bytes, Decode decode)
+{
+    decltype(decode(bytes)) table;
+    try {
+        table = decode(bytes);
+    } catch (const std::exception& error) {
+        throw std::runtime_error("[Config]: the table Resources/" + path + " cannot be read: " + error.what());
+    }
+    if (!table) {
+        Engine::Core::Log::Warning("[Config]: the table Resources/{} holds no record (a null marker): it is empty",
+                                   path);
+    }
+    return table;
+}
+
 } // namespace
 
 void GlobalConfigStorage::LoadConfigs(IResourceManager*)
 {
     auto enemyBytes = LoadTable(BuiltInResources.get(), _enemyConfigPath);
-    _enemyLevelsConfig = Orv::Core::EnemyLevelsConfig::Decode(enemyBytes);
+    _enemyLevelsConfig = DecodeTable(_enemyConfigPath, enemyBytes, [](const std::vector<std::uint8_t>& bytes) {
+        return Orv::Core::EnemyLevelsConfig::Decode(bytes);
+    });
 
     auto perkBytes = LoadTable(BuiltInResources.get(), _perkLevelsConfigPath);
-    _perkLevelsConfig = Orv::Core::PerkLevelsConfig::Decode(perkBytes);
+    _perkLevelsConfig = DecodeTable(_perkLevelsConfigPath, perkBytes, [](const std::vector<std::uint8_t>& bytes) {
+        return Orv::Core::PerkLevelsConfig::Decode(bytes);
+    });
     if (PerksConfig) {
         PerksConfig->InitPerkLevels(_perkLevelsConfig);
     }

@@ -76,10 +76,15 @@ UserConsentManager::UserConsentManager(Dependencies dependencies)
         throw std::runtime_error(std::string(Prefix) + "Can't find User Consent Settings under Resources folder!");
     }
     _userConsentSettings = UserConsentSettings::FromJsonText(*settingsText);
+    // Without the texts a stored consent still lets the flow pass; a dialog to show fails on its texts.
+    // Choosing a language among none would only log a misleading "Can't find language".
     if (const auto localizationText = ReadResource(_dependencies.Resources, GdprLocalizationFileName)) {
         _userConsentLocalization = UserConsentLocalization::FromJsonText(*localizationText);
+        _userConsentLocalization.DetectLanguage(_dependencies.DeviceLocale);
+    } else {
+        LogError("Can't find User Consent Localization (Resources/" + std::string(GdprLocalizationFileName) +
+                 ".json) under Resources folder!");
     }
-    _userConsentLocalization.DetectLanguage(_dependencies.DeviceLocale);
     for (const auto& step : _userConsentSettings->steps) {
         if (!_gdprPermisaStep) {
             _gdprPermisaStep = std::dynamic_pointer_cast<GdprStep>(step);
@@ -112,21 +117,39 @@ void UserConsentManager::LogError(const std::string& message)
     Engine::Core::Log::Error("{}{}", Prefix, message);
 }
 
-void UserConsentManager::StartFlow(std::function<void()> onFlowFinished)
+void UserConsentManager::StartFlow(std::function<void()> onFlowFinished,
+                                   std::function<void(const std::string&)> onFlowFailed)
 {
-    Engine::Async::FireAndForget(Flow(this, std::move(onFlowFinished)));
+    Engine::Async::FireAndForget(Flow(this, std::move(onFlowFinished), std::move(onFlowFailed)));
 }
 
-Engine::Async::Task<> UserConsentManager::Flow(UserConsentManager* self, std::function<void()> onFlowFinished)
+Engine::Async::Task<> UserConsentManager::Flow(UserConsentManager* self, std::function<void()> onFlowFinished,
+                                               std::function<void(const std::string&)> onFlowFailed)
 {
     auto& settings = *self->_userConsentSettings;
-    co_await settings.initStep->DoStep(*self, settings, self->_userConsentLocalization, self->_userConsentContext);
-    for (const auto& step : settings.steps) {
-        if (step->IsStepReadyToDo(self->_userConsentContext)) {
-            co_await step->DoStep(*self, settings, self->_userConsentLocalization, self->_userConsentContext);
-        } else {
-            Log(step->TypeName() + " is skipped!");
+    std::string failure;
+    bool failed = false;
+    try {
+        co_await settings.initStep->DoStep(*self, settings, self->_userConsentLocalization,
+                                           self->_userConsentContext);
+        for (const auto& step : settings.steps) {
+            if (step->IsStepReadyToDo(self->_userConsentContext)) {
+                co_await step->DoStep(*self, settings, self->_userConsentLocalization, self->_userConsentContext);
+            } else {
+                Log(step->TypeName() + " is skipped!");
+            }
         }
+    } catch (const std::exception& error) {
+        if (!onFlowFailed) {
+            throw;
+        }
+        failure = error.what();
+        failed = true;
+    }
+    if (failed) {
+        Engine::Core::Log::Error(std::string(Prefix) + "the flow stopped: " + failure);
+        onFlowFailed(failure);
+        co_return;
     }
     Log("Permisa flow finished!");
     self->_flowFinished = true;

@@ -53,7 +53,9 @@ public:
     // Created on first read; throws when the settings are missing or incomplete.
     static UserConsentManager& Instance();
 
-    void StartFlow(std::function<void()> onFlowFinished);
+    // Runs the steps; onFlowFinished once they are done. A step that raises ends the flow: it is logged
+    // and, when given, onFlowFailed is told the reason (onFlowFinished is then never called).
+    void StartFlow(std::function<void()> onFlowFinished, std::function<void(const std::string&)> onFlowFailed = {});
     bool GdprConsent() const { return _userConsentContext.GdprConsent(); }
     bool CmpIsReadyButNotShown() const;
     bool NeedShowCmpButton() const;
@@ -82,7 +84,8 @@ private:
     std::shared_ptr<CmpStep> _cmpPermisaStep;
     bool _flowFinished = false;
 
-    static Engine::Async::Task<> Flow(UserConsentManager* self, std::function<void()> onFlowFinished);
+    static Engine::Async::Task<> Flow(UserConsentManager* self, std::function<void()> onFlowFinished,
+                                      std::function<void(const std::string&)> onFlowFailed);
 };
 
 } // namespace Permisa

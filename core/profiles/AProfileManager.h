@@ -65,10 +65,17 @@ public:
         ResetToDefault();
     }
 
+    // A start content that cannot be made raises and leaves the record as it was, unsaved.
     void ResetToDefault()
     {
+        auto previous = std::move(_data);
         _data = std::make_unique<T>();
-        InitDefaultContent();
+        try {
+            InitDefaultContent();
+        } catch (...) {
+            _data = std::move(previous);
+            throw;
+        }
         Save();
     }
 

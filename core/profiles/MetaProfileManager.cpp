@@ -2,13 +2,18 @@
 
 #include "core/config/GlobalConfigStorage.h"
 
+#include <stdexcept>
+
 namespace Orv::Core {
 
 void MetaProfileManager::InitDefaultContent()
 {
+    // Without the configuration there is no start content: a record made now would be stored empty and
+    // kept by every later run.
     const auto* configs = Configs();
     if (configs == nullptr || !configs->MetaProfileConfig) {
-        return;
+        throw std::logic_error("[Profiles]: the start content of \"" + PrefsKey() +
+                               "\" needs the configuration, which is not loaded");
     }
     for (const auto& content : configs->MetaProfileConfig->MetaStartContent) {
         ApplyContent(content);

@@ -134,7 +134,7 @@ int Application::Run(std::int64_t maxFrames)
             break;
         }
     }
-    return 0;
+    return _exitCode;
 }
 
 } // namespace Engine::App

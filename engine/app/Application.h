@@ -50,6 +50,9 @@ public:
 
     // Runs frames until quit is requested or `maxFrames` frames ran (0: no limit). Returns the exit code.
     int Run(std::int64_t maxFrames = 0);
+    // The status the process ends with (0 unless something failed).
+    void SetExitCode(int code) { _exitCode = code; }
+    int ExitCode() const { return _exitCode; }
     // Runs exactly one frame; false once quit was requested.
     bool Step();
     void Quit() { _quitRequested = true; }
@@ -76,6 +79,7 @@ private:
     std::filesystem::path _dataFolder;
     std::unique_ptr<Engine::Tween::TweenManager> _tweens;
     bool _quitRequested = false;
+    int _exitCode = 0;
     bool _quitNotified = false;
     bool _focused = true;
     bool _paused = false;

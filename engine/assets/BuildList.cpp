@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 namespace Engine::Assets {
 
@@ -37,7 +38,14 @@ void Load(State& state)
     }
     try {
         const auto document = nlohmann::json::parse(AssetSource{"Scenes/BuildList", *file}.ReadText());
-        for (const auto& scene : document.at("scenes")) {
+        const auto scenes = document.is_object() ? document.find("scenes") : document.end();
+        if (scenes == document.end() || !scenes->is_array()) {
+            throw std::runtime_error("\"scenes\" is not a list of scene addresses");
+        }
+        for (const auto& scene : *scenes) {
+            if (!scene.is_string()) {
+                throw std::runtime_error("\"scenes\" holds " + std::string(scene.type_name()) + ", not an address");
+            }
             state.scenes.push_back(scene.get<std::string>());
         }
     } catch (const std::exception& error) {

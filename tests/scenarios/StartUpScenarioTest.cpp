@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <fstream>
+
 namespace {
 
 using Engine::Scene::SceneManager;
@@ -139,19 +141,87 @@ TEST_F(StartUpScenario, FirstRunAcceptsConsentAndPlaysFromTheLobbyToTheFirstLeve
     }
 }
 
-TEST_F(StartUpScenario, BootingAnotherSceneSkipsConsentAndHidesTheCover)
+// `orv --scene 1`: start-up runs first, with no consent, and the lobby opens once it is over, so the lobby
+// finds the configuration, stores the meta profile with its start content and its Play button leads on.
+TEST_F(StartUpScenario, BootingAnotherSceneRunsStartUpFirstAndSkipsConsent)
 {
     Scenario::GameRun game(dataFolder, 1);
     auto& loading = game.Installer().Loading();
     // Focus lost while start-up still runs: the activity record is saved at once.
     game.app.NotifyFocus(false);
     EXPECT_TRUE(game.app.Prefs().HasKey("application_activity_key"));
+    EXPECT_FALSE(ActiveSceneIs("Scenes/Lobby")) << "the lobby waits for start-up";
     ASSERT_TRUE(game.RunUntil([&] { return game.Installer().Game().Inited(); }));
+    EXPECT_FALSE(game.app.Prefs().HasKey("MetaData")) << "nothing made a meta profile before the configuration";
     EXPECT_FLOAT_EQ(loading.Progress(), 1.0f);
-    ASSERT_TRUE(game.RunUntil([&] { return !loading.GetGameObject().ActiveSelf(); }, 10));
+    ASSERT_TRUE(game.RunUntil([&] {
+        return ActiveSceneIs("Scenes/Lobby") && !loading.GetGameObject().ActiveSelf() &&
+               UiTestDriver::Find("ScreenController/UiRoot/LobbyScreen/Play") != nullptr;
+    }));
     EXPECT_EQ(UiTestDriver::Find("GdprDialog"), nullptr);
     EXPECT_FALSE(game.app.Prefs().HasKey("cons"));
-    EXPECT_NE(UiTestDriver::Find("ScreenController/UiRoot/LobbyScreen/Play"), nullptr);
+    const auto meta = nlohmann::json::parse(game.app.Prefs().GetString("MetaData"));
+    EXPECT_FALSE(meta.at("CurrentCharacterId").is_null()) << meta;
+    EXPECT_FALSE(meta.at("States").empty()) << meta;
+
+    ASSERT_TRUE(game.driver.Click("ScreenController/UiRoot/LobbyScreen/Play"));
+    ASSERT_TRUE(game.RunUntil([&] { return ActiveSceneIs("Scenes/GlobalMap") && !loading.GetGameObject().ActiveSelf(); }))
+        << "Play loads the map";
+}
+
+// A content file that start-up cannot do without stops it: the cover says at which step and why, the log
+// names the file, and the headless run ends at once with a failure status.
+TEST_F(StartUpScenario, AStartUpThatCannotFinishSaysWhereOnTheCoverAndEndsTheRunWithAFailure)
+{
+    struct Case {
+        const char* Name;
+        const char* File;
+        const char* Content; // null: the file is removed
+        const char* Step;
+        const char* Named; // what the log names
+    };
+    const Case cases[] = {
+        {"consent dialog missing", "UI/Consent/GdprDialog.json", nullptr, "consent", "UI/Consent/GdprDialog"},
+        {"consent dialog broken", "UI/Consent/GdprDialog.json", "{\"name\": ", "consent", "UI/Consent/GdprDialog"},
+        {"table missing", "Resources/Configs/enemies.txt", nullptr, "load_configs", "Configs/enemies.txt"},
+        {"table truncated", "Resources/Configs/enemies.txt", "\x02\x00\x00", "load_configs",
+         "Resources/Configs/enemies.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto assets = dataFolder / "assets";
+        std::filesystem::remove_all(assets);
+        std::filesystem::copy(ORV_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+        if (c.Content == nullptr) {
+            std::filesystem::remove(assets / c.File);
+        } else {
+            std::ofstream(assets / c.File, std::ios::trunc) << c.Content;
+        }
+        Engine::Assets::AssetManager::Clear();
+        {
+            Engine::Core::LogCapture log;
+            Scenario::GameRun game(dataFolder / "data", 0, assets);
+            auto& loading = game.Installer().Loading();
+            ASSERT_TRUE(game.RunUntil([&] { return game.app.QuitRequested(); }, 600));
+            EXPECT_EQ(game.Installer().Game().FailedStep(), c.Step);
+            EXPECT_NE(game.app.ExitCode(), 0);
+            EXPECT_TRUE(loading.GetGameObject().ActiveSelf());
+            EXPECT_NE(loading.FailureText().find(std::string("\"") + c.Step + "\""), std::string::npos)
+                << loading.FailureText();
+            const std::string address = c.Named;
+            bool named = false;
+            for (const auto& entry : log.Entries()) {
+                named = named || (entry.Level == Engine::Core::LogLevel::Error &&
+                                  entry.Message.find("start-up step " + std::string(c.Step) + " failed") !=
+                                      std::string::npos &&
+                                  entry.Message.find(address) != std::string::npos);
+            }
+            EXPECT_TRUE(named) << "the failure names " << address;
+            EXPECT_FALSE(game.Installer().Game().Inited());
+        }
+        Engine::Assets::AssetManager::Clear();
+        std::filesystem::remove_all(dataFolder / "data");
+    }
 }
 
 TEST_F(StartUpScenario, AMissingTableStopsStartUpAtItsStepWithTheCoverUp)

@@ -285,6 +285,34 @@ TEST(GlobalConfigStorage, MissingTablesStopWithTheirPath)
     ASSERT_TRUE(storage->EnemyLevelsConfig());
     EXPECT_EQ(storage->PerkLevelsConfig(), nullptr);
 
+    // A table the reader cannot read is named with the reader's reason; one that is only a null marker
+    // loads as empty and says so.
+    {
+        std::ofstream enemies(assets.Root() / "Resources/Configs/enemies.txt", std::ios::binary | std::ios::trunc);
+        enemies.write("\x02\x00\x00\x00", 4);
+    }
+    try {
+        storage->LoadConfigs(nullptr);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("Resources/Configs/enemies.txt"), std::string::npos) << message;
+        EXPECT_NE(message.find("at offset"), std::string::npos) << message;
+    }
+    {
+        std::ofstream enemies(assets.Root() / "Resources/Configs/enemies.txt", std::ios::binary | std::ios::trunc);
+        enemies.write("\xff", 1);
+        std::ofstream perks(assets.Root() / "Resources/Configs/perks.txt", std::ios::binary);
+        perks.write("\xff", 1);
+    }
+    {
+        LogCapture log;
+        storage->LoadConfigs(nullptr);
+        EXPECT_EQ(storage->EnemyLevelsConfig(), nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "Resources/Configs/enemies.txt holds no record"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "Resources/Configs/perks.txt holds no record"));
+    }
+
     FileBuiltInResources resources(assets.Root() / "Resources");
     EXPECT_FALSE(resources.LoadBytes("../Resources/Configs/enemies.txt"));
     EXPECT_FALSE(resources.LoadBytes("/etc/hostname"));

@@ -223,6 +223,25 @@ TEST_F(ProfilesTest, ACorruptProfileIsKeptAsideAndTheProfileStartsFromItsStartCo
     EXPECT_EQ(Stored("MetaData"), GoldenMetaData);
 }
 
+// Before the configuration is loaded there is no start content: making the meta profile is an error and
+// nothing is stored that a later run would keep.
+TEST_F(ProfilesTest, TheMetaProfileCannotStartBeforeTheConfiguration)
+{
+    ConfigManager unloaded{Resources};
+    MetaProfileManager meta(unloaded, Prefs);
+    EXPECT_THROW(meta.LoadData(), std::logic_error);
+    EXPECT_FALSE(Prefs.HasKey("MetaData"));
+    EXPECT_EQ(meta.Data(), nullptr);
+
+    // A stored record is still read without the configuration.
+    Meta->LoadData();
+    const std::string stored = Stored("MetaData");
+    MetaProfileManager again(unloaded, Prefs);
+    again.LoadData();
+    ASSERT_NE(again.Data(), nullptr);
+    EXPECT_EQ(Stored("MetaData"), stored);
+}
+
 TEST_F(ProfilesTest, ASaveAfterCleanStoresNothingAndTheNextLoadRecreates)
 {
     Player->LoadData();

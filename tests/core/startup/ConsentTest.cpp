@@ -171,4 +171,14 @@ TEST_F(ConsentFlowTest, SettingsWithoutAGdprOrCmpStepStopTheManager)
     EXPECT_THROW(UserConsentManager::Instance(), std::runtime_error);
 }
 
+TEST_F(ConsentFlowTest, AMissingLocalizationIsReportedAsMissing)
+{
+    resources.Files.erase("UserConsentLocalization.json");
+    Install();
+    Engine::Core::LogCapture log;
+    (void)UserConsentManager::Instance();
+    EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "Resources/UserConsentLocalization.json"));
+    EXPECT_FALSE(log.Contains("Can't find language"));
+}
+
 } // namespace

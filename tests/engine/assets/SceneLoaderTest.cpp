@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -143,6 +148,24 @@ TEST_F(SceneLoaderTest, TheBuildListOrdersScenes)
     EXPECT_EQ(BuildList::Scenes(), (std::vector<std::string>{"Scenes/First", "Scenes/Second"}));
     EXPECT_EQ(BuildList::IndexOf("Scenes/Second"), 1);
     EXPECT_EQ(BuildList::IndexOf("Scenes/Broken"), -1);
+}
+
+// A build list that is not a list of addresses is an error and gives no scenes at all, never a list made
+// of whatever it held.
+TEST_F(SceneLoaderTest, AMalformedBuildListIsAnErrorWithNoScenes)
+{
+    const auto root = std::filesystem::temp_directory_path() / ("orv-buildlist-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Scenes");
+    for (const char* text : {R"({"scenes": "oops"})", R"({"scenes": ["Scenes/First", 3]})", R"(["Scenes/First"])",
+                             R"({"levels": []})"}) {
+        std::ofstream(root / "Scenes/BuildList.json", std::ios::trunc) << text;
+        AssetPaths::SetRoot(root);
+        Engine::Core::LogCapture log;
+        BuildList::Reload();
+        EXPECT_TRUE(BuildList::Scenes().empty()) << text;
+        EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "Scenes/BuildList:")) << text;
+    }
+    std::filesystem::remove_all(root);
 }
 
 } // namespace
