@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/ecs/PackedEntity.h"
+
 namespace Orv::Combat {
 
-// The hero's health bar link.
-struct HealthViewLinkComponent {};
+// On an entity with a health bar: the bar's UI entity.
+struct HealthViewLinkComponent {
+    Engine::Ecs::PackedEntity UiEntity;
+};
 
 } // namespace Orv::Combat

@@ -57,6 +57,8 @@ public:
 
     void SetServices(Services services) { _services = std::move(services); }
     bool Inited() const { return _inited; }
+    // For worlds run without start-up (tests of the scene starters).
+    void SetInitedForTests(bool inited) { _inited = inited; }
     // The step that raised, when one did.
     const std::string& FailedStep() const { return _failedStep; }
     // Start-up cannot go on: logs the step and the reason, shows both on the loading screen and tells

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/ecs/PackedEntity.h"
+
 namespace Orv::Hero {
 
-// Every ability entity.
-struct AbilityComponent {};
+// On every basic-attack and ability entity: the character that owns it.
+struct AbilityComponent {
+    Engine::Ecs::PackedEntity Owner;
+};
 
 } // namespace Orv::Hero

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/scene/Transform.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/scene/WeakRef.h"
 
 namespace Orv::Ecs {
 
-// On the battle's camera entity: the scene's camera-control object, whose transform is the game camera.
+// On the battle's camera entity when the scene has a camera brain: the brain that places the output camera.
 struct CameraBrainComponent {
-    Engine::Scene::WeakRef<Engine::Scene::Transform> CameraControl;
+    Engine::Scene::WeakRef<Engine::Camera::CameraBrain> Brain;
 };
 
 } // namespace Orv::Ecs

@@ -15,7 +15,8 @@ const Engine::Scene::Transform* CameraTransform(Engine::Ecs::World* world)
     if (camera == Engine::Ecs::NoEntity) {
         return nullptr;
     }
-    return world->GetStore<CameraBrainComponent>().Get(camera).CameraControl.Get();
+    const auto* brain = world->GetStore<CameraBrainComponent>().Get(camera).Brain.Get();
+    return brain != nullptr ? &brain->GetTransform() : nullptr;
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 namespace Orv::Ecs {
 
-// Where the game camera is and looks: the transform of the first camera entity's control object; the
+// Where the game camera is and looks: the transform of the first camera entity's brain (the output camera); the
 // unit forward vector (0, 0, 1) for both when there is none.
 class CameraHelper {
 public:

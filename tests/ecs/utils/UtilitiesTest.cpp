@@ -209,7 +209,7 @@ TEST_F(WorldHelpersTest, CameraFallsBackToTheForwardUnitVector)
     auto& control = GameObject::Create("CameraControl");
     control.GetTransform().SetPosition({0, 10, -5});
     control.GetTransform().SetEulerAngles({90, 0, 0});
-    EcsExtensions::CreateEntityWith<CameraBrainComponent>(_world).CameraControl.Reset(&control.GetTransform());
+    EcsExtensions::CreateEntityWith<CameraBrainComponent>(_world).Brain.Reset(&control.AddComponent<Engine::Camera::CameraBrain>());
     EXPECT_EQ(CameraHelper::GetCameraPosition(_world), glm::vec3(0, 10, -5));
     const glm::vec3 down = CameraHelper::GetCameraDirection(_world);
     EXPECT_NEAR(down.y, -1.0f, 1e-5f);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/scene/Transform.h"
+#include "engine/scene/WeakRef.h"
+
+namespace Orv::Battle {
+
+// Request entity: make the battle camera look at Target; waits until a camera exists.
+struct VirtualCameraSetLookAtRequest {
+    Engine::Scene::WeakRef<Engine::Scene::Transform> Target;
+};
+
+} // namespace Orv::Battle

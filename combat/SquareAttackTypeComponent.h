@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Orv::Combat {
+
+// The fighter targets every candidate in range.
+struct SquareAttackTypeComponent {};
+
+} // namespace Orv::Combat

@@ -1,0 +1,99 @@
+#include "game/BattleSystems.h"
+
+#include "battle/CameraSystem.h"
+#include "battle/LevelCleanUpSystem.h"
+#include "battle/LevelInitSystem.h"
+#include "core/profiles/PaySystem.h"
+#include "core/profiles/PlayerProfileSaveSystem.h"
+#include "core/profiles/ResourceSystem.h"
+#include "core/profiles/ResourceViewUpdateSystem.h"
+#include "core/profiles/ApplyContentToProfileSystem.h"
+#include "core/services/AdFailedEvent.h"
+#include "core/services/AdSuccessEvent.h"
+#include "core/services/AdSystem.h"
+#include "core/services/AudioSystem.h"
+#include "ecs/events/EventCleanUpSystem.h"
+#include "ecs/events/EventUnpackSystem.h"
+#include "ecs/links/EntityDisposeSystem.h"
+#include "ecs/links/PositionRigidbodySyncSystem.h"
+#include "ecs/links/PositionViewSyncSystem.h"
+#include "ecs/links/SimpleMoveToPositionSystem.h"
+#include "ecs/pools/ReleaseToPoolSystem.h"
+#include "ecs/time/DelaySystem.h"
+#include "ecs/time/LifetimeSystem.h"
+#include "ecs/time/PauseSystem.h"
+#include "ecs/time/ReloadingSystem.h"
+#include "engine/ecs/DeleteAllSystem.h"
+#include "ui/AdFlowScreens.h"
+#include "tutorial/TutorialLoopSystem.h"
+#include "ui/ScreenSystem.h"
+
+#include <memory>
+
+namespace Orv::Game {
+
+using Engine::Ecs::SystemGroup;
+
+Orv::Tutorial::ITutorialLoop& BattleSystems::AddTutorialLoop(SystemGroup& tutorial)
+{
+    return tutorial.Add<Orv::Tutorial::TutorialLoopSystem>();
+}
+
+void BattleSystems::AddTutorialSteps(SystemGroup&, std::vector<Orv::Tutorial::ITutorialStartWaiter*>&)
+{
+    // The step systems come with the tutorial's steps; the cursor and wait steps join the start waiters.
+}
+
+void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGroup& fixed,
+                               const Orv::Battle::BattleSystemsArguments& arguments)
+{
+    // Start.
+    update.Add<Orv::Ecs::EventUnpackSystem>();
+    // Level.
+    update.Add<Orv::Battle::LevelInitSystem>();
+    // Waves; enemies and navigation; outposts: still to come.
+    // Meta.
+    update.Add<Orv::Core::ApplyContentToProfileSystem>();
+    update.Add<Orv::Core::PlayerProfileSaveSystem>();
+    update.Add<Orv::Core::PaySystem>();
+    update.Add<Orv::Core::ResourceSystem>();
+    // Nexus and towers; buffs; abilities; hero; guide arrow; target search; health; perks; debug; minimap:
+    // still to come.
+    // Utility.
+    update.Add<Orv::Ecs::SimpleMoveToPositionSystem>();
+    update.Add<Orv::Ecs::PositionViewSyncSystem>();
+    // Camera.
+    update.Add<Orv::Battle::CameraSystem>();
+    // Quests: still to come.
+    // Services.
+    if (arguments.AdController != nullptr && arguments.Preferences != nullptr && arguments.Keep != nullptr) {
+        auto screens = std::make_shared<Orv::Ui::AdFlowScreens>(update.GetWorld(), arguments.SharedData);
+        arguments.Keep->push_back(screens);
+        update.Add<Orv::Core::AdSystem>(*arguments.AdController, *arguments.Preferences, *screens);
+    }
+    // UI.
+    update.Add<Orv::Ui::ScreenSystem>();
+    // End.
+    update.Add<Orv::Ecs::ReleaseToPoolSystem>();
+    update.Add<Orv::Ecs::PauseSystem>();
+    update.Add<Orv::Ecs::ReloadingSystem>();
+    update.Add<Orv::Ecs::LifetimeSystem>();
+    update.Add<Orv::Ecs::DelaySystem>();
+    update.Add<Orv::Ecs::EntityDisposeSystem>();
+    update.Add<Orv::Core::ResourceViewUpdateSystem>();
+    update.Add<Orv::Battle::LevelCleanUpSystem>();
+    if (arguments.AudioManager != nullptr) {
+        update.Add<Orv::Core::AudioSystem>(*arguments.AudioManager, arguments.MusicKey);
+    }
+    update.Add<Orv::Ecs::EventCleanUpSystem>();
+    // One-frame markers attached directly rather than through the event bus.
+    update.Add<Engine::Ecs::DeleteAllSystem<Orv::Core::AdFailedEvent>>();
+    update.Add<Engine::Ecs::DeleteAllSystem<Orv::Core::AdSuccessEvent>>();
+
+    // Late: the world-anchored UI, still to come.
+    (void)late;
+    // Fixed: hero movement still to come.
+    fixed.Add<Orv::Ecs::PositionRigidbodySyncSystem>();
+}
+
+} // namespace Orv::Game

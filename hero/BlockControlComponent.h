@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Orv::Hero {
+
+// On the hero while a tutorial step blocks the player's control.
+struct BlockControlComponent {};
+
+} // namespace Orv::Hero
