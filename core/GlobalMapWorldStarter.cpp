@@ -8,6 +8,7 @@
 #include "core/config/LevelHolderConfig.h"
 #include "core/services/AnalyticsManager.h"
 #include "core/services/AudioManager.h"
+#include "core/services/AudioSystem.h"
 #include "engine/async/Awaitables.h"
 #include "engine/async/FireAndForget.h"
 #include "engine/ecs/SystemGroup.h"
@@ -81,11 +82,12 @@ Engine::Async::Task<> GlobalMapWorldStarter::StartWorld(GlobalMapWorldStarter* s
     }
     self->_systems = std::make_unique<Engine::Ecs::SystemGroup>(Engine::Ecs::World::Create(), &shared);
     self->_systems->Add<GlobalMapSystem>(self->_controller, actualLevel);
+    // The audio system starts the map's music and, when the world is torn down, stops it.
+    if (self->_audioManager != nullptr) {
+        self->_systems->Add<AudioSystem>(*self->_audioManager, self->_musicKey);
+    }
     self->_systems->Add<Orv::Ui::ScreenSystem>();
     self->_systems->Init();
-    if (self->_audioManager != nullptr && !self->_musicKey.empty()) {
-        self->_audioManager->Load(self->_musicKey);
-    }
 }
 
 void GlobalMapWorldStarter::Update()

@@ -10,9 +10,9 @@ namespace Orv::Core {
 
 using Engine::Ecs::Include;
 
-AudioSystem::AudioSystem(AudioManager& audioManager, const std::string& mainMusic) : _audioManager(audioManager)
+AudioSystem::AudioSystem(AudioManager& audioManager, const std::string& mainMusic) : _audioManager(&audioManager)
 {
-    _audioManager.Load(mainMusic);
+    audioManager.Load(mainMusic);
 }
 
 void AudioSystem::Init(Engine::Ecs::SystemGroup& systems)
@@ -26,28 +26,35 @@ void AudioSystem::Init(Engine::Ecs::SystemGroup& systems)
 
 void AudioSystem::Run(Engine::Ecs::SystemGroup&)
 {
+    AudioManager* audio = _audioManager.Get();
+    if (audio == nullptr) {
+        return;
+    }
     for (const std::int32_t entity : *_soundRequest) {
-        _audioManager.PlayUISound(_world->GetStore<PlayUiSoundRequest>().Get(entity).Type);
+        audio->PlayUISound(_world->GetStore<PlayUiSoundRequest>().Get(entity).Type);
         _world->DeleteEntity(entity);
     }
     for (const std::int32_t entity : *_audioRequest) {
         const PlayAudioRequest& request = _world->GetStore<PlayAudioRequest>().Get(entity);
-        _audioManager.PlayAudio(request.ClipKey, request.Position);
+        audio->PlayAudio(request.ClipKey, request.Position);
         _world->DeleteEntity(entity);
     }
     for (const std::int32_t entity : *_musicRequest) {
-        _audioManager.PlayMusic(_world->GetStore<PlayMusicRequest>().Get(entity).Key);
+        audio->PlayMusic(_world->GetStore<PlayMusicRequest>().Get(entity).Key);
         _world->DeleteEntity(entity);
     }
     for (const std::int32_t entity : *_stopRequest) {
-        _audioManager.StopMusic();
+        audio->StopMusic();
         _world->DeleteEntity(entity);
     }
 }
 
 void AudioSystem::Destroy(Engine::Ecs::SystemGroup&)
 {
-    _audioManager.Stop();
+    // At the end of a run the application's audio manager may be gone before the scene's world.
+    if (AudioManager* audio = _audioManager.Get()) {
+        audio->Stop();
+    }
 }
 
 } // namespace Orv::Core

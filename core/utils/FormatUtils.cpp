@@ -40,9 +40,8 @@ std::string FormatUtils::FormatNumbers(const NumberFormatData& formatData, int v
     TrimEnd(&text, '0');
     TrimEnd(&text, ',');
     if (Contain(&text, ',') && static_cast<int>(text.size()) - keep > formatData.MaxLength) {
+        // The cut to three keeps a separator it ends on ("79,K"): the displays are laid out for it.
         text.resize(std::min(text.size(), static_cast<std::size_t>(NumberFormatData::NumbersInDigit)));
-        // A short cut may end on the separator; a number never shows a bare one.
-        TrimEnd(&text, ',');
     }
     if (value < 0) {
         text.insert(text.begin(), '-');

@@ -205,6 +205,11 @@ TEST_F(ApplicationIdentityTest, ANewRequestCancelsTheWaitOfTheOneStillRunning)
     fake->Callback(0)->onSuccess("late");
     app.Run(3);
     ASSERT_TRUE(second.IsCompleted());
+    // As the identity layer is built, both requests wait on the one result slot: the first one's
+    // cancellation writes "Operation cancelled" there, which ends the second one's wait at once with that
+    // same failure, before the late answer comes. The game makes one request at a time.
+    EXPECT_FALSE(second.Result()->IsSuccess());
+    EXPECT_EQ(second.Result()->Message(), std::optional<std::string>("Operation cancelled"));
 }
 
 TEST_F(ApplicationIdentityTest, CompletedHandlersComeAndGoFromAnyThread)

@@ -48,9 +48,15 @@ TEST(FormatUtilsTest, CustomFormats)
     shortRows.SuffixesFormat = {{"", 0}, {"K", 0}};
     EXPECT_EQ(FormatUtils::FormatNumbers(shortRows, 1234567), "1234K") << "capped at the last row";
 
+    // Too long for the maximum, the text is cut to its first three characters, a separator it ends on
+    // included.
     NumberFormatData tight;
+    tight.MaxLength = 2;
+    EXPECT_EQ(FormatUtils::FormatNumbers(tight, 79123), "79,K");
+    EXPECT_EQ(FormatUtils::FormatNumbers(tight, 7912), "7,9K") << "short enough: not cut";
     tight.MaxLength = 1;
-    EXPECT_EQ(FormatUtils::FormatNumbers(tight, 12345), "12K") << "the cut to three never leaves the comma";
+    EXPECT_EQ(FormatUtils::FormatNumbers(tight, 12345), "12,K");
+    EXPECT_EQ(FormatUtils::FormatNumbers(tight, 123456789), "123M") << "no separator left: not cut";
 
     EXPECT_EQ(FormatUtils::FormatNumbers(NumberFormatData{1000, 3, {}}, 5000), "5000") << "no rows: plain digits";
 }

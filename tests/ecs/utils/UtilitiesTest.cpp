@@ -50,13 +50,14 @@ TEST(BuffsHelperTest, ImpactAndDurationTable)
         {"15perc_4sec", 15.0f, "4"},
         {"ShieldBuff_5sec", -1.0f, "5"},
         {"Plain", -1.0f, "Plain"},
+        // Factors are read from their digits and land exactly on the percent, where a float product misses
+        // (1.2f * 100 is 120.000008, 0.15f * 100 is 15.000001): the rows above hold two of them.
+        {"DamageBuff_x2.675_1sec", 267.5f, "1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BuffsHelper::ParseBuffImpactPercent(c.Id), c.Impact) << c.Id;
         EXPECT_EQ(BuffsHelper::ParseBuffDuration(c.Id), c.Duration) << c.Id;
     }
-    // Read from the digits, the factor lands exactly where the float of 120 is; 1.2f * 100 would not.
-    EXPECT_NE(1.2f * 100.0f, 120.0f);
 }
 
 TEST(BuffsHelperTest, MalformedImpactsRaiseNamingTheId)
@@ -145,10 +146,18 @@ TEST_F(AppTest, ShowWithoutWaitsActivatesAndSwitchesTheAnimatorOff)
     EXPECT_TRUE(object.ActiveSelf());
     EXPECT_FALSE(animator.Enabled());
 
+    // Hiding runs the animator for its duration, then deactivates the object and switches the animator off.
     auto hidden = UiAnimationTools::Hide(object, animator, 0.0f, 0.5f);
     EXPECT_FALSE(hidden.IsCompleted());
     EXPECT_TRUE(animator.Enabled());
-    EXPECT_TRUE(object.ActiveSelf()) << "deactivated once the duration is over";
+    _app.Run(4); // 0.4 s of the 0.5
+    EXPECT_FALSE(hidden.IsCompleted());
+    EXPECT_TRUE(object.ActiveSelf()) << "still shown while the hide plays";
+    EXPECT_TRUE(animator.Enabled());
+    _app.Run(3);
+    ASSERT_TRUE(hidden.IsCompleted());
+    EXPECT_FALSE(object.ActiveSelf()) << "deactivated once the duration is over";
+    EXPECT_FALSE(animator.Enabled());
 }
 
 using WorldHelpersTest = Testing::UpdateGroupFixture;
