@@ -140,6 +140,10 @@ protected:
     void SetUp() override
     {
         Engine::Scene::SceneManager::Reset();
+        // Kept inactive: only its start-up flag is wanted, not its start-up.
+        auto& manager = Engine::Scene::GameObject::Create("GameManager");
+        manager.SetActive(false);
+        Game = &manager.AddComponent<GameManager>();
         for (auto& level : Configs.Configs()->LevelHolderConfig->_datas) {
             level.LevelConfigPath = "Levels/Level";
         }
@@ -168,8 +172,7 @@ protected:
     Engine::App::Application App{std::make_unique<Engine::App::HeadlessBackend>(0.05)};
     LevelConfigResources Resources;
     TraceTable Table;
-    Engine::Scene::GameObject& GameObject = Engine::Scene::GameObject::Create("GameManager");
-    GameManager* Game = &GameObject.AddComponent<GameManager>();
+    GameManager* Game = nullptr;
 };
 
 TEST_F(BattleWorldStarterTest, NothingIsBuiltUntilStartUpIsOverThenTheGroupsRunInOrderAndEventsLastOneRun)
