@@ -16,8 +16,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/serialize/TypeRegistry.h"
 #include "engine/ui/UiTypes.h"
-#include "ui/GlobalMapScreen.h"
-#include "ui/ScreenTypes.h"
 
 namespace Orv::Core {
 
@@ -32,8 +30,6 @@ void RegisterCoreTypes()
     Engine::Render::MeshRenderer::Register();
     Engine::Audio::AudioSourceComponent::Register();
     RegisterServiceTypes();
-    Orv::Ui::RegisterScreenTypes();
-    TypeRegistry::RegisterComponent<Orv::Ui::GlobalMapScreen>("GlobalMapScreen");
     TypeRegistry::RegisterEnum<MapPointState>("MapPointState", {{"UnAvailable", MapPointState::UnAvailable},
                                                                 {"Available", MapPointState::Available},
                                                                 {"Passed", MapPointState::Passed}});

@@ -2,8 +2,8 @@
 
 namespace Orv::Core {
 
-// Registers every component that the game's scenes and templates name (the engine's, the screens', the
-// start-up objects' and the map's). Harmless to call again.
+// Registers the components of the engine and of core that the game's scenes and templates name (the
+// start-up objects', the services' and the map's). Harmless to call again.
 void RegisterCoreTypes();
 
 } // namespace Orv::Core

@@ -7,6 +7,8 @@
 #include "core/services/AnalyticsManager.h"
 #include "core/services/AssetsPrewarmService.h"
 #include "core/services/AudioManager.h"
+#include "core/services/ILoadingScreen.h"
+#include "core/services/ITutorialManager.h"
 #include "core/services/PurchaseManager.h"
 #include "core/services/SocialSdkManager.h"
 #include "engine/async/Awaitables.h"
@@ -17,10 +19,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/serialize/FieldVisitor.h"
-#include "tutorial/TutorialManager.h"
-#include "ui/LoadingScreen.h"
 
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 namespace Orv::Core {
 
@@ -32,6 +34,26 @@ void GameManager::Fields(Engine::Serialize::FieldVisitor& visitor)
 {
     visitor("GlobalStorage", _globalStorage);
     visitor("InappConfig", _inappConfig);
+}
+
+void GameManager::SetServices(Services services)
+{
+    const auto require = [](bool present, const char* name) {
+        if (!present) {
+            throw std::invalid_argument(std::string("[GameManager]: the required service ") + name + " is missing");
+        }
+    };
+    require(services.LoadingScreen != nullptr, "LoadingScreen");
+    require(services.PurchaseManager != nullptr, "PurchaseManager");
+    require(services.AnalyticsManager != nullptr, "AnalyticsManager");
+    require(services.ConfigManager != nullptr, "ConfigManager");
+    require(services.PrewarmService != nullptr, "PrewarmService");
+    require(services.AudioManager != nullptr, "AudioManager");
+    require(services.TutorialManager != nullptr, "TutorialManager");
+    require(services.SocialSdkManager != nullptr, "SocialSdkManager");
+    require(services.Platform != nullptr, "Platform");
+    require(static_cast<bool>(services.StartConsentFlow), "StartConsentFlow");
+    _services = std::move(services);
 }
 
 void GameManager::Start()
@@ -55,9 +77,7 @@ void GameManager::OnApplicationFocus(bool focused)
 
 void GameManager::TechStep(TechStepKind step)
 {
-    if (_services.AnalyticsManager != nullptr) {
-        _services.AnalyticsManager->TechStep(step);
-    }
+    _services.AnalyticsManager->TechStep(step);
 }
 
 Task<> GameManager::StartUp(GameManager* self)
@@ -65,11 +85,7 @@ Task<> GameManager::StartUp(GameManager* self)
     Engine::Scene::WeakRef<GameManager> alive(self);
     auto& services = self->_services;
     auto* loading = services.LoadingScreen;
-    const auto progress = [loading](float value) {
-        if (loading != nullptr) {
-            loading->SetProgress(value);
-        }
-    };
+    const auto progress = [loading](float value) { loading->SetProgress(value); };
     std::string step = "analytics";
     try {
         auto identity = co_await Quorin::Application::Identity::ApplicationIdentity::RequestAsync();
@@ -78,12 +94,8 @@ Task<> GameManager::StartUp(GameManager* self)
         }
         services.AnalyticsManager->Init(identity && identity->IsSuccess() ? identity->Result() : std::string());
         services.AnalyticsManager->SendSessionStartEvent();
-        if (loading != nullptr) {
-            loading->GetGameObject().SetActive(true);
-        }
-        if (services.Platform != nullptr) {
-            services.Platform->SetSleepTimeout(Engine::Platform::SleepTimeoutNeverSleep);
-        }
+        loading->SetCoverActive(true);
+        services.Platform->SetSleepTimeout(Engine::Platform::SleepTimeoutNeverSleep);
         services.AnalyticsManager->TrySendDeviceData();
 
         step = "start";
@@ -118,9 +130,7 @@ Task<> GameManager::StartUp(GameManager* self)
         step = "set_frame_rate";
         co_await Delay(StepDelaySeconds);
         self->TechStep(TechStepKind::set_frame_rate);
-        if (services.Platform != nullptr) {
-            services.Platform->SetTargetFrameRate(FrameRateChooser::GetFrameRate());
-        }
+        services.Platform->SetTargetFrameRate(FrameRateChooser::GetFrameRate());
         progress(0.35f);
 
         step = "prewarm_assets";
@@ -158,9 +168,7 @@ Task<> GameManager::StartUp(GameManager* self)
         self->_inited = true;
         progress(1.0f);
         co_await Delay(StepDelaySeconds);
-        if (loading != nullptr) {
-            loading->GetGameObject().SetActive(false);
-        }
+        loading->SetCoverActive(false);
     } catch (const std::exception& error) {
         // The loading screen stays up with its last progress and Inited stays false: nothing retries.
         if (alive) {
@@ -178,9 +186,7 @@ void GameManager::ReportFailure(const std::string& step, const std::string& reas
     }
     _failedStep = step;
     Engine::Core::Log::Error("[GameManager]: start-up step {} failed: {}", step, reason);
-    if (_services.LoadingScreen != nullptr) {
-        _services.LoadingScreen->ShowFailure(step, reason);
-    }
+    _services.LoadingScreen->ShowFailure(step, reason);
     if (_services.StartUpFailed) {
         _services.StartUpFailed(step, reason);
     }
@@ -188,13 +194,10 @@ void GameManager::ReportFailure(const std::string& step, const std::string& reas
 
 void GameManager::StartGame()
 {
-    if (_services.TutorialManager != nullptr && _services.TutorialManager->TryToStartInitTutorials()) {
+    if (_services.TutorialManager->TryToStartInitTutorials()) {
         return;
     }
-    Orv::Ui::LoadingScreenData data;
-    data.SceneReference = _services.ConfigManager->Configs()->StartScene;
-    data.ShowStartScreen = true;
-    _services.LoadingScreen->Show(data);
+    _services.LoadingScreen->LoadScene(_services.ConfigManager->Configs()->StartScene, true);
 }
 
 } // namespace Orv::Core

@@ -11,13 +11,6 @@ namespace Engine::Platform {
 class IPlatformServices;
 }
 
-namespace Orv::Tutorial {
-class TutorialManager;
-}
-namespace Orv::Ui {
-class LoadingScreen;
-}
-
 namespace Orv::Core {
 
 class AnalyticsManager;
@@ -25,6 +18,8 @@ class ApplicationActivityManager;
 class AssetsPrewarmService;
 class AudioManager;
 class ConfigManager;
+class ILoadingScreen;
+class ITutorialManager;
 class PurchaseManager;
 class SocialSdkManager;
 
@@ -33,29 +28,31 @@ class SocialSdkManager;
 // that start-up is over.
 class GameManager final : public Engine::Scene::Component {
 public:
+    // Every pointer and the consent flow are required: SetServices refuses a set that lacks one.
     struct Services {
-        Orv::Ui::LoadingScreen* LoadingScreen = nullptr;
+        Orv::Core::ILoadingScreen* LoadingScreen = nullptr;
         Orv::Core::PurchaseManager* PurchaseManager = nullptr;
         Orv::Core::AnalyticsManager* AnalyticsManager = nullptr;
         Orv::Core::ConfigManager* ConfigManager = nullptr;
         Orv::Core::AssetsPrewarmService* PrewarmService = nullptr;
         Orv::Core::AudioManager* AudioManager = nullptr;
-        Orv::Tutorial::TutorialManager* TutorialManager = nullptr;
+        Orv::Core::ITutorialManager* TutorialManager = nullptr;
         Orv::Core::SocialSdkManager* SocialSdkManager = nullptr;
         Engine::Platform::IPlatformServices* Platform = nullptr;
-        // The activity record's two callbacks; empty while no activity tracking is installed.
+        // Optional: the activity record's two callbacks; empty while no activity tracking is installed.
         std::function<void(bool)> UpdateActivityTime;
         std::function<void()> SaveActivityData;
         // Starts the consent flow with its completion callback and the callback of a flow that failed
         // (with the reason).
         std::function<void(std::function<void()>, std::function<void(const std::string&)>)> StartConsentFlow;
-        // Told once when start-up failed, after the loading screen shows it: the step and the reason.
+        // Optional: told once when start-up failed, after the loading screen shows it: the step and the reason.
         std::function<void(const std::string& step, const std::string& reason)> StartUpFailed;
     };
 
     static constexpr double StepDelaySeconds = 0.01;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    // Raises std::invalid_argument naming the first required service the set lacks.
+    void SetServices(Services services);
     bool Inited() const { return _inited; }
     // For worlds run without start-up (tests of the scene starters).
     void SetInitedForTests(bool inited) { _inited = inited; }

@@ -5,7 +5,6 @@
 #include "core/config/GlobalConfigStorage.h"
 #include "core/config/LevelHolderConfig.h"
 #include "core/services/SharedData.h"
-#include "core/services/SoundType.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/ecs/SystemGroup.h"
@@ -13,9 +12,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
-#include "ui/GlobalMapScreen.h"
-#include "ui/ScreenController.h"
-#include "ui/UiWorldExtensions.h"
 
 #include <glm/geometric.hpp>
 
@@ -28,9 +24,7 @@ void GlobalMapSystem::Init(Engine::Ecs::SystemGroup& systems)
     if (_controller != nullptr && _sharedData->GlobalConfigStorage->LevelHolderConfig) {
         _controller->Setup(_actualLevelId, *_sharedData->GlobalConfigStorage->LevelHolderConfig);
     }
-    auto data = std::make_shared<Orv::Ui::CommonScreenData>();
-    data->SharedData = _sharedData;
-    Orv::Ui::UiWorldExtensions::ShowScreen<Orv::Ui::GlobalMapScreen>(_world, std::move(data), false);
+    _screens->ShowMapScreen();
 }
 
 void GlobalMapSystem::Run(Engine::Ecs::SystemGroup&)
@@ -67,12 +61,7 @@ void GlobalMapSystem::OnScreenClick(glm::vec2 clickPoint)
     if (point->State() != MapPointState::Available) {
         return;
     }
-    if (_sharedData->ScreenController != nullptr) {
-        _sharedData->ScreenController->PlayUiSound(SoundType::Click);
-    }
-    auto loading = std::make_shared<Orv::Ui::LoadingScreenData>();
-    loading->SceneReference = level->SceneReference;
-    Orv::Ui::UiWorldExtensions::ShowLoadingScreen(_world, std::move(loading));
+    _screens->StartLevel(level->SceneReference);
 }
 
 } // namespace Orv::Core

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/IGlobalMapScreens.h"
 #include "engine/ecs/ISystem.h"
 
 #include <glm/vec2.hpp>
+#include <memory>
 #include <string>
 
 namespace Engine::Ecs {
@@ -21,9 +23,9 @@ public:
     static constexpr float MaxClickDistance = 30.0f;
     static constexpr float MaxRayDistance = 1000.0f;
 
-    // `actualLevelId`: the level to play now.
-    GlobalMapSystem(GlobalMapController* controller, std::string actualLevelId)
-        : _controller(controller), _actualLevelId(std::move(actualLevelId))
+    // `actualLevelId`: the level to play now; `screens`: the map screen and the loading screen of this world.
+    GlobalMapSystem(GlobalMapController* controller, std::string actualLevelId, std::unique_ptr<IGlobalMapScreens> screens)
+        : _controller(controller), _actualLevelId(std::move(actualLevelId)), _screens(std::move(screens))
     {
     }
 
@@ -35,6 +37,7 @@ private:
     SharedData* _sharedData = nullptr;
     GlobalMapController* _controller;
     std::string _actualLevelId;
+    std::unique_ptr<IGlobalMapScreens> _screens;
     float _maxClickDistance = MaxClickDistance;
     glm::vec2 _startPos{0.0f};
 

@@ -1,65 +1,41 @@
 #pragma once
 
-#include "core/services/SharedData.h"
-#include "engine/async/Task.h"
-#include "engine/scene/Component.h"
+#include "core/SceneWorldStarter.h"
 
-#include <memory>
 #include <string>
-
-namespace Engine::Ecs {
-class SystemGroup;
-}
-namespace Orv::Ui {
-class LoadingScreen;
-class ScreenController;
-}
 
 namespace Orv::Core {
 
-class AnalyticsManager;
 class AudioManager;
-class ConfigManager;
-class GameManager;
 class GlobalMapController;
-class InternetConnectionManager;
-class MetaProfileManager;
-class PlayerProfileManager;
-class PurchaseManager;
-class SettingsManager;
 
-// The map scene's starter: waits for the end of start-up, then runs a world of the map, its music and
-// its screens.
-class GlobalMapWorldStarter final : public Engine::Scene::Component {
+// The map world's system table: game/ binds it for the map's starter.
+class IGlobalMapSystems : public ISceneSystems {
+public:
+    // The update group's systems, in order: GlobalMapSystem for the controller and the level to play now,
+    // the audio system that plays the map's music (and stops it when the world goes), the screen system.
+    virtual void AddSystems(Engine::Ecs::SystemGroup& update, GlobalMapController* controller,
+                            const std::string& actualLevelId, AudioManager& audio, const std::string& musicKey) = 0;
+};
+
+// The map scene's starter: waits for the end of start-up, then runs a world of the map, its music and its
+// screens.
+class GlobalMapWorldStarter final : public SceneWorldStarter {
 public:
     GlobalMapWorldStarter();
-    ~GlobalMapWorldStarter() override;
-    Engine::Ecs::SystemGroup* Systems() const { return _systems.get(); }
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 protected:
-    void Start() override;
-    void Update() override;
-    void OnDestroy() override;
+    ISceneSystems& SystemTable() override { return *_systemTable; }
+    void BeforeGroups() override;
+    void AddSystems(SceneGroup group, Engine::Ecs::SystemGroup& systems) override;
 
 private:
     std::string _musicKey;
     GlobalMapController* _controller = nullptr;
-    ConfigManager* _configManager = nullptr;
-    AnalyticsManager* _analyticsManager = nullptr;
     AudioManager* _audioManager = nullptr;
-    InternetConnectionManager* _internetConnectionManager = nullptr;
-    PlayerProfileManager* _playerProfileManager = nullptr;
-    MetaProfileManager* _metaProfileManager = nullptr;
-    PurchaseManager* _purchaseManager = nullptr;
-    Orv::Ui::ScreenController* _screenController = nullptr;
-    Orv::Ui::LoadingScreen* _loadingScreen = nullptr;
-    SettingsManager* _settingsManager = nullptr;
-    GameManager* _gameManager = nullptr;
-    std::unique_ptr<Engine::Ecs::SystemGroup> _systems;
-    std::unique_ptr<SharedData> _sharedData;
-
-    static Engine::Async::Task<> StartWorld(GlobalMapWorldStarter* self);
+    IGlobalMapSystems* _systemTable = nullptr;
+    std::string _actualLevel;
 };
 
 } // namespace Orv::Core

@@ -1,53 +1,29 @@
 #pragma once
 
-#include "core/services/SharedData.h"
-#include "engine/scene/Component.h"
-
-#include <memory>
-
-namespace Engine::Ecs {
-class SystemGroup;
-}
-namespace Orv::Ui {
-class LoadingScreen;
-class ScreenController;
-}
+#include "core/SceneWorldStarter.h"
 
 namespace Orv::Core {
 
-class AnalyticsManager;
-class ConfigManager;
-class InternetConnectionManager;
-class MetaProfileManager;
-class PlayerProfileManager;
-class PurchaseManager;
-class SettingsManager;
+// The lobby world's system table: game/ binds it for the lobby's starter.
+class ILobbySystems : public ISceneSystems {
+public:
+    // The update group's systems, in order: the one that shows the lobby screen, then the screen system.
+    virtual void AddSystems(Engine::Ecs::SystemGroup& update) = 0;
+};
 
-// The lobby scene's starter: a world of two systems that shows the lobby screen and serves its requests.
-class LobbyWorldStarter final : public Engine::Scene::Component {
+// The lobby scene's starter: at its first frame, without waiting for start-up, a world of two systems that
+// shows the lobby screen and serves its requests.
+class LobbyWorldStarter final : public SceneWorldStarter {
 public:
     LobbyWorldStarter();
-    ~LobbyWorldStarter() override;
-    Engine::Ecs::SystemGroup* Systems() const { return _systems.get(); }
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 protected:
-    void Start() override;
-    void Update() override;
-    void OnDestroy() override;
+    ISceneSystems& SystemTable() override { return *_systemTable; }
+    void AddSystems(SceneGroup group, Engine::Ecs::SystemGroup& systems) override;
 
 private:
-    ConfigManager* _configManager = nullptr;
-    AnalyticsManager* _analyticsManager = nullptr;
-    InternetConnectionManager* _internetConnectionManager = nullptr;
-    PlayerProfileManager* _playerProfileManager = nullptr;
-    MetaProfileManager* _metaProfileManager = nullptr;
-    PurchaseManager* _purchaseManager = nullptr;
-    Orv::Ui::ScreenController* _screenController = nullptr;
-    Orv::Ui::LoadingScreen* _loadingScreen = nullptr;
-    SettingsManager* _settingsManager = nullptr;
-    std::unique_ptr<Engine::Ecs::SystemGroup> _systems;
-    std::unique_ptr<SharedData> _sharedData;
+    ILobbySystems* _systemTable = nullptr;
 };
 
 } // namespace Orv::Core

@@ -1,18 +1,18 @@
 #include "core/ProjectInstaller.h"
 
-#include "core/CoreTypes.h"
 #include "core/GameAssetPlatform.h"
 #include "core/GameManager.h"
+#include "core/IInstallerBindings.h"
 #include "core/config/ConfigManager.h"
 #include "core/config/GlobalConfigStorage.h"
 #include "core/config/LevelHolderConfig.h"
 #include "core/consent/SimulatedCmpService.h"
+#include "core/consent/UserConsentManager.h"
 #include "core/profiles/ConditionChecker.h"
 #include "core/profiles/MetaProfileManager.h"
 #include "core/profiles/PlayerProfileManager.h"
-#include "core/services/ApplicationActivityManager.h"
-#include "core/consent/UserConsentManager.h"
 #include "core/services/AnalyticsManager.h"
+#include "core/services/ApplicationActivityManager.h"
 #include "core/services/AssetResourceManager.h"
 #include "core/services/AssetsPrewarmService.h"
 #include "core/services/AudioConfig.h"
@@ -42,10 +42,6 @@
 #include "engine/services/ServiceKeys.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/ui/Localization.h"
-#include "tutorial/TutorialManager.h"
-#include "ui/GameScreen.h"
-#include "ui/LoadingScreen.h"
-#include "ui/ScreenController.h"
 
 #include <stdexcept>
 
@@ -116,11 +112,10 @@ private:
 } // namespace
 
 ProjectInstaller::ProjectInstaller(Engine::App::Application& app, Engine::Platform::IPlatformServices& platform,
-                                   Engine::Audio::AudioEngine& audio, Options options)
+                                   Engine::Audio::AudioEngine& audio, IInstallerBindings& bindings, Options options)
     : _options(std::move(options))
 {
-    RegisterCoreTypes();
-    InstallBindings(app, platform, audio);
+    InstallBindings(app, platform, audio, bindings);
 }
 
 ProjectInstaller::~ProjectInstaller()
@@ -143,7 +138,7 @@ Engine::Scene::GameObject& ProjectInstaller::Create(const char* address)
 }
 
 void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Platform::IPlatformServices& platform,
-                                       Engine::Audio::AudioEngine& audio)
+                                       Engine::Audio::AudioEngine& audio, IInstallerBindings& bindings)
 {
     using Engine::Serialize::Services;
     auto& prefs = app.Prefs();
@@ -181,23 +176,7 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     _applicationActivityManager = std::make_unique<ApplicationActivityManager>(prefs);
     Services::Bind(*_applicationActivityManager);
     // 7.
-    auto* configManager = _configManager.get();
-    _tutorialManager = std::make_unique<Orv::Tutorial::TutorialManager>(
-        prefs,
-        [configManager, cached = std::shared_ptr<Orv::Tutorial::TutorialsConfig>()]() mutable
-        -> const Orv::Tutorial::TutorialsConfig* {
-            const auto& configs = configManager->Configs();
-            if (!configs || !configs->TutorialsConfig) {
-                return nullptr;
-            }
-            if (!cached) {
-                cached = std::make_shared<Orv::Tutorial::TutorialsConfig>(
-                    Orv::Tutorial::TutorialsConfig::FromJsonText(configs->TutorialsConfig->Json.dump()));
-            }
-            return cached.get();
-        },
-        nullptr);
-    Services::Bind(*_tutorialManager);
+    _tutorialManager = &bindings.InstallTutorials(prefs, *_configManager);
     // 12 comes before 8: the analytics figures read the connection.
     _internetConnectionManager = std::make_unique<InternetConnectionManager>(platform);
     _analyticsSources = std::make_unique<InstallerAnalyticsSources>(*_configManager, *_internetConnectionManager,
@@ -211,15 +190,9 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     _socialSdkManager = std::make_unique<SocialSdkManager>(*_socialService);
     Services::Bind(*_socialSdkManager);
     // 10, 11.
-    _screenController = Create(ScreenControllerTemplate).GetComponent<Orv::Ui::ScreenController>();
-    _loadingScreen = Create(LoadingScreenTemplate).GetComponent<Orv::Ui::LoadingScreen>();
-    if (_screenController == nullptr || _loadingScreen == nullptr) {
-        throw std::runtime_error("[ProjectInstaller]: a screen template holds no ScreenController or LoadingScreen");
-    }
-    _loadingScreen->GetGameObject().SetActive(false);
-    Services::Bind(*_screenController);
-    Services::Bind(*_loadingScreen);
-    _tutorialManager->SetLoadingScreen(_loadingScreen);
+    _loadingScreen = &bindings.InstallScreens([this](const char* address) -> Engine::Scene::GameObject& {
+        return Create(address);
+    });
     Services::Bind(*_internetConnectionManager);
     // 13, 14.
     _purchaseManager = std::make_unique<PurchaseManager>(*_analyticsManager, *_resourceManager, *_purchaseService);
@@ -243,16 +216,13 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     _settingsManager = std::make_unique<SettingsManager>(*_audioManager, *_vibrationManager, prefs, *_localization);
     _audioManager->SetSettingsManager(_settingsManager.get());
     Services::Bind(*_settingsManager);
-    _screenController->SetServices(_resourceManager.get(), _audioManager);
+    bindings.ConnectScreens(*_resourceManager, *_audioManager);
     // 19.
     _spriteManager = std::make_unique<SpriteManager>(*_resourceManager);
     Services::Bind<ISpriteManager>(*_spriteManager);
     // The prewarm loads the battle screen as the screen system would.
     _prewarmService = std::make_unique<AssetsPrewarmService>(
-        *_spriteManager, *_resourceManager, *_configManager, "UI/Screens/BattleScreen",
-        [](IResourceManager& resources, std::string address) -> Engine::Async::Task<void> {
-            co_await resources.LoadResourceAsync<Orv::Ui::GameScreen>(std::move(address));
-        });
+        *_spriteManager, *_resourceManager, *_configManager, "UI/Screens/BattleScreen", bindings.BattleScreenLoader());
     Services::Bind(*_prewarmService);
     // 21.
     _adController = Create(AdControllerTemplate).GetComponent<NullAdController>();
@@ -272,7 +242,7 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     services.ConfigManager = _configManager.get();
     services.PrewarmService = _prewarmService.get();
     services.AudioManager = _audioManager;
-    services.TutorialManager = _tutorialManager.get();
+    services.TutorialManager = _tutorialManager;
     services.SocialSdkManager = _socialSdkManager.get();
     services.Platform = &platform;
     auto* activity = _applicationActivityManager.get();
@@ -290,6 +260,7 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
         }
     };
     _gameManager->SetServices(std::move(services));
+    bindings.InstallSceneSystems();
 
     Engine::Scene::WeakRef<GameManager> game(_gameManager);
     app.AddPauseListener([game](bool paused) {

@@ -30,13 +30,6 @@ class Localization;
 namespace Engine::Scene {
 class GameObject;
 }
-namespace Orv::Tutorial {
-class TutorialManager;
-}
-namespace Orv::Ui {
-class LoadingScreen;
-class ScreenController;
-}
 namespace Permisa {
 class SimulatedCmpService;
 }
@@ -56,6 +49,9 @@ class EngineAudioAssets;
 class GameAssetPlatform;
 class GameManager;
 class IAnalyticsSources;
+class IInstallerBindings;
+class ILoadingScreen;
+class ITutorialManager;
 class InternetConnectionManager;
 class NullAdController;
 class PurchaseManager;
@@ -66,7 +62,8 @@ class VibrationManager;
 class IBuiltInResources;
 
 // The application-wide context: creates every application service once, eagerly and in order, binds
-// each for the objects that name it, and keeps them until the run ends.
+// each for the objects that name it, and keeps them until the run ends. The services of the folders above
+// core (screens, tutorial, the scene worlds' system tables) come from `bindings` at their steps.
 class ProjectInstaller {
 public:
     static constexpr const char* LoadingScreenTemplate = "Templates/Installer/LoadingScreen";
@@ -81,22 +78,19 @@ public:
     };
 
     ProjectInstaller(Engine::App::Application& app, Engine::Platform::IPlatformServices& platform,
-                     Engine::Audio::AudioEngine& audio, Options options);
+                     Engine::Audio::AudioEngine& audio, IInstallerBindings& bindings, Options options);
     ~ProjectInstaller();
     ProjectInstaller(const ProjectInstaller&) = delete;
     ProjectInstaller& operator=(const ProjectInstaller&) = delete;
 
     GameManager& Game() const { return *_gameManager; }
     AnalyticsManager& Analytics() const { return *_analyticsManager; }
-    Orv::Ui::ScreenController& Screens() const { return *_screenController; }
-    Orv::Ui::LoadingScreen& Loading() const { return *_loadingScreen; }
-    Orv::Tutorial::TutorialManager& Tutorials() const { return *_tutorialManager; }
     Permisa::SimulatedCmpService& Cmp() const { return *_cmp; }
     Engine::UI::Localization& Languages() const { return *_localization; }
 
 private:
     void InstallBindings(Engine::App::Application& app, Engine::Platform::IPlatformServices& platform,
-                         Engine::Audio::AudioEngine& audio);
+                         Engine::Audio::AudioEngine& audio, IInstallerBindings& bindings);
     Engine::Scene::GameObject& Create(const char* address);
 
     Options _options;
@@ -119,12 +113,11 @@ private:
     std::unique_ptr<PlayerProfileManager> _playerProfileManager;
     std::unique_ptr<ApplicationActivityManager> _applicationActivityManager;
     std::unique_ptr<ConditionChecker> _conditionChecker;
-    std::unique_ptr<Orv::Tutorial::TutorialManager> _tutorialManager;
+    ITutorialManager* _tutorialManager = nullptr;
     std::unique_ptr<IAnalyticsSources> _analyticsSources;
     std::unique_ptr<AnalyticsManager> _analyticsManager;
     std::unique_ptr<SocialSdkManager> _socialSdkManager;
-    Orv::Ui::ScreenController* _screenController = nullptr;
-    Orv::Ui::LoadingScreen* _loadingScreen = nullptr;
+    ILoadingScreen* _loadingScreen = nullptr;
     std::unique_ptr<InternetConnectionManager> _internetConnectionManager;
     std::unique_ptr<PurchaseManager> _purchaseManager;
     std::unique_ptr<VibrationManager> _vibrationManager;

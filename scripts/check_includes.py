@@ -8,10 +8,6 @@ one layer: between them a file may include another folder's records, events, req
 its systems (a header named *System.h). tests/X is held like X (an engine test may use every module); tools, bench, fuzz and the scenarios sit with
 apps. Prints one line per broken include, naming file and line, and exits 1 when there is any.
 
-Includes that are known to break the order and are being moved are listed in include_exceptions.txt next to this
-script ("file -> include" per line); an exception that no longer matches an include is reported too, so the list
-only shrinks.
-
 Run from anywhere: check_includes.py [--root DIR]
 """
 
@@ -104,28 +100,9 @@ def sources(root):
                 yield path
 
 
-EXCEPTIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "include_exceptions.txt")
-
-
-def read_exceptions(path):
-    if not os.path.exists(path):
-        return set()
-    pairs = set()
-    with open(path, encoding="utf-8") as handle:
-        for line in handle:
-            line = line.split("#", 1)[0].strip()
-            if line:
-                source, _, target = line.partition("->")
-                pairs.add((source.strip(), target.strip()))
-    return pairs
-
-
-def check(root, extra=None, exceptions=None):
+def check(root, extra=None):
     """The broken includes under root as 'file:line: ...' lines. `extra` maps more relative paths to their text,
-    read as if they were in the tree (the check's own test plants files this way); `exceptions` is a set of
-    (file, include) pairs allowed for now."""
-    exceptions = set(exceptions or ())
-    used = set()
+    read as if they were in the tree (the check's own test plants files this way)."""
     texts = {}
     for path in sources(root):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as handle:
@@ -140,13 +117,8 @@ def check(root, extra=None, exceptions=None):
             if match is None:
                 continue
             why = breach(path, match.group(1))
-            if why is not None and (path, match.group(1)) in exceptions:
-                used.add((path, match.group(1)))
-            elif why is not None:
+            if why is not None:
                 problems.append(f'{path}:{number}: #include "{match.group(1)}": {why}')
-    for source, target in sorted(exceptions - used):
-        problems.append(f"{source}: the exception for \"{target}\" is no longer needed: remove it from "
-                        f"{os.path.basename(EXCEPTIONS)}")
     return problems
 
 
@@ -154,7 +126,7 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     args = parser.parse_args(argv)
-    problems = check(os.path.abspath(args.root), exceptions=read_exceptions(EXCEPTIONS))
+    problems = check(os.path.abspath(args.root))
     for problem in problems:
         print(problem)
     if problems:

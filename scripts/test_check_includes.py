@@ -9,11 +9,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_includes  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-EXCEPTIONS = check_includes.read_exceptions(check_includes.EXCEPTIONS)
 
 
 def problems_with(planted):
-    return check_includes.check(ROOT, extra=planted, exceptions=EXCEPTIONS)
+    return check_includes.check(ROOT, extra=planted)
 
 
 class IncludeOrderTest(unittest.TestCase):
@@ -50,12 +49,6 @@ class IncludeOrderTest(unittest.TestCase):
                 self.assertEqual(bool(problems), fails, problems)
                 if fails:
                     self.assertIn(f"{path}:1:", problems[0])
-
-    def test_a_stale_exception_is_reported(self):
-        problems = check_includes.check(ROOT, exceptions=EXCEPTIONS | {("core/Gone.cpp", "ui/Gone.h")})
-        self.assertEqual(len(problems), 1, problems)
-        self.assertIn("core/Gone.cpp", problems[0])
-        self.assertIn("no longer needed", problems[0])
 
 
 if __name__ == "__main__":

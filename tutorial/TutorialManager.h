@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/ITutorialManager.h"
 #include "tutorial/TutorialData.h"
 #include "tutorial/TutorialsConfig.h"
 
@@ -22,7 +23,7 @@ namespace Orv::Tutorial {
 
 // Decides which scripted tutorial runs, starts and ends it, and remembers the passed ones under
 // "TutorialData".
-class TutorialManager {
+class TutorialManager final : public Orv::Core::ITutorialManager {
 public:
     static constexpr const char* DataKey = "TutorialData";
     // An unreadable stored record is kept here before the set starts again empty.
@@ -34,7 +35,7 @@ public:
     using ConfigSource = std::function<const TutorialsConfig*()>;
 
     TutorialManager(Engine::Prefs::Preferences& preferences, ConfigSource config, Orv::Ui::LoadingScreen* loadingScreen);
-    ~TutorialManager();
+    ~TutorialManager() override;
     TutorialManager(const TutorialManager&) = delete;
     TutorialManager& operator=(const TutorialManager&) = delete;
 
@@ -44,7 +45,7 @@ public:
     const std::set<std::string>& PassedTutorials() const { return _tutorialData.PassedTutorials; }
     bool IsTutorialPassed(const std::string& id) const { return _tutorialData.PassedTutorials.contains(id); }
 
-    bool TryToStartInitTutorials();
+    bool TryToStartInitTutorials() override;
     void StartTutorial(const std::string& id);
     void CompleteTutorial(const std::string& id);
     void CancelTutorial();

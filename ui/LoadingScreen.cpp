@@ -93,6 +93,19 @@ void LoadingScreen::UpdateLoadingState(float progress)
     }
 }
 
+void LoadingScreen::SetCoverActive(bool active)
+{
+    GetGameObject().SetActive(active);
+}
+
+void LoadingScreen::LoadScene(const std::string& sceneReference, bool showStartScreen)
+{
+    LoadingScreenData data;
+    data.SceneReference = sceneReference;
+    data.ShowStartScreen = showStartScreen;
+    Show(data);
+}
+
 void LoadingScreen::Show(const LoadingScreenData& data)
 {
     if (Progress() > RestartAbove) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/ILoadingScreen.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Component.h"
@@ -25,16 +26,18 @@ class LoadingBarView;
 
 // The full-screen cover every scene change goes through: it loads the next scene in the background,
 // keeps itself up for a minimum time, activates the scene and goes away.
-class LoadingScreen final : public Engine::Scene::Component {
+class LoadingScreen final : public Engine::Scene::Component, public Orv::Core::ILoadingScreen {
 public:
     static constexpr float DefaultSimulatedLoadingTime = 1.5f;
 
     float Progress() const;
-    void SetProgress(float value);
+    void SetProgress(float value) override;
     void Show(const LoadingScreenData& data);
+    void SetCoverActive(bool active) override;
+    void LoadScene(const std::string& sceneReference, bool showStartScreen) override;
     void NextDots();
     // Start-up stopped: the cover stays up and says at which step and why, in place of the loading dots.
-    void ShowFailure(const std::string& step, const std::string& reason);
+    void ShowFailure(const std::string& step, const std::string& reason) override;
     // The failure text shown, empty while none is.
     std::string FailureText() const;
 

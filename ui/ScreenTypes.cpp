@@ -2,6 +2,7 @@
 
 #include "engine/serialize/TypeRegistry.h"
 #include "ui/BattleScreen.h"
+#include "ui/GlobalMapScreen.h"
 #include "ui/InfoPopup.h"
 #include "ui/LoadingBarView.h"
 #include "ui/LoadingScreen.h"
@@ -16,6 +17,7 @@ void RegisterScreenTypes()
     TypeRegistry::RegisterComponent<GameScreen>("GameScreen").Method("AnimationEventHideScreen",
                                                                        &GameScreen::AnimationEventHideScreen);
     TypeRegistry::RegisterComponent<LobbyScreen>("LobbyScreen");
+    TypeRegistry::RegisterComponent<GlobalMapScreen>("GlobalMapScreen");
     TypeRegistry::RegisterComponent<BattleScreen>("BattleScreen");
     TypeRegistry::RegisterComponent<InfoPopup>("InfoPopup");
     TypeRegistry::RegisterComponent<NoInternetPopup>("NoInternetPopup");

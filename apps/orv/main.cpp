@@ -1,4 +1,3 @@
-#include "core/GameBoot.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
@@ -29,6 +28,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameBoot.h"
 
 #include <CLI/CLI.hpp>
 
@@ -163,7 +163,7 @@ int RunWindow(const WindowRun& run, const std::filesystem::path& dataDir)
             }
         }
     });
-    Orv::Core::GameBoot game(app, platform, audio, ORV_DEFAULT_ASSETS_DIR, run.Scene);
+    Orv::Game::GameBoot game(app, platform, audio, ORV_DEFAULT_ASSETS_DIR, run.Scene);
     const int status = app.Run(frames);
     UI::TextMetrics::SetMeasurer(nullptr);
     return result != 0 ? result : status;
@@ -206,7 +206,7 @@ int main(int argc, char** argv)
                 std::make_unique<Engine::Audio::NullAudioDevice>(),
                 Engine::Audio::AudioMixer::FromFile(std::string(ORV_DEFAULT_ASSETS_DIR) + "/Audio/Mixer.json"),
                 ORV_DEFAULT_ASSETS_DIR);
-            Orv::Core::GameBoot game(app, platform, audio, ORV_DEFAULT_ASSETS_DIR, run.Scene);
+            Orv::Game::GameBoot game(app, platform, audio, ORV_DEFAULT_ASSETS_DIR, run.Scene);
             return app.Run(run.Frames);
         }
         return RunWindow(run, dataFolder);

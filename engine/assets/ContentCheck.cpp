@@ -192,12 +192,12 @@ private:
         }
         CheckAddresses(name, *built.Roots.front(), *built.Roots.front());
         Template loaded(address, std::move(built.TemplateObjects));
-        // Copied under an inactive holder: the copy is made and its references remapped, but no game
-        // logic of the template runs.
+        // Copied under an inactive holder and without services: the copy is made and its references
+        // remapped, but no game logic of the template runs.
         auto& holder = GameObject::Create("[Content check]");
         holder.SetActive(false);
         try {
-            auto& copy = loaded.Instantiate(&holder.GetTransform());
+            auto& copy = Engine::Serialize::InstantiateUninjected(loaded.Root(), &holder.GetTransform());
             if (copy.GetTransform().ChildCount() != loaded.Root().GetTransform().ChildCount()) {
                 _report.Errors.push_back(fmt::format("{}: the copy differs from the template", name));
             }

@@ -78,11 +78,15 @@ public:
     virtual std::type_index Type() const = 0;
     virtual bool IsSet() const = 0;
     virtual void Set(void* service) = 0;
+    // An optional service may be missing: its field stays null and the receiver copes. A required one that
+    // nobody bound stops the object's build, naming the service and the receiver.
+    virtual bool Optional() const = 0;
 };
 
 // Walks the fields a type lists in `void Fields(FieldVisitor&)`. The JSON reader and writer, the
 // template copier, the injector and the tests are visitors. A Fields implementation calls
-// `visitor("name", _field)` for each stored field and `visitor.Inject("name", _service)` for services.
+// `visitor("name", _field)` for each stored field, `visitor.Inject("name", _service)` for a service the type
+// cannot do without and `visitor.InjectOptional("name", _service)` for one that may be absent.
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
@@ -112,6 +116,8 @@ public:
 
     template <typename T>
     void Inject(std::string_view name, T*& field);
+    template <typename T>
+    void InjectOptional(std::string_view name, T*& field);
 };
 
 } // namespace Engine::Serialize

@@ -190,13 +190,15 @@ private:
 template <typename T>
 class InjectAdapter final : public InjectAccess {
 public:
-    explicit InjectAdapter(T*& field) : _field(field) {}
+    InjectAdapter(T*& field, bool optional) : _field(field), _optional(optional) {}
     std::type_index Type() const override { return typeid(T); }
     bool IsSet() const override { return _field != nullptr; }
     void Set(void* service) override { _field = static_cast<T*>(service); }
+    bool Optional() const override { return _optional; }
 
 private:
     T*& _field;
+    bool _optional;
 };
 
 } // namespace Detail
@@ -243,7 +245,14 @@ void FieldVisitor::operator()(std::string_view name, T& field)
 template <typename T>
 void FieldVisitor::Inject(std::string_view name, T*& field)
 {
-    Detail::InjectAdapter<T> access(field);
+    Detail::InjectAdapter<T> access(field, false);
+    Injected(name, access);
+}
+
+template <typename T>
+void FieldVisitor::InjectOptional(std::string_view name, T*& field)
+{
+    Detail::InjectAdapter<T> access(field, true);
     Injected(name, access);
 }
 

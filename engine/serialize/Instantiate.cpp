@@ -11,7 +11,8 @@ using Engine::Scene::Transform;
 
 namespace {
 
-GameObject& Copy(const GameObject& original, Transform* parent, const std::function<void(GameObject&)>& place)
+GameObject& Copy(const GameObject& original, Transform* parent, const std::function<void(GameObject&)>& place,
+                 bool injectServices = true)
 {
     std::vector<Engine::Scene::WeakRef<GameObject>> externals;
     const auto document = ObjectTree::WriteTree(original, &externals);
@@ -20,6 +21,7 @@ GameObject& Copy(const GameObject& original, Transform* parent, const std::funct
     options.Parent = parent;
     options.Externals = &externals;
     options.BeforeActivate = place;
+    options.InjectServices = injectServices;
     auto result = ObjectTree::BuildTemplate(document, options);
     if (!result.Ok() || result.Roots.empty()) {
         throw std::runtime_error(result.Errors.empty() ? options.File + ": nothing was built" : result.Errors.front());
@@ -47,6 +49,11 @@ GameObject& Instantiate(const GameObject& original, const glm::vec3& position, c
         copy.GetTransform().SetPosition(position);
         copy.GetTransform().SetRotation(rotation);
     });
+}
+
+GameObject& InstantiateUninjected(const GameObject& original, Transform* parent)
+{
+    return Copy(original, parent, [](GameObject&) {}, false);
 }
 
 namespace Detail {

@@ -15,9 +15,13 @@ namespace Engine::Serialize {
 // Awake/OnEnable run (when it is active). Throws std::runtime_error when a component type is unregistered.
 
 // Under `parent` (null: a root of the active scene), keeping the original's local placement, or its world
-// placement with `worldPositionStays`.
+// placement with `worldPositionStays`. A required service nobody bound stops the copy (the error names it).
 Engine::Scene::GameObject& Instantiate(const Engine::Scene::GameObject& original, Engine::Scene::Transform* parent = nullptr,
                                        bool worldPositionStays = false);
+// A copy under `parent` whose injected fields stay empty: the content check copies every template without
+// the game's services.
+Engine::Scene::GameObject& InstantiateUninjected(const Engine::Scene::GameObject& original,
+                                                 Engine::Scene::Transform* parent);
 // At a world position and rotation, under `parent`.
 Engine::Scene::GameObject& Instantiate(const Engine::Scene::GameObject& original, const glm::vec3& position,
                                        const glm::quat& rotation, Engine::Scene::Transform* parent = nullptr);

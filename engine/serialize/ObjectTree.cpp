@@ -222,8 +222,16 @@ public:
         if (_options.AsTemplate) {
             return;
         }
-        for (auto* root : _result.Roots) {
-            Services::InjectInto(*root);
+        if (_options.InjectServices) {
+            for (auto* root : _result.Roots) {
+                for (auto& missing : Services::InjectInto(*root)) {
+                    _result.Errors.push_back(fmt::format("{}: {}", _options.File, missing));
+                }
+            }
+        }
+        if (!_result.Errors.empty() && _options.Strict) {
+            Discard();
+            return;
         }
         for (auto* root : _result.Roots) {
             if (_options.BeforeActivate) {

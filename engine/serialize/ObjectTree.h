@@ -28,6 +28,8 @@ struct BuildOptions {
     // Components of types this program did not register are skipped and listed apart instead of being
     // errors (the engine's content check, which runs without the game's types).
     bool TolerateUnknownTypes = false;
+    // World objects get their services; a required one nobody bound is an error (see Services::InjectInto).
+    bool InjectServices = true;
     // Runs on each world root after injection and before Awake (placement of a copy).
     std::function<void(Engine::Scene::GameObject&)> BeforeActivate;
 };

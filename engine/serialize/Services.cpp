@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/FieldVisitor.h"
+#include "engine/serialize/TypeRegistry.h"
+
+#include <fmt/format.h>
 
 namespace Engine::Serialize {
 
@@ -11,8 +14,10 @@ namespace {
 // Touches only the injected fields; every stored field is left as it is.
 class InjectVisitor final : public FieldVisitor {
 public:
-    explicit InjectVisitor(const Engine::Scene::Component& component) : _component(component) {}
-    int Missing = 0;
+    InjectVisitor(const Engine::Scene::Component& component, std::vector<std::string>& missing)
+        : _component(component), _missing(missing)
+    {
+    }
 
     void Value(std::string_view, bool&) override {}
     void Value(std::string_view, std::int32_t&) override {}
@@ -35,32 +40,35 @@ public:
     void Injected(std::string_view name, InjectAccess& service) override
     {
         void* instance = Services::Resolve(service.Type());
-        if (instance == nullptr) {
-            ++Missing;
-            Engine::Core::Log::Error("Injection: no service {} is bound for field {} on '{}'",
-                                     TypeRegistry::DisplayName(service.Type()), name, _component.Name());
+        if (instance != nullptr) {
+            service.Set(instance);
             return;
         }
-        service.Set(instance);
+        const std::string receiver = fmt::format("{} on '{}'", _component.TypeName(), _component.Name());
+        if (service.Optional()) {
+            Engine::Core::Log::Info("Injection: no service {} is bound for the optional field {} of {}",
+                                    TypeRegistry::DisplayName(service.Type()), name, receiver);
+            return;
+        }
+        _missing.push_back(fmt::format("Injection: no service {} is bound for the required field {} of {}",
+                                       TypeRegistry::DisplayName(service.Type()), name, receiver));
     }
 
 private:
     const Engine::Scene::Component& _component;
+    std::vector<std::string>& _missing;
 };
 
-int InjectTree(Engine::Scene::GameObject& object)
+void InjectTree(Engine::Scene::GameObject& object, std::vector<std::string>& missing)
 {
-    int missing = 0;
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         auto& component = *object.Components()[i];
-        InjectVisitor visitor(component);
+        InjectVisitor visitor(component, missing);
         component.Fields(visitor);
-        missing += visitor.Missing;
     }
     for (auto* child : object.GetTransform().Children()) {
-        missing += InjectTree(child->GetGameObject());
+        InjectTree(child->GetGameObject(), missing);
     }
-    return missing;
 }
 
 } // namespace
@@ -78,9 +86,11 @@ void* Services::Resolve(std::type_index type)
     return it != map.end() ? it->second : nullptr;
 }
 
-int Services::InjectInto(Engine::Scene::GameObject& root)
+std::vector<std::string> Services::InjectInto(Engine::Scene::GameObject& root)
 {
-    return InjectTree(root);
+    std::vector<std::string> missing;
+    InjectTree(root, missing);
+    return missing;
 }
 
 } // namespace Engine::Serialize

@@ -3,6 +3,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace Engine::Scene {
 class GameObject;
@@ -32,9 +33,10 @@ public:
     static void* Resolve(std::type_index type);
     static void Clear() { Map().clear(); }
 
-    // Fills the injected fields of every component of the subtree; a service nobody bound is logged.
-    // Returns the number of fields left empty.
-    static int InjectInto(Engine::Scene::GameObject& root);
+    // Fills the injected fields of every component of the subtree. An optional service nobody bound is
+    // logged and its field stays null; the result lists the required ones nobody bound, each naming the
+    // service, the field and the receiver (the builder then refuses the tree).
+    static std::vector<std::string> InjectInto(Engine::Scene::GameObject& root);
 
 private:
     static std::unordered_map<std::type_index, void*>& Map();

@@ -1,9 +1,9 @@
-#include "core/CoreTypes.h"
 #include "ecs/EcsTypes.h"
 #include "engine/assets/ContentCheck.h"
 #include "engine/audio/AudioAssetLoaders.h"
 #include "engine/render/RenderAssetLoaders.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ std::string Joined(const std::vector<std::string>& lines)
 TEST(ContentPackTest, EveryFileLoadsWithTheGamesTypes)
 {
     Engine::Scene::SceneManager::Reset();
-    Orv::Core::RegisterCoreTypes();
+    Orv::Game::RegisterGameTypes();
     Orv::Ecs::RegisterEcsTypes();
     Engine::Render::RegisterRenderAssetLoaders();
     Engine::Audio::RegisterAudioAssetLoaders();

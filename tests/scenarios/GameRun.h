@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/GameBoot.h"
 #include "core/GameManager.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
@@ -18,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTestDriver.h"
+#include "game/GameBoot.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +53,7 @@ public:
         audio = std::make_unique<Engine::Audio::AudioEngine>(
             std::make_unique<Engine::Audio::NullAudioDevice>(),
             Engine::Audio::AudioMixer::FromFile((assetsRoot / "Audio/Mixer.json").string()), assetsRoot.string());
-        boot = std::make_unique<Orv::Core::GameBoot>(app, platform, *audio, assetsRoot, sceneIndex);
+        boot = std::make_unique<Orv::Game::GameBoot>(app, platform, *audio, assetsRoot, sceneIndex);
     }
     ~GameRun()
     {
@@ -82,13 +82,14 @@ public:
     }
 
     Orv::Core::ProjectInstaller& Installer() const { return boot->Installer(); }
+    Orv::Game::GameBindings& Bindings() const { return boot->Bindings(); }
 
     Engine::App::Application app;
     Engine::Platform::DesktopPlatformServices platform;
     Engine::UI::UiSystem ui;
     Engine::UI::UiTestDriver driver{ui};
     std::unique_ptr<Engine::Audio::AudioEngine> audio;
-    std::unique_ptr<Orv::Core::GameBoot> boot;
+    std::unique_ptr<Orv::Game::GameBoot> boot;
     std::vector<std::string> openedUrls;
 };
 

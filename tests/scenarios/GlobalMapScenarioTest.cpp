@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(game->RunUntil([&] {
             controller = SceneManager::FindObjectOfType<Orv::Core::GlobalMapController>();
             return SceneManager::ActiveScene().Address() == "Scenes/GlobalMap" && controller != nullptr &&
-                   !game->Installer().Loading().GetGameObject().ActiveSelf() &&
+                   !game->Bindings().Loading().GetGameObject().ActiveSelf() &&
                    Engine::UI::UiTestDriver::Find("ScreenController/UiRoot/GlobalMapScreen") != nullptr;
         }));
         rig = SceneManager::FindObjectOfType<Orv::Core::GlobalMapCameraController>();
@@ -118,7 +118,7 @@ TEST_F(GlobalMapScenario, PointsArePassedUpToTheLevelToPlayAndTheLastLevelStaysO
 TEST_F(GlobalMapScenario, APressAndReleaseUnder30PixelsApartStartsTheLevelAndALongerOneDoesNot)
 {
     BootMap({"Level1"});
-    auto& loading = game->Installer().Loading();
+    auto& loading = game->Bindings().Loading();
     // A tap on a point that is not open does nothing, nor does a drag on the open one.
     Tap(OnScreen(2), {0.0f, 0.0f});
     Tap(OnScreen(1), {30.0f, 0.0f});
@@ -215,7 +215,7 @@ TEST_F(GlobalMapScenario, TheMapsMusicEndsWhenTheMapIsLeft)
     EXPECT_FALSE(audio->IsStopped()) << "the map plays its music";
     auto data = Orv::Ui::LoadingScreenData{};
     data.SceneReference = "Scenes/Lobby";
-    game->Installer().Loading().Show(data);
+    game->Bindings().Loading().Show(data);
     ASSERT_TRUE(game->RunUntil([&] { return SceneManager::ActiveScene().Address() == "Scenes/Lobby"; }));
     EXPECT_TRUE(audio->IsStopped());
 }

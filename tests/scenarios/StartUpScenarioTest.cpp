@@ -57,7 +57,7 @@ TEST_F(StartUpScenario, FirstRunAcceptsConsentAndPlaysFromTheLobbyToTheFirstLeve
 {
     {
         Scenario::GameRun game(dataFolder, 0);
-        auto& loading = game.Installer().Loading();
+        auto& loading = game.Bindings().Loading();
         std::vector<float> progress;
         ASSERT_TRUE(game.RunUntil([&] {
             if (progress.empty() || progress.back() != loading.Progress()) {
@@ -146,7 +146,7 @@ TEST_F(StartUpScenario, FirstRunAcceptsConsentAndPlaysFromTheLobbyToTheFirstLeve
 TEST_F(StartUpScenario, BootingAnotherSceneRunsStartUpFirstAndSkipsConsent)
 {
     Scenario::GameRun game(dataFolder, 1);
-    auto& loading = game.Installer().Loading();
+    auto& loading = game.Bindings().Loading();
     // Focus lost while start-up still runs: the activity record is saved at once.
     game.app.NotifyFocus(false);
     EXPECT_TRUE(game.app.Prefs().HasKey("application_activity_key"));
@@ -201,7 +201,7 @@ TEST_F(StartUpScenario, AStartUpThatCannotFinishSaysWhereOnTheCoverAndEndsTheRun
         {
             Engine::Core::LogCapture log;
             Scenario::GameRun game(dataFolder / "data", 0, assets);
-            auto& loading = game.Installer().Loading();
+            auto& loading = game.Bindings().Loading();
             ASSERT_TRUE(game.RunUntil([&] { return game.app.QuitRequested(); }, 600));
             EXPECT_EQ(game.Installer().Game().FailedStep(), c.Step);
             EXPECT_NE(game.app.ExitCode(), 0);
@@ -233,7 +233,7 @@ TEST_F(StartUpScenario, AMissingTableStopsStartUpAtItsStepWithTheCoverUp)
     {
         Engine::Core::LogCapture log;
         Scenario::GameRun game(dataFolder, 0, assets);
-        auto& loading = game.Installer().Loading();
+        auto& loading = game.Bindings().Loading();
         game.Run(600);
         EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "[GameManager]: start-up step load_configs failed"));
         EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "error finding config:"));

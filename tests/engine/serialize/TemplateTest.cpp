@@ -369,6 +369,53 @@ TEST_F(TemplateTest, UnregisteredComponentsCannotBeCopied)
     EXPECT_EQ(SceneManager::AllObjects().size(), 1u);
 }
 
+struct BonusService {
+    int Points = 0;
+};
+
+// One required and one optional service.
+class Receiver : public Component {
+public:
+    ScoreService* Score = nullptr;
+    BonusService* Bonus = nullptr;
+    void Fields(FieldVisitor& v) override
+    {
+        v.Inject("Score", Score);
+        v.InjectOptional("Bonus", Bonus);
+    }
+};
+
+TEST_F(TemplateTest, AMissingRequiredServiceStopsTheBuildNamingServiceFieldAndReceiver)
+{
+    TypeRegistry::RegisterComponent<Receiver>("Receiver");
+    BonusService bonus;
+    auto& original = GameObject::Create("Gate");
+    original.AddComponent<Receiver>();
+
+    // Both bound, then only the required one: the optional field stays null and the copy is built.
+    Services::Bind(bonus);
+    auto& both = Instantiate(original);
+    EXPECT_EQ(both.GetComponent<Receiver>()->Score, &_score);
+    EXPECT_EQ(both.GetComponent<Receiver>()->Bonus, &bonus);
+    Services::Unbind<BonusService>();
+    auto& withoutBonus = Instantiate(original);
+    EXPECT_EQ(withoutBonus.GetComponent<Receiver>()->Score, &_score);
+    EXPECT_EQ(withoutBonus.GetComponent<Receiver>()->Bonus, nullptr);
+
+    Services::Unbind<ScoreService>();
+    const auto before = SceneManager::AllObjects().size();
+    try {
+        Instantiate(original);
+        ADD_FAILURE() << "a copy was built without its required service";
+    } catch (const std::runtime_error& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find("ScoreService"), std::string::npos) << text;
+        EXPECT_NE(text.find("required field Score"), std::string::npos) << text;
+        EXPECT_NE(text.find("Receiver on 'Gate'"), std::string::npos) << text;
+    }
+    EXPECT_EQ(SceneManager::AllObjects().size(), before) << "the refused copy leaves nothing behind";
+}
+
 TEST_F(TemplateTest, RecordsRoundTripThroughJson)
 {
     Wave wave{4, "Goblin", 3};

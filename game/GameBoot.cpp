@@ -1,4 +1,4 @@
-#include "core/GameBoot.h"
+#include "game/GameBoot.h"
 
 #include "core/GameManager.h"
 #include "engine/app/Application.h"
@@ -8,11 +8,12 @@
 #include "engine/async/Awaitables.h"
 #include "engine/async/FireAndForget.h"
 #include "engine/scene/WeakRef.h"
+#include "game/GameTypes.h"
 
 #include <stdexcept>
 #include <string>
 
-namespace Orv::Core {
+namespace Orv::Game {
 
 struct GameBoot::Pending {
     bool Cancelled = false;
@@ -22,7 +23,7 @@ struct GameBoot::Pending {
 namespace {
 
 Engine::Async::Task<> OpenAfterStartUp(std::shared_ptr<GameBoot::Pending> pending,
-                                       Engine::Scene::WeakRef<GameManager> game, std::string address);
+                                       Engine::Scene::WeakRef<Orv::Core::GameManager> game, std::string address);
 
 } // namespace
 
@@ -35,15 +36,17 @@ GameBoot::GameBoot(Engine::App::Application& app, Engine::Platform::IPlatformSer
     if (sceneIndex < 0 || static_cast<std::size_t>(sceneIndex) >= scenes.size()) {
         throw std::runtime_error("[GameBoot]: the build list has no scene " + std::to_string(sceneIndex));
     }
+    RegisterGameTypes();
     // The context comes first: every object of the scene gets its services when the scene is built.
-    ProjectInstaller::Options options;
+    Orv::Core::ProjectInstaller::Options options;
     options.AssetsRoot = std::move(assetsRoot);
-    _installer = std::make_unique<ProjectInstaller>(app, platform, audio, std::move(options));
+    _bindings = std::make_unique<GameBindings>();
+    _installer = std::make_unique<Orv::Core::ProjectInstaller>(app, platform, audio, *_bindings, std::move(options));
     const std::string& address = scenes[static_cast<std::size_t>(sceneIndex)];
     if (sceneIndex != 0) {
         _pending = std::make_shared<Pending>();
         Engine::Async::FireAndForget(
-            OpenAfterStartUp(_pending, Engine::Scene::WeakRef<GameManager>(&_installer->Game()), address));
+            OpenAfterStartUp(_pending, Engine::Scene::WeakRef<Orv::Core::GameManager>(&_installer->Game()), address));
         return;
     }
     auto scene = Engine::Assets::SceneLoader::LoadSceneAsync(address);
@@ -65,7 +68,7 @@ GameBoot::~GameBoot()
 namespace {
 
 Engine::Async::Task<> OpenAfterStartUp(std::shared_ptr<GameBoot::Pending> pending,
-                                       Engine::Scene::WeakRef<GameManager> game, std::string address)
+                                       Engine::Scene::WeakRef<Orv::Core::GameManager> game, std::string address)
 {
     // Start-up runs from the bootstrap's place, with no scene of the build list open; it ends either
     // done or failed (then the manager has reported it and nothing opens).
@@ -95,4 +98,4 @@ Engine::Async::Task<> OpenAfterStartUp(std::shared_ptr<GameBoot::Pending> pendin
 
 } // namespace
 
-} // namespace Orv::Core
+} // namespace Orv::Game

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "core/ProjectInstaller.h"
+#include "game/GameBindings.h"
 
 #include <filesystem>
 #include <memory>
 
-namespace Orv::Core {
+namespace Orv::Game {
 
-// Boots the game the way a player starts it: builds the application-wide context, whose game manager runs
-// start-up from the next frame on, and opens a scene of the build list. The bootstrap scene (index 0) opens
+// Boots the game the way a player starts it: registers every folder's types, builds the application-wide
+// context with the bindings of the folders above core (GameBindings), whose game manager runs start-up from
+// the next frame on, and opens a scene of the build list. The bootstrap scene (index 0) opens
 // at once and start-up goes on through the consent flow to the start scene. Any other scene opens only once
 // start-up is over, so that its starter finds the configuration and the profiles as a boot from the
 // bootstrap scene leaves them; a start-up that fails never opens it (the game manager reports the failure).
@@ -23,14 +25,17 @@ public:
     GameBoot(const GameBoot&) = delete;
     GameBoot& operator=(const GameBoot&) = delete;
 
-    ProjectInstaller& Installer() const { return *_installer; }
+    Orv::Core::ProjectInstaller& Installer() const { return *_installer; }
+    GameBindings& Bindings() const { return *_bindings; }
 
     // A scene that waits for start-up; shared with the routine that opens it.
     struct Pending;
 
 private:
-    std::unique_ptr<ProjectInstaller> _installer;
+    // The bindings outlive the installer, which unbinds everything when it goes.
+    std::unique_ptr<GameBindings> _bindings;
+    std::unique_ptr<Orv::Core::ProjectInstaller> _installer;
     std::shared_ptr<Pending> _pending;
 };
 
-} // namespace Orv::Core
+} // namespace Orv::Game

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Orv::Game {
+
+// Registers every component the game's scenes and templates name, by calling each folder's own
+// registration. Harmless to call again.
+void RegisterGameTypes();
+
+} // namespace Orv::Game
