@@ -48,6 +48,8 @@ public:
     GameScreen* FindScreen(const std::string& name) const;
     GameScreen* FindPopup(const std::string& name) const;
 
+    // The installer connects them once the audio manager exists: the resources are required (a screen
+    // loaded before raises), the audio is optional (screens open silently without it).
     void SetServices(Orv::Core::IResourceManager* resources, Orv::Core::AudioManager* audio)
     {
         _resources = resources;

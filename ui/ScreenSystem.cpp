@@ -8,6 +8,8 @@
 #include "ui/LoadingScreen.h"
 #include "ui/ScreenController.h"
 
+#include <stdexcept>
+
 namespace Orv::Ui {
 
 using namespace Engine::Ecs;
@@ -16,12 +18,13 @@ void ScreenSystem::Init(SystemGroup& systems)
 {
     _world = systems.GetWorld();
     _sharedData = systems.GetShared<Orv::Core::SharedData>();
-    if (_sharedData != nullptr) {
-        _screenController = _sharedData->ScreenController;
-        _loading = _sharedData->Loading;
+    if (_sharedData == nullptr || _sharedData->ScreenController == nullptr) {
+        throw std::invalid_argument("[ScreenSystem]: the required service ScreenController is missing from the world's SharedData");
     }
+    _screenController = _sharedData->ScreenController;
+    _loading = _sharedData->Loading;
     auto& canvas = _world->GetStore<CanvasComponent>().Add(_world->NewEntity());
-    canvas.Canvas = _screenController != nullptr ? _screenController->MainCanvas() : nullptr;
+    canvas.Canvas = _screenController->MainCanvas();
     _screens = &_world->GetFilter<Include<ScreenComponent>>(512);
     _popups = &_world->GetFilter<Include<PopupComponent>>(512);
     _loadingRequests = &_world->GetFilter<Include<ShowLoadingScreenRequest>>(512);
@@ -57,9 +60,7 @@ void ScreenSystem::Run(SystemGroup&)
                 }
             }
         }
-        if (_screenController != nullptr) {
-            _screenController->ShowScreen(_world, showRequest.Type, showRequest.ScreenData, showRequest.IsTransparent);
-        }
+        _screenController->ShowScreen(_world, showRequest.Type, showRequest.ScreenData, showRequest.IsTransparent);
         _world->DeleteEntity(request);
     }
 
@@ -109,10 +110,8 @@ void ScreenSystem::Run(SystemGroup&)
 
 void ScreenSystem::OpenPopup(const ShowPopupRequest& request)
 {
-    if (_screenController != nullptr) {
-        _screenController->ShowPopup(_world, request.Type, request.ScreenData);
-        _screenController->PlayUiSound(Orv::Core::SoundType::Popup);
-    }
+    _screenController->ShowPopup(_world, request.Type, request.ScreenData);
+    _screenController->PlayUiSound(Orv::Core::SoundType::Popup);
 }
 
 void ScreenSystem::HideScreen(std::int32_t entity)

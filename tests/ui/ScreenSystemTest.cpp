@@ -187,6 +187,19 @@ TEST_F(ScreenSystemTest, TheAdFlowWithoutAConnectionOpensTheNoInternetPopupWhich
     EXPECT_EQ(Count(Orv::Ecs::PackedEventComponent{}), carriersBefore + 2) << "hiding it resumes";
 }
 
+TEST(ScreenSystemServicesTest, AWorldWithoutTheScreenControllerIsRefusedAtInit)
+{
+    Orv::Core::SharedData shared;
+    Engine::Ecs::SystemGroup systems(Engine::Ecs::World::Create(), &shared);
+    systems.Add<ScreenSystem>();
+    try {
+        systems.Init();
+        ADD_FAILURE() << "a screen system without its controller was initialised";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_NE(std::string(error.what()).find("required service ScreenController"), std::string::npos) << error.what();
+    }
+}
+
 TEST(LoadingBarViewTest, PercentRoundsHalvesToEven)
 {
     const std::pair<float, const char*> cases[] = {{0.125f, "12%"}, {0.375f, "38%"}, {0.5f, "50%"},
