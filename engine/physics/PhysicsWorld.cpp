@@ -19,6 +19,11 @@ Pose Compose(const glm::vec3& position, const glm::quat& rotation, const Pose& l
     return pose;
 }
 
+bool Contains(const Aabb& outer, const Aabb& inner)
+{
+    return glm::all(glm::lessThanEqual(outer.Min, inner.Min)) && glm::all(glm::lessThanEqual(inner.Max, outer.Max));
+}
+
 const Shape& NoShape()
 {
     static const Shape shape;
@@ -57,10 +62,21 @@ const PhysicsWorld::BodyRecord* PhysicsWorld::Find(BodyId id) const
     return const_cast<PhysicsWorld*>(this)->Find(id);
 }
 
-void PhysicsWorld::UpdateWorldShape(ColliderRecord& record)
+void PhysicsWorld::MarkDirty(std::uint32_t index)
 {
+    ColliderRecord& record = _colliders[index];
+    if (!record.Dirty) {
+        record.Dirty = true;
+        _dirty.push_back(index);
+    }
+}
+
+void PhysicsWorld::UpdateWorldShape(std::uint32_t index)
+{
+    ColliderRecord& record = _colliders[index];
     record.World = WorldShape::Make(record.Desc.Geometry, record.Desc.Placement);
-    _gridDirty = true;
+    _hot[index].Bounds = record.World.Bounds;
+    MarkDirty(index);
 }
 
 ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc)
@@ -72,7 +88,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc)
     } else {
         index = static_cast<std::uint32_t>(_colliders.size());
         _colliders.emplace_back();
-        _bounds.emplace_back();
+        _hot.emplace_back();
         _inGrid.push_back(0);
     }
     ColliderRecord& record = _colliders[index];
@@ -80,8 +96,10 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc)
     record.Desc = desc;
     record.Body = BodyId{};
     record.Local = Pose{};
-    UpdateWorldShape(record);
+    _hot[index] = HotCollider{{}, desc.Layer, BodyId{}.Index, desc.IsTrigger};
+    UpdateWorldShape(index);
     ++_colliderCount;
+    _triggersChanged = true;
     return Handle(index);
 }
 
@@ -96,7 +114,8 @@ void PhysicsWorld::RemoveCollider(ColliderId id)
     ++record->Generation;
     _freeColliders.push_back(id.Index);
     --_colliderCount;
-    _gridDirty = true;
+    MarkDirty(id.Index);
+    _triggersChanged = true;
 }
 
 bool PhysicsWorld::IsAlive(ColliderId id) const { return Find(id) != nullptr; }
@@ -105,7 +124,10 @@ void PhysicsWorld::SetPose(ColliderId id, const Pose& pose)
 {
     if (ColliderRecord* record = Find(id)) {
         record->Desc.Placement = pose;
-        UpdateWorldShape(*record);
+        UpdateWorldShape(id.Index);
+        if (BodyRecord* body = Find(record->Body)) {
+            body->NeedsPlacing = true;
+        }
     }
 }
 
@@ -119,7 +141,7 @@ void PhysicsWorld::SetShape(ColliderId id, const Shape& shape)
 {
     if (ColliderRecord* record = Find(id)) {
         record->Desc.Geometry = shape;
-        UpdateWorldShape(*record);
+        UpdateWorldShape(id.Index);
     }
 }
 
@@ -133,6 +155,7 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer)
 {
     if (ColliderRecord* record = Find(id)) {
         record->Desc.Layer = layer;
+        _hot[id.Index].Layer = layer;
     }
 }
 
@@ -146,6 +169,8 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger)
 {
     if (ColliderRecord* record = Find(id)) {
         record->Desc.IsTrigger = isTrigger;
+        _hot[id.Index].IsTrigger = isTrigger;
+        _triggersChanged = true;
     }
 }
 
@@ -160,7 +185,8 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled)
     if (ColliderRecord* record = Find(id)) {
         if (record->Desc.Enabled != enabled) {
             record->Desc.Enabled = enabled;
-            _gridDirty = true;
+            MarkDirty(id.Index);
+            _triggersChanged = true;
         }
     }
 }
@@ -223,6 +249,7 @@ void PhysicsWorld::RemoveBody(BodyId id)
     }
     for (std::uint32_t index : body->Colliders) {
         _colliders[index].Body = BodyId{};
+        _hot[index].Body = BodyId{}.Index;
     }
     body->Colliders.clear();
     body->Alive = false;
@@ -241,10 +268,11 @@ void PhysicsWorld::Attach(ColliderId collider, BodyId bodyId, const Pose& local)
     }
     Detach(collider);
     record->Body = bodyId;
+    _hot[collider.Index].Body = bodyId.Index;
     record->Local = local;
     body->Colliders.push_back(collider.Index);
     record->Desc.Placement = Compose(body->Position, body->Rotation, local);
-    UpdateWorldShape(*record);
+    UpdateWorldShape(collider.Index);
 }
 
 void PhysicsWorld::Detach(ColliderId collider)
@@ -257,6 +285,7 @@ void PhysicsWorld::Detach(ColliderId collider)
         std::erase(body->Colliders, collider.Index);
     }
     record->Body = BodyId{};
+    _hot[collider.Index].Body = BodyId{}.Index;
 }
 
 BodyId PhysicsWorld::GetBody(ColliderId collider) const
@@ -283,8 +312,9 @@ void PhysicsWorld::PlaceBodyColliders(BodyRecord& body)
     for (std::uint32_t index : body.Colliders) {
         ColliderRecord& record = _colliders[index];
         record.Desc.Placement = Compose(body.Position, body.Rotation, record.Local);
-        UpdateWorldShape(record);
+        UpdateWorldShape(index);
     }
+    body.NeedsPlacing = false;
 }
 
 void PhysicsWorld::SetBodyPose(BodyId id, const glm::vec3& position, const glm::quat& rotation)
@@ -341,26 +371,51 @@ glm::quat PhysicsWorld::GetRotation(BodyId id) const
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) { _matrix.SetCollides(a, b, !ignore); }
 
-void PhysicsWorld::SetCellSize(float cellSize)
+void PhysicsWorld::SetCellSize(float cellSize) { _grid.SetCellSize(cellSize); }
+
+void PhysicsWorld::SetBroadphase(Broadphase broadphase)
 {
-    _grid.SetCellSize(cellSize);
-    _gridDirty = true;
+    if (broadphase == _broadphase) {
+        return;
+    }
+    _broadphase = broadphase;
+    // The grid is not kept while the scan is used: place everything again when switching back.
+    if (broadphase == Broadphase::Grid) {
+        _resyncGrid = true;
+    }
 }
 
 void PhysicsWorld::EnsureGrid()
 {
-    if (!_gridDirty || _gridFrozen) {
+    const bool grid = _broadphase == Broadphase::Grid;
+    if (_resyncGrid && grid) {
+        _grid.Clear();
+        for (std::uint32_t i = 0; i < _colliders.size(); ++i) {
+            const ColliderRecord& record = _colliders[i];
+            if (record.Alive && record.Desc.Enabled) {
+                _grid.Place(i, record.World.Bounds);
+            }
+        }
+        _resyncGrid = false;
+    }
+    if (_dirty.empty()) {
         return;
     }
-    for (std::size_t i = 0; i < _colliders.size(); ++i) {
-        const ColliderRecord& record = _colliders[i];
-        _inGrid[i] = record.Alive && record.Desc.Enabled ? 1 : 0;
-        _bounds[i] = record.World.Bounds;
+    for (const std::uint32_t i : _dirty) {
+        ColliderRecord& record = _colliders[i];
+        record.Dirty = false;
+        const bool live = record.Alive && record.Desc.Enabled;
+        _inGrid[i] = live ? 1 : 0;
+        if (!grid) {
+            continue;
+        }
+        if (live) {
+            _grid.Place(i, record.World.Bounds);
+        } else {
+            _grid.Remove(i);
+        }
     }
-    if (_broadphase == Broadphase::Grid) {
-        _grid.Build(_bounds, _inGrid);
-    }
-    _gridDirty = false;
+    _dirty.clear();
 }
 
 template <typename Visit>
@@ -414,7 +469,10 @@ void PhysicsWorld::IntegrateBody(std::uint32_t bodyIndex, float deltaTime)
         smallest = std::min(smallest, size);
     }
     const float length = glm::length(displacement);
-    if (!hasSolid || length == 0.0f) {
+    if (length == 0.0f) {
+        return;
+    }
+    if (!hasSolid) {
         body.Position += displacement;
         PlaceBodyColliders(body);
         return;
@@ -422,10 +480,17 @@ void PhysicsWorld::IntegrateBody(std::uint32_t bodyIndex, float deltaTime)
     // Move in steps no longer than half the body's thinnest part, so that it cannot pass through a wall.
     const float stepLength = std::max(smallest * 0.5f, 1e-3f);
     const int steps = std::clamp(static_cast<int>(std::ceil(length / stepLength)), 1, 32);
+    // The grid is asked once for a box a little larger than the collider, and that answer serves every
+    // later pass whose bounds stay inside the box: nothing else moves while this body does, so the
+    // candidates are the same.
+    const float margin = stepLength;
+    std::uint32_t cachedFor = BodyId{}.Index;
+    Aabb cachedBox;
     for (int s = 0; s < steps; ++s) {
         body.Position += displacement / static_cast<float>(steps - s);
         displacement -= displacement / static_cast<float>(steps - s);
         PlaceBodyColliders(body);
+        bool touched = false;
         for (int iteration = 0; iteration < 3; ++iteration) {
             bool pushed = false;
             for (std::uint32_t own : body.Colliders) {
@@ -433,21 +498,33 @@ void PhysicsWorld::IntegrateBody(std::uint32_t bodyIndex, float deltaTime)
                 if (!mine.Desc.Enabled || mine.Desc.IsTrigger) {
                     continue;
                 }
-                _candidates.clear();
-                Candidates(mine.World.Bounds, [this](std::uint32_t other) { _candidates.push_back(other); });
+                const Aabb& bounds = mine.World.Bounds;
+                if (_broadphase == Broadphase::BruteForce) {
+                    _candidates.clear();
+                    Candidates(bounds, [this](std::uint32_t other) { _candidates.push_back(other); });
+                } else if (cachedFor != own || !Contains(cachedBox, bounds)) {
+                    cachedFor = own;
+                    cachedBox = Aabb{bounds.Min - glm::vec3{margin}, bounds.Max + glm::vec3{margin}};
+                    _candidates.clear();
+                    Candidates(cachedBox, [this](std::uint32_t other) { _candidates.push_back(other); });
+                    // Resolve contacts in collider order, whatever order the cells gave them in (the
+                    // scan gives that order already).
+                    std::sort(_candidates.begin(), _candidates.end());
+                }
                 for (std::uint32_t other : _candidates) {
-                    const ColliderRecord& solid = _colliders[other];
-                    if (solid.Desc.IsTrigger || solid.Body == BodyId{bodyIndex, body.Generation} ||
-                        !_matrix.Collides(mine.Desc.Layer, solid.Desc.Layer)) {
+                    const HotCollider& solid = _hot[other];
+                    if (solid.IsTrigger || solid.Body == bodyIndex || !_matrix.Collides(mine.Desc.Layer, solid.Layer) ||
+                        !bounds.Overlaps(solid.Bounds)) {
                         continue;
                     }
                     glm::vec3 push;
-                    if (!Geometry::Penetration(mine.World, solid.World, push)) {
+                    if (!Geometry::Penetration(mine.World, _colliders[other].World, push)) {
                         continue;
                     }
                     body.Position += push;
                     for (std::uint32_t moved : body.Colliders) {
                         _colliders[moved].World.Translate(push);
+                        _hot[moved].Bounds = _colliders[moved].World.Bounds;
                     }
                     const float pushLength = glm::length(push);
                     if (pushLength > 1e-7f) {
@@ -467,8 +544,12 @@ void PhysicsWorld::IntegrateBody(std::uint32_t bodyIndex, float deltaTime)
             if (!pushed) {
                 break;
             }
+            touched = true;
         }
-        PlaceBodyColliders(body);
+        // Pushes moved the shapes only; place the colliders from the body's final pose.
+        if (touched) {
+            PlaceBodyColliders(body);
+        }
     }
 }
 
@@ -478,42 +559,53 @@ void PhysicsWorld::Step(float deltaTime)
         if (!body.Alive) {
             continue;
         }
+        // A body that did not move keeps its colliders where they are.
+        bool moved = body.NeedsPlacing;
         if (body.HasPendingPosition) {
             body.Position = body.PendingPosition;
             body.HasPendingPosition = false;
+            moved = true;
         }
         if (body.HasPendingRotation) {
             body.Rotation = body.PendingRotation;
             body.HasPendingRotation = false;
+            moved = true;
         }
-        PlaceBodyColliders(body);
+        if (moved) {
+            PlaceBodyColliders(body);
+        }
     }
-    EnsureGrid();
-    _gridFrozen = true;
+    // Each body meets the others where they are now: the grid follows every move as it is queried.
     for (std::uint32_t i = 0; i < _bodies.size(); ++i) {
         if (_bodies[i].Alive && _bodies[i].Type == BodyType::Velocity) {
             IntegrateBody(i, deltaTime);
         }
     }
-    _gridFrozen = false;
 
-    _currentPairs.clear();
-    for (std::uint32_t t = 0; t < _colliders.size(); ++t) {
-        const ColliderRecord& trigger = _colliders[t];
-        if (!trigger.Alive || !trigger.Desc.Enabled || !trigger.Desc.IsTrigger) {
-            continue;
+    if (_triggersChanged) {
+        _triggers.clear();
+        for (std::uint32_t t = 0; t < _colliders.size(); ++t) {
+            const ColliderRecord& record = _colliders[t];
+            if (record.Alive && record.Desc.Enabled && record.Desc.IsTrigger) {
+                _triggers.push_back(t);
+            }
         }
+        _triggersChanged = false;
+    }
+    _currentPairs.clear();
+    for (const std::uint32_t t : _triggers) {
+        const ColliderRecord& trigger = _colliders[t];
         Candidates(trigger.World.Bounds, [this, t, &trigger](std::uint32_t o) {
             if (o == t) {
                 return;
             }
-            const ColliderRecord& other = _colliders[o];
+            const HotCollider& other = _hot[o];
             // Two triggers make one pair, found from the lower index.
-            if (other.Desc.IsTrigger && o < t) {
+            if (other.IsTrigger && o < t) {
                 return;
             }
-            if (!_matrix.Collides(trigger.Desc.Layer, other.Desc.Layer) ||
-                !Geometry::Overlap(trigger.World, other.World)) {
+            if (!_matrix.Collides(trigger.Desc.Layer, other.Layer) || !trigger.World.Bounds.Overlaps(other.Bounds) ||
+                !Geometry::Overlap(trigger.World, _colliders[o].World)) {
                 return;
             }
             _currentPairs.push_back(Pair{Handle(t), Handle(o)});
@@ -522,6 +614,11 @@ void PhysicsWorld::Step(float deltaTime)
     std::sort(_currentPairs.begin(), _currentPairs.end());
 
     _events.clear();
+    // At most every old pair ends and every new one begins: room for that keeps steady steps from
+    // growing the list now and then.
+    if (const std::size_t most = _pairs.size() + _currentPairs.size(); most > _events.capacity()) {
+        _events.reserve(std::max(most, _events.capacity() * 2));
+    }
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < _pairs.size() || j < _currentPairs.size()) {

@@ -123,7 +123,7 @@ public:
 
     // Whether queries see triggers when they leave it to the world.
     bool QueriesHitTriggers = true;
-    void SetBroadphase(Broadphase broadphase) { _broadphase = broadphase; }
+    void SetBroadphase(Broadphase broadphase);
     Broadphase GetBroadphase() const { return _broadphase; }
     void SetCellSize(float cellSize);
 
@@ -159,6 +159,16 @@ private:
         WorldShape World;
         BodyId Body;
         Pose Local;
+        // Queued for the next grid update.
+        bool Dirty = false;
+    };
+    // What the candidate tests read first, packed apart from the records so that rejecting a
+    // candidate touches one small line instead of a whole record.
+    struct HotCollider {
+        Aabb Bounds;
+        std::int32_t Layer = 0;
+        std::uint32_t Body = std::numeric_limits<std::uint32_t>::max();
+        bool IsTrigger = false;
     };
     struct BodyRecord {
         std::uint32_t Generation = 1;
@@ -171,6 +181,8 @@ private:
         glm::quat PendingRotation{1.0f, 0.0f, 0.0f, 0.0f};
         bool HasPendingPosition = false;
         bool HasPendingRotation = false;
+        // An attached collider was placed by hand: the next step puts it back on the body.
+        bool NeedsPlacing = false;
         std::vector<std::uint32_t> Colliders;
     };
     struct Pair {
@@ -180,18 +192,22 @@ private:
     };
 
     std::vector<ColliderRecord> _colliders;
+    std::vector<HotCollider> _hot;
     std::vector<std::uint32_t> _freeColliders;
     std::vector<BodyRecord> _bodies;
     std::vector<std::uint32_t> _freeBodies;
     std::size_t _colliderCount = 0;
     CollisionMatrix _matrix;
     Broadphase _broadphase = Broadphase::Grid;
+    // Colliders that are alive and enabled (what the brute-force scan visits), and the grid over them.
+    // Only colliders that changed since the last query are placed again, so static ones stay put.
     UniformGrid _grid;
-    std::vector<Aabb> _bounds;
     std::vector<std::uint8_t> _inGrid;
-    bool _gridDirty = true;
-    // While bodies integrate, queries use the grid of the step's start instead of rebuilding per move.
-    bool _gridFrozen = false;
+    std::vector<std::uint32_t> _dirty;
+    bool _resyncGrid = false;
+    // Live, enabled trigger colliders in index order; listed again when one of them changes.
+    std::vector<std::uint32_t> _triggers;
+    bool _triggersChanged = true;
     std::vector<Pair> _pairs;
     std::vector<Pair> _currentPairs;
     std::vector<TriggerEvent> _events;
@@ -203,7 +219,8 @@ private:
     BodyRecord* Find(BodyId id);
     const BodyRecord* Find(BodyId id) const;
     ColliderId Handle(std::uint32_t index) const { return ColliderId{index, _colliders[index].Generation}; }
-    void UpdateWorldShape(ColliderRecord& record);
+    void UpdateWorldShape(std::uint32_t index);
+    void MarkDirty(std::uint32_t index);
     void PlaceBodyColliders(BodyRecord& body);
     void EnsureGrid();
     void IntegrateBody(std::uint32_t bodyIndex, float deltaTime);

@@ -2,6 +2,10 @@
 
 #include "engine/physics/Shape.h"
 
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vector_relational.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,20 +13,29 @@
 
 namespace Engine::Physics {
 
-// A hashed uniform grid over item bounds, rebuilt in linear time whenever items move. Items spanning
-// too many cells go to a short list that every query visits. Queries visit each candidate once; the
-// buffers keep their capacity, so steady-state rebuilds and queries do not allocate.
+// A hashed uniform grid over item bounds that is kept up to date item by item: placing an item again
+// costs nothing while it stays in the same cells, and only the cells it left and entered change
+// otherwise. Items spanning too many cells go to a short list that every query visits. Queries visit
+// each candidate once. Cells, entries and the hash table are pooled, so once they have grown to the
+// scene's size, moves and queries do not allocate.
 class UniformGrid {
 public:
     explicit UniformGrid(float cellSize = 4.0f, int maxCellsPerItem = 64);
 
     float CellSize() const { return _cellSize; }
+    // Places every item again for the new size.
     void SetCellSize(float cellSize);
 
-    // `bounds[i]` for every item; items with `include[i] == 0` are left out.
-    void Build(const std::vector<Aabb>& bounds, const std::vector<std::uint8_t>& include);
+    // Puts the item at `box`, or moves it there when it is in the grid already.
+    void Place(std::uint32_t item, const Aabb& box);
+    // Takes the item out; nothing when it is not in the grid.
+    void Remove(std::uint32_t item);
+    void Clear();
+    bool Contains(std::uint32_t item) const { return item < _items.size() && _items[item].Placed; }
+    // Occupied cells now (for tests of the pooling).
+    std::size_t CellCount() const { return _liveCells; }
 
-    // Calls visit(item) for every item whose cells meet `box` (candidates: test them exactly).
+    // Calls visit(item) for every item whose bounds meet `box` (candidates: test them exactly).
     template <typename Visit>
     void Query(const Aabb& box, Visit&& visit);
 
@@ -32,32 +45,127 @@ public:
     void Ray(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, Visit&& visit);
 
 private:
-    struct Entry {
-        std::int32_t X, Y, Z;
-        std::uint32_t Item;
+    using Key = glm::ivec3;
+
+    struct ItemState {
+        Aabb Box;
+        Key Lo{0};
+        Key Hi{0};
+        std::int32_t LargeIndex = -1;  // position in _large, or -1
+        bool Placed = false;
     };
+    // A cell's items sit in one block of _slots with their bounds, so that a query rejects the items it
+    // does not touch without leaving the block; a full block moves to one twice as large. Freed blocks
+    // wait in a list per size for the next cell that needs one.
+    struct Member {
+        Aabb Box;
+        std::uint32_t Item = 0;  // in a free block's first member: the next free block
+    };
+    struct Cell {
+        Key Coord{0};
+        std::uint32_t Block = 0;
+        std::uint32_t Count = 0;   // 0: the cell is free
+        std::uint32_t SizeClass = 0;
+    };
+    static constexpr std::uint32_t SmallestBlock = 4;
+    static constexpr std::uint32_t NoBlock = ~0u;
 
     float _cellSize;
     float _inverseCell;
     int _maxCellsPerItem;
-    std::vector<std::uint32_t> _bucketStart;
-    std::vector<Entry> _entries;
-    std::vector<Entry> _sorted;
-    std::vector<std::uint32_t> _cursor;
+    std::vector<ItemState> _items;
+    std::vector<Member> _slots;
+    std::vector<std::uint32_t> _freeBlocks;  // head of each size class's list, linked through the block's first slot
+    std::vector<Cell> _cells;
+    std::vector<std::int32_t> _freeCells;
+    std::size_t _liveCells = 0;
+    // Cells are found through a dense window over the occupied region while that stays compact (one
+    // read per cell, and a battle's window fits in the first-level cache), else through a hash table.
+    bool _windowed = true;
+    Key _windowLo{0};
+    Key _windowDim{0};
+    std::vector<std::int32_t> _window;
+    // Open addressing with linear probing; the key sits in the slot so that a probe reads one line.
+    struct Slot {
+        Key Coord{0};
+        std::int32_t Cell = -1;  // -1: empty
+    };
+    std::vector<Slot> _table;
+    std::uint32_t _tableMask = 0;
     std::vector<std::uint32_t> _large;
     std::vector<std::uint32_t> _stamp;
     std::uint32_t _queryStamp = 0;
-    std::uint32_t _bucketMask = 0;
-    Aabb _bounds;
-    bool _empty = true;
+    // Cells that may be occupied: grows as cells fill, is recomputed once enough cells have emptied.
+    Key _lo{0};
+    Key _hi{-1};
+    std::size_t _cellsFreedSinceBounds = 0;
 
-    std::int32_t Cell(float v) const { return static_cast<std::int32_t>(std::floor(v * _inverseCell)); }
-    std::uint32_t Bucket(std::int32_t x, std::int32_t y, std::int32_t z) const
+    // Cells are centred on the multiples of the cell size, so that things standing on the ground plane
+    // (or centred on it) fill one layer of cells instead of two.
+    std::int32_t CellCoord(float v) const
     {
-        const std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
-                                static_cast<std::uint32_t>(z) * 83492791u;
-        return h & _bucketMask;
+        // Clamped so that far or non-finite bounds still give a valid cell.
+        constexpr float limit = 1.0e9f;
+        float c = std::floor(v * _inverseCell + 0.5f);
+        if (!(c >= -limit)) {
+            c = -limit;
+        } else if (c > limit) {
+            c = limit;
+        }
+        return static_cast<std::int32_t>(c);
     }
+    Key CellOf(const glm::vec3& p) const { return Key{CellCoord(p.x), CellCoord(p.y), CellCoord(p.z)}; }
+    static std::uint32_t Hash(const Key& k)
+    {
+        std::uint32_t h = static_cast<std::uint32_t>(k.x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(k.y) * 0x85EBCA77u ^
+                          static_cast<std::uint32_t>(k.z) * 0xC2B2AE3Du;
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        h ^= h >> 13;
+        return h;
+    }
+    bool Empty() const { return _hi.x < _lo.x; }
+    std::int32_t* WindowSlot(const Key& key)
+    {
+        const Key d = key - _windowLo;
+        if (static_cast<std::uint32_t>(d.x) >= static_cast<std::uint32_t>(_windowDim.x) ||
+            static_cast<std::uint32_t>(d.y) >= static_cast<std::uint32_t>(_windowDim.y) ||
+            static_cast<std::uint32_t>(d.z) >= static_cast<std::uint32_t>(_windowDim.z)) {
+            return nullptr;
+        }
+        return &_window[(static_cast<std::size_t>(d.x) * static_cast<std::size_t>(_windowDim.y) +
+                         static_cast<std::size_t>(d.y)) *
+                            static_cast<std::size_t>(_windowDim.z) +
+                        static_cast<std::size_t>(d.z)];
+    }
+    std::int32_t FindCell(const Key& key) const
+    {
+        if (_liveCells == 0) {
+            return -1;
+        }
+        if (_windowed) {
+            const std::int32_t* slot = const_cast<UniformGrid*>(this)->WindowSlot(key);
+            return slot != nullptr ? *slot : -1;
+        }
+        for (std::uint32_t slot = Hash(key) & _tableMask;; slot = (slot + 1) & _tableMask) {
+            const Slot& probe = _table[slot];
+            if (probe.Cell < 0 || probe.Coord == key) {
+                return probe.Cell;
+            }
+        }
+    }
+    std::int32_t FindOrAddCell(const Key& key);
+    void FreeCell(std::int32_t cell);
+    void EraseFromTable(const Key& key, std::int32_t cell);
+    void GrowTable();
+    // Widens the window to hold `key`; false when the window would grow too large for the cells it holds.
+    bool GrowWindow(const Key& key);
+    void FillWindow();
+    std::uint32_t TakeBlock(std::uint32_t sizeClass);
+    void GiveBlock(std::uint32_t block, std::uint32_t sizeClass);
+    void Link(std::uint32_t item, ItemState& state);
+    void Unlink(std::uint32_t item, ItemState& state);
+    void RecomputeBounds();
     std::uint32_t NextStamp();
     bool Fresh(std::uint32_t item)
     {
@@ -68,7 +176,17 @@ private:
         return true;
     }
     template <typename Visit>
-    void VisitCell(std::int32_t x, std::int32_t y, std::int32_t z, Visit& visit, float& best);
+    void VisitCell(std::int32_t cell, const Aabb& box, Visit& visit)
+    {
+        const Cell& owner = _cells[static_cast<std::size_t>(cell)];
+        const Member* members = _slots.data() + owner.Block;
+        for (std::uint32_t i = 0; i < owner.Count; ++i) {
+            if (members[i].Box.Overlaps(box) && Fresh(members[i].Item)) {
+                visit(members[i].Item);
+            }
+        }
+    }
+    Member* FindMember(std::int32_t cell, std::uint32_t item);
 };
 
 template <typename Visit>
@@ -76,40 +194,38 @@ void UniformGrid::Query(const Aabb& box, Visit&& visit)
 {
     NextStamp();
     for (std::uint32_t item : _large) {
-        if (Fresh(item)) {
+        if (_items[item].Box.Overlaps(box) && Fresh(item)) {
             visit(item);
         }
     }
-    if (_empty || !box.Overlaps(_bounds)) {
+    if (Empty()) {
         return;
     }
-    const glm::vec3 lo = glm::max(box.Min, _bounds.Min);
-    const glm::vec3 hi = glm::min(box.Max, _bounds.Max);
-    const std::int32_t x0 = Cell(lo.x), x1 = Cell(hi.x), y0 = Cell(lo.y), y1 = Cell(hi.y), z0 = Cell(lo.z),
-                       z1 = Cell(hi.z);
-    for (std::int32_t x = x0; x <= x1; ++x) {
-        for (std::int32_t y = y0; y <= y1; ++y) {
-            for (std::int32_t z = z0; z <= z1; ++z) {
-                const std::uint32_t bucket = Bucket(x, y, z);
-                for (std::uint32_t i = _bucketStart[bucket]; i < _bucketStart[bucket + 1]; ++i) {
-                    const Entry& entry = _entries[i];
-                    if (entry.X == x && entry.Y == y && entry.Z == z && Fresh(entry.Item)) {
-                        visit(entry.Item);
-                    }
-                }
+    const Key lo = glm::max(CellOf(box.Min), _lo);
+    const Key hi = glm::min(CellOf(box.Max), _hi);
+    if (hi.x < lo.x || hi.y < lo.y || hi.z < lo.z) {
+        return;
+    }
+    const std::int64_t span = static_cast<std::int64_t>(hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
+    if (span > static_cast<std::int64_t>(_liveCells)) {
+        // A box wider than the occupied cells: walking the cells themselves is cheaper.
+        for (std::size_t c = 0; c < _cells.size(); ++c) {
+            const Cell& cell = _cells[c];
+            if (cell.Count > 0 && glm::all(glm::greaterThanEqual(cell.Coord, lo)) &&
+                glm::all(glm::lessThanEqual(cell.Coord, hi))) {
+                VisitCell(static_cast<std::int32_t>(c), box, visit);
             }
         }
+        return;
     }
-}
-
-template <typename Visit>
-void UniformGrid::VisitCell(std::int32_t x, std::int32_t y, std::int32_t z, Visit& visit, float& best)
-{
-    const std::uint32_t bucket = Bucket(x, y, z);
-    for (std::uint32_t i = _bucketStart[bucket]; i < _bucketStart[bucket + 1]; ++i) {
-        const Entry& entry = _entries[i];
-        if (entry.X == x && entry.Y == y && entry.Z == z && Fresh(entry.Item)) {
-            best = visit(entry.Item);
+    for (std::int32_t x = lo.x; x <= hi.x; ++x) {
+        for (std::int32_t y = lo.y; y <= hi.y; ++y) {
+            for (std::int32_t z = lo.z; z <= hi.z; ++z) {
+                const std::int32_t cell = FindCell(Key{x, y, z});
+                if (cell >= 0) {
+                    VisitCell(cell, box, visit);
+                }
+            }
         }
     }
 }
@@ -124,21 +240,25 @@ void UniformGrid::Ray(const glm::vec3& origin, const glm::vec3& direction, float
             best = visit(item);
         }
     }
-    if (_empty) {
+    if (Empty()) {
         return;
     }
-    // Clip the ray to the occupied region so that an endless ray walks a finite number of cells.
+    // Clip the ray to the occupied cells (with a margin against rounding at their faces), so that an
+    // endless ray walks a finite number of cells.
+    const float margin = _cellSize * 0.5f;
+    const glm::vec3 regionMin = (glm::vec3(_lo) - 0.5f) * _cellSize - margin;
+    const glm::vec3 regionMax = (glm::vec3(_hi) + 0.5f) * _cellSize + margin;
     float tEnter = 0.0f;
     float tExit = best;
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(direction[i]) < 1e-12f) {
-            if (origin[i] < _bounds.Min[i] || origin[i] > _bounds.Max[i]) {
+            if (origin[i] < regionMin[i] || origin[i] > regionMax[i]) {
                 return;
             }
             continue;
         }
-        float t1 = (_bounds.Min[i] - origin[i]) / direction[i];
-        float t2 = (_bounds.Max[i] - origin[i]) / direction[i];
+        float t1 = (regionMin[i] - origin[i]) / direction[i];
+        float t2 = (regionMax[i] - origin[i]) / direction[i];
         if (t1 > t2) {
             std::swap(t1, t2);
         }
@@ -149,18 +269,18 @@ void UniformGrid::Ray(const glm::vec3& origin, const glm::vec3& direction, float
         return;
     }
     const glm::vec3 start = origin + direction * tEnter;
-    std::int32_t cell[3] = {Cell(start.x), Cell(start.y), Cell(start.z)};
+    std::int32_t cell[3] = {CellCoord(start.x), CellCoord(start.y), CellCoord(start.z)};
     std::int32_t step[3];
     float tMax[3];
     float tDelta[3];
     for (int i = 0; i < 3; ++i) {
         if (direction[i] > 0.0f) {
             step[i] = 1;
-            tMax[i] = tEnter + ((static_cast<float>(cell[i]) + 1.0f) * _cellSize - start[i]) / direction[i];
+            tMax[i] = tEnter + ((static_cast<float>(cell[i]) + 0.5f) * _cellSize - start[i]) / direction[i];
             tDelta[i] = _cellSize / direction[i];
         } else if (direction[i] < 0.0f) {
             step[i] = -1;
-            tMax[i] = tEnter + (static_cast<float>(cell[i]) * _cellSize - start[i]) / direction[i];
+            tMax[i] = tEnter + ((static_cast<float>(cell[i]) - 0.5f) * _cellSize - start[i]) / direction[i];
             tDelta[i] = -_cellSize / direction[i];
         } else {
             step[i] = 0;
@@ -170,7 +290,16 @@ void UniformGrid::Ray(const glm::vec3& origin, const glm::vec3& direction, float
     }
     float cellEnter = tEnter;
     while (cellEnter <= std::min(best, tExit)) {
-        VisitCell(cell[0], cell[1], cell[2], visit, best);
+        const std::int32_t found = FindCell(Key{cell[0], cell[1], cell[2]});
+        if (found >= 0) {
+            const Cell& owner = _cells[static_cast<std::size_t>(found)];
+            for (std::uint32_t i = 0; i < owner.Count; ++i) {
+                const std::uint32_t item = _slots[owner.Block + i].Item;
+                if (Fresh(item)) {
+                    best = visit(item);
+                }
+            }
+        }
         const int axis = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
         cellEnter = tMax[axis];
         cell[axis] += step[axis];

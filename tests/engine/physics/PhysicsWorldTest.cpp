@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Engine::Physics;
@@ -313,5 +314,129 @@ TEST(PhysicsWorldTest, GridAgreesWithBruteForce)
             }
         }
         EXPECT_EQ(gridFound, bruteFound) << "query " << q;
+    }
+}
+
+// The grid keeps static colliders between steps: one added, moved (near, to far cells and back) or
+// removed between steps must reach the very next query and trigger pass.
+TEST(PhysicsWorldTest, StaticColliderChangedBetweenStepsReachesQueriesAndTriggers)
+{
+    PhysicsWorld world;
+    Recorder recorder;
+    recorder.Attach(world);
+    // Fillers, so that the grid has cells and neighbours around the zone.
+    for (int i = 0; i < 50; ++i) {
+        world.AddCollider(Sphere({static_cast<float>(i % 10) * 6.0f - 30.0f, 0, static_cast<float>(i / 10) * 6.0f + 10.0f}, 0.5f));
+    }
+    const ColliderId zone = world.AddCollider(Sphere({0, 0, 0}, 1.0f, true));
+    world.Step(0.02f);
+    ASSERT_TRUE(recorder.Events.empty());
+
+    std::vector<ColliderId> found;
+    ColliderId rock;
+    const auto stepExpecting = [&](int entered, int exited) {
+        recorder.Events.clear();
+        world.Step(0.02f);
+        EXPECT_EQ(recorder.Count(true), entered);
+        EXPECT_EQ(recorder.Count(false), exited);
+        for (const TriggerEvent& e : recorder.Events) {
+            EXPECT_EQ(e.Trigger, zone);
+            EXPECT_EQ(e.Other, rock);
+        }
+    };
+    const auto foundAt = [&](const glm::vec3& center) {
+        world.OverlapSphere(center, 0.5f, found);
+        return std::find(found.begin(), found.end(), rock) != found.end();
+    };
+
+    rock = world.AddCollider(Box({0.5f, 0, 0}, {1, 1, 1}));
+    EXPECT_TRUE(foundAt({0.5f, 0, 0}));
+    stepExpecting(1, 0);
+
+    struct Move {
+        glm::vec3 To;
+        bool Touches;
+    };
+    const Move moves[] = {
+        {{0.9f, 0, 0}, true},         // within the same cells
+        {{-0.9f, 0, 0}, true},        // still the same cells, clear of where it was
+        {{7.0f, 0, 3.0f}, false},     // to other cells nearby
+        {{-0.5f, 0, 0}, true},        // back
+        {{9000.0f, 0, -9000.0f}, false},  // far from everything else
+        {{0, 0.5f, 0}, true},         // and back again
+    };
+    bool touching = true;
+    for (const Move& move : moves) {
+        world.SetPose(rock, At(move.To));
+        EXPECT_TRUE(foundAt(move.To)) << move.To.x;
+        EXPECT_EQ(foundAt({0, 0, 0}), move.Touches) << move.To.x;
+        RaycastHit hit;
+        ASSERT_TRUE(world.Raycast(move.To + glm::vec3{0, 10, 0}, {0, -1, 0}, hit, PhysicsWorld::Infinity,
+                                 PhysicsWorld::DefaultRaycastLayers, QueryTriggers::Ignore))
+            << move.To.x;
+        EXPECT_EQ(hit.Collider, rock);
+        stepExpecting(move.Touches && !touching ? 1 : 0, !move.Touches && touching ? 1 : 0);
+        touching = move.Touches;
+    }
+
+    world.RemoveCollider(rock);
+    EXPECT_FALSE(foundAt({0, 0.5f, 0}));
+    stepExpecting(0, 1);
+    EXPECT_FALSE(world.AreTouching(zone, rock));
+}
+
+// Random adds, moves, removals and switches, each followed by queries: the grid, kept up to date item
+// by item, must keep answering as the scan does.
+TEST(PhysicsWorldTest, GridFollowsChangesAsBruteForceDoes)
+{
+    Engine::Core::Random random(11);
+    PhysicsWorld world;
+    std::vector<ColliderId> live;
+    const auto randomPlace = [&] {
+        // Mostly a battlefield, now and then far away so that the grid's region grows and shrinks.
+        const float spread = random.Below(20) == 0 ? 5000.0f : 30.0f;
+        return glm::vec3{random.Range(-spread, spread), random.Range(-1.0f, 2.0f), random.Range(-spread, spread)};
+    };
+    for (int i = 0; i < 200; ++i) {
+        live.push_back(world.AddCollider(Sphere(randomPlace(), random.Range(0.2f, 2.0f), random.Below(4) == 0)));
+    }
+    std::vector<ColliderId> gridFound;
+    std::vector<ColliderId> bruteFound;
+    std::vector<RaycastHit> gridHits;
+    std::vector<RaycastHit> bruteHits;
+    for (int round = 0; round < 60; ++round) {
+        for (int change = 0; change < 20; ++change) {
+            const std::size_t pick = static_cast<std::size_t>(random.Below(static_cast<int>(live.size())));
+            switch (random.Below(5)) {
+            case 0:
+                world.RemoveCollider(live[pick]);
+                live[pick] = world.AddCollider(Box(randomPlace(), {1, 1, 1}, random.Below(3) == 0));
+                break;
+            case 1: world.SetEnabled(live[pick], !world.IsEnabled(live[pick])); break;
+            case 2: world.SetShape(live[pick], Shape::Sphere(random.Range(0.2f, 9.0f))); break;
+            default: world.SetPose(live[pick], At(randomPlace())); break;
+            }
+        }
+        if (round % 10 == 9) {
+            world.SetCellSize(round % 20 == 9 ? 2.5f : 4.0f);
+        }
+        for (int q = 0; q < 10; ++q) {
+            const glm::vec3 center = randomPlace();
+            const float radius = random.Range(0.5f, 8.0f);
+            const glm::vec3 origin = randomPlace();
+            const glm::vec3 direction{random.Range(-1.0f, 1.0f), random.Range(-0.2f, 0.2f), random.Range(-1.0f, 1.0f)};
+            world.SetBroadphase(Broadphase::Grid);
+            world.OverlapSphere(center, radius, gridFound);
+            world.RaycastAll(origin, direction, gridHits, 200.0f);
+            world.SetBroadphase(Broadphase::BruteForce);
+            world.OverlapSphere(center, radius, bruteFound);
+            world.RaycastAll(origin, direction, bruteHits, 200.0f);
+            ASSERT_EQ(gridFound, bruteFound) << "round " << round << " query " << q;
+            ASSERT_EQ(gridHits.size(), bruteHits.size()) << "round " << round << " query " << q;
+            for (std::size_t i = 0; i < gridHits.size(); ++i) {
+                EXPECT_EQ(gridHits[i].Collider, bruteHits[i].Collider);
+            }
+        }
+        world.SetBroadphase(round % 2 == 0 ? Broadphase::Grid : Broadphase::BruteForce);
     }
 }
