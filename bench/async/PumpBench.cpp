@@ -1,5 +1,6 @@
-// The main-thread pump in its steady state: coroutines that yield or wait every frame. Prints the frame
-// time and the heap allocations per frame, which must stay at zero once the queues have grown.
+// The main-thread pump in its steady state: coroutines that yield or wait every frame, and one that awaits
+// 1,000 tasks that complete at once every frame. Prints the frame time and the heap allocations per frame,
+// which must stay at zero once the queues and the frame pool have grown; exits non-zero otherwise.
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/async/Awaitables.h"
@@ -8,7 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <memory>
 #include <new>
 #include <vector>
@@ -77,6 +81,40 @@ void RunSteadyState(benchmark::State& state, int kind)
     app.Run(20);
 }
 
+Task<int> Completed(int value) { co_return value; }
+
+// Every frame: 1,000 awaits of tasks that complete at once (half coroutines, half ready results).
+Task<> AwaitCompleted(const bool* stop, long long* sum)
+{
+    while (!*stop) {
+        for (int i = 0; i < 1000; ++i) {
+            *sum += i % 2 == 0 ? co_await Completed(i) : co_await Task<int>::FromResult(i);
+        }
+        co_await NextFrame();
+    }
+}
+
+void BM_AwaitCompletedTasks(benchmark::State& state)
+{
+    Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
+    bool stop = false;
+    long long sum = 0;
+    Task<> task = AwaitCompleted(&stop, &sum);
+    app.Run(10);
+    const std::size_t before = allocations.load();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        app.Step();
+        ++frames;
+    }
+    const std::size_t after = allocations.load();
+    benchmark::DoNotOptimize(sum);
+    state.counters["allocs_per_frame"] = static_cast<double>(after - before) / static_cast<double>(frames);
+    state.counters["awaits_per_frame"] = 1000;
+    stop = true;
+    app.Run(2);
+}
+
 void BM_PumpYields(benchmark::State& state) { RunSteadyState(state, 0); }
 void BM_PumpWallDelays(benchmark::State& state) { RunSteadyState(state, 1); }
 void BM_PumpGameDelays(benchmark::State& state) { RunSteadyState(state, 2); }
@@ -84,7 +122,42 @@ void BM_PumpGameDelays(benchmark::State& state) { RunSteadyState(state, 2); }
 BENCHMARK(BM_PumpYields)->Arg(0)->Arg(10)->Arg(1000);
 BENCHMARK(BM_PumpWallDelays)->Arg(10)->Arg(1000);
 BENCHMARK(BM_PumpGameDelays)->Arg(10)->Arg(1000);
+BENCHMARK(BM_AwaitCompletedTasks)->Unit(benchmark::kMicrosecond);
+
+// Keeps the allocation counters so the budget can be checked after the run.
+class BudgetReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const auto found = run.counters.find("allocs_per_frame");
+            if (found != run.counters.end()) {
+                Allocations[run.benchmark_name()] = found->second.value;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> Allocations;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    // Budget: a steady frame allocates nothing, whatever its coroutines do.
+    bool withinBudget = true;
+    std::printf("\nHeap allocations per steady frame (budget 0):\n");
+    for (const auto& [name, allocations] : reporter.Allocations) {
+        const bool ok = allocations == 0.0;
+        withinBudget = withinBudget && ok;
+        std::printf("  %-32s %.2f  %s\n", name.c_str(), allocations, ok ? "ok" : "OVER");
+    }
+    return withinBudget ? 0 : 2;
+}

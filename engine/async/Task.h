@@ -27,6 +27,7 @@
 // Captures by reference ([&]) and temporaries made by a constructor or function call are not affected.
 
 #include "engine/async/Exceptions.h"
+#include "engine/async/FramePool.h"
 
 #include <coroutine>
 #include <exception>
@@ -106,6 +107,13 @@ private:
 template <>
 class TaskState<void> final : public TaskStateBase {};
 
+// A task's shared state, in one pooled block with its reference counts.
+template <typename T>
+std::shared_ptr<TaskState<T>> MakeState()
+{
+    return std::allocate_shared<TaskState<T>>(FrameAllocator<TaskState<T>>{});
+}
+
 template <typename T>
 class TaskPromise;
 
@@ -140,6 +148,11 @@ public:
             _state->Abandon();
         }
     }
+
+    // Frames come from the runtime's pooled blocks: a task made where one of its kind ended before costs
+    // no heap allocation.
+    static void* operator new(std::size_t size) { return AllocateFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FreeFrame(frame, size); }
 
     Task<T> get_return_object();
     std::suspend_never initial_suspend() const noexcept { return {}; }
@@ -238,7 +251,7 @@ public:
         requires(!std::is_void_v<U>)
     static Task FromResult(U value)
     {
-        auto state = std::make_shared<Detail::TaskState<T>>();
+        auto state = Detail::MakeState<T>();
         state->SetValue(std::move(value));
         state->Succeed();
         return Task(std::move(state));
@@ -246,19 +259,19 @@ public:
     static Task CompletedTask()
         requires std::is_void_v<T>
     {
-        auto state = std::make_shared<Detail::TaskState<T>>();
+        auto state = Detail::MakeState<T>();
         state->Succeed();
         return Task(std::move(state));
     }
     static Task FromException(std::exception_ptr error)
     {
-        auto state = std::make_shared<Detail::TaskState<T>>();
+        auto state = Detail::MakeState<T>();
         state->Finish(TaskStatus::Faulted, std::move(error));
         return Task(std::move(state));
     }
     static Task FromCanceled(CancellationToken token = {})
     {
-        auto state = std::make_shared<Detail::TaskState<T>>();
+        auto state = Detail::MakeState<T>();
         state->Finish(TaskStatus::Canceled,
                       std::make_exception_ptr(TaskCanceledException("A task was canceled.", std::move(token))));
         return Task(std::move(state));
@@ -282,7 +295,7 @@ private:
 template <typename T>
 Task<T> Detail::TaskPromiseBase<T>::get_return_object()
 {
-    _state = std::make_shared<TaskState<T>>();
+    _state = MakeState<T>();
     return Task<T>(_state);
 }
 

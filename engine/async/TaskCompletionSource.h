@@ -12,7 +12,7 @@ namespace Engine::Async {
 template <typename T = void>
 class TaskCompletionSource {
 public:
-    TaskCompletionSource() : _state(std::make_shared<Detail::TaskState<T>>()) {}
+    TaskCompletionSource() : _state(Detail::MakeState<T>()) {}
 
     Engine::Async::Task<T> Task() const { return Engine::Async::Task<T>(_state); }
 

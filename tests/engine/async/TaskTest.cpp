@@ -209,4 +209,59 @@ TEST(TaskTeardownTest, SuspendedCoroutinesAreDestroyedWithTheApplication)
     EXPECT_EQ(destroyed, 2);
 }
 
+// Frames and states come from pooled blocks: a task made in the block of one that ended must start from
+// nothing of the old one (its error, its result, its awaiters).
+Task<int> Probe(bool fail, const void** frame, int value)
+{
+    int marker = value;  // lives in the frame across the suspension
+    *frame = &marker;
+    co_await NextFrame();
+    if (fail) {
+        throw std::runtime_error("first life");
+    }
+    co_return marker;
+}
+
+Task<> AwaitProbe(Task<int> probe, int* resumed)
+{
+    try {
+        co_await probe;
+    } catch (const std::runtime_error&) {
+    }
+    ++*resumed;
+}
+
+TEST_F(TaskTest, AFrameReusedAfterCompletionHoldsNothingOfItsLastTask)
+{
+    const void* firstFrame = nullptr;
+    const void* secondFrame = nullptr;
+    Task<int> first = Probe(true, &firstFrame, 1);
+    app.Step();
+    ASSERT_TRUE(first.IsFaulted());
+
+    Task<int> second = Probe(false, &secondFrame, 2);
+    EXPECT_EQ(secondFrame, firstFrame) << "the ended task's frame is the one reused";
+    EXPECT_EQ(second.Status(), TaskStatus::Running);
+    EXPECT_FALSE(second.Exception());
+    app.Step();
+    EXPECT_TRUE(second.IsCompletedSuccessfully());
+    EXPECT_EQ(second.Result(), 2);
+    EXPECT_THROW(first.Result(), std::runtime_error);
+
+    // An awaiter of an ended task is not resumed again by the task made in its place; a state block
+    // freed by the last handle and taken again starts unfinished too.
+    int resumed = 0;
+    Task<int> third = Probe(true, &firstFrame, 3);
+    const Task<> waiter = AwaitProbe(third, &resumed);
+    app.Step();
+    EXPECT_EQ(resumed, 1);
+    third = Task<int>();
+    Task<int> fourth = Probe(false, &secondFrame, 4);
+    EXPECT_FALSE(fourth.IsCompleted());
+    app.Step();
+    EXPECT_EQ(fourth.Result(), 4);
+    EXPECT_EQ(resumed, 1);
+    EXPECT_TRUE(waiter.IsCompletedSuccessfully());
+}
+
 } // namespace
