@@ -2,12 +2,71 @@
 
 #include "ui/GameScreen.h"
 
+#include <glm/vec2.hpp>
+
+#include <memory>
+
+namespace Engine::Ecs {
+class Filter;
+}
+namespace Engine::Scene {
+class GameObject;
+class RectTransform;
+}
+namespace Engine::UI {
+class Button;
+}
+namespace Orv::Core {
+struct SharedData;
+}
+
 namespace Orv::Ui {
 
-// The battle HUD's root screen; the battle fills it with its widgets.
+// The battle's HUD, open for the whole level. Its init makes the entity through which the world finds the
+// HUD's containers (health bars, widgets, combat debug views); it turns the joystick into the hero's input
+// and its start-wave button into a wave start, and shows that button again once a wave is over.
+// Its building-mode parts come with the buildings, its widget panels with their own views.
 class BattleScreen : public GameScreen {
 public:
     static constexpr const char* ClassName = "BattleScreen";
+
+    void Init(Engine::Ecs::World* world, Engine::Ecs::PackedEntity entity, std::shared_ptr<IScreenData> data) override;
+    void Run() override;
+
+    // The joystick's input: every input entity takes it (zero while a hero's control is blocked).
+    void OnInputUpdate(glm::vec2 input);
+    void ReturnJoystickToDefault();
+    // The start-wave button: asks for the next wave unless the debug switch blocks wave starts.
+    void StartWave();
+
+    bool StartWaveButtonShown() const;
+    Orv::Core::SharedData* Shared() const { return _sharedData; }
+
+    void Fields(Engine::Serialize::FieldVisitor& visitor) override;
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+
+private:
+    void SetStartWaveButtonActive(bool active);
+    void EnableStartWaveButton();
+
+    Engine::UI::Button* _startWaveButton = nullptr;
+    Engine::Scene::GameObject* _waveBtnVfx = nullptr;
+    Engine::Scene::RectTransform* _healthBarContainer = nullptr;
+    Engine::Scene::RectTransform* _widgetContainer = nullptr;
+    Engine::Scene::RectTransform* _combatDebugContainer = nullptr;
+    float _startWaveEnableDelay = 0.7f;
+
+    Orv::Core::SharedData* _sharedData = nullptr;
+    bool _lockedWaveBtn = false;
+    Engine::Ecs::Filter* _inputFilter = nullptr;
+    Engine::Ecs::Filter* _blockedInputFilter = nullptr;
+    Engine::Ecs::Filter* _waveStartFilter = nullptr;
+    Engine::Ecs::Filter* _waveCompleteFilter = nullptr;
+    // The pending start-wave delays find the screen gone once it is destroyed (closing does not end them).
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 } // namespace Orv::Ui

@@ -1,0 +1,26 @@
+#include "battle/BattleTypes.h"
+
+#include "battle/BattleWorldStarter.h"
+#include "battle/LateFrameCaller.h"
+#include "battle/MainVirtualCamera.h"
+#include "battle/SceneData.h"
+#include "engine/serialize/TypeRegistry.h"
+#include "tutorial/TutorialLogicCore.h"
+#include "tutorial/TutorialSceneLinksHandler.h"
+#include "tutorial/TutorialStep.h"
+
+namespace Orv::Battle {
+
+void RegisterBattleTypes()
+{
+    using Engine::Serialize::TypeRegistry;
+    TypeRegistry::RegisterComponent<BattleWorldStarter>("BattleWorldStarter");
+    TypeRegistry::RegisterComponent<LateFrameCaller>("LateFrameCaller");
+    TypeRegistry::RegisterComponent<SceneData>("SceneData");
+    TypeRegistry::RegisterComponent<MainVirtualCamera>("MainVirtualCamera");
+    TypeRegistry::RegisterComponent<Orv::Tutorial::TutorialLogicCore>("TutorialLogicCore");
+    TypeRegistry::RegisterComponent<Orv::Tutorial::TutorialSceneLinksHandler>("TutorialSceneLinksHandler");
+    TypeRegistry::RegisterComponent<Orv::Tutorial::TutorialStep>("TutorialStep");
+}
+
+} // namespace Orv::Battle

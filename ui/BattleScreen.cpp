@@ -1,0 +1,150 @@
+#include "ui/BattleScreen.h"
+
+#include "battle/WaveStartEvent.h"
+#include "core/services/Cheats.h"
+#include "core/services/SharedData.h"
+#include "core/world/WaveCompleteEvent.h"
+#include "ecs/EcsExtensions.h"
+#include "engine/async/Awaitables.h"
+#include "engine/async/FireAndForget.h"
+#include "engine/ecs/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/serialize/FieldVisitor.h"
+#include "engine/ui/Button.h"
+#include "hero/BlockControlComponent.h"
+#include "hero/InputComponent.h"
+#include "hero/PlayerComponent.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/CombatDebugContainerComponent.h"
+#include "ui/HealthBarContainerComponent.h"
+#include "ui/WidgetContainerComponent.h"
+
+namespace Orv::Ui {
+
+using namespace Engine::Ecs;
+
+namespace {
+
+Engine::Async::Task<> ShowAfter(double seconds, std::weak_ptr<bool> alive, std::function<void()> show)
+{
+    co_await Engine::Async::Delay(seconds);
+    if (!alive.expired()) {
+        show();
+    }
+}
+
+} // namespace
+
+void BattleScreen::Fields(Engine::Serialize::FieldVisitor& visitor)
+{
+    GameScreen::Fields(visitor);
+    visitor("StartWaveButton", _startWaveButton);
+    visitor("WaveBtnVfx", _waveBtnVfx);
+    visitor("HealthBarContainer", _healthBarContainer);
+    visitor("WidgetContainer", _widgetContainer);
+    visitor("CombatDebugContainer", _combatDebugContainer);
+    visitor("StartWaveEnableDelay", _startWaveEnableDelay);
+}
+
+void BattleScreen::Awake()
+{
+    if (_startWaveButton != nullptr) {
+        _startWaveButton->OnClick.AddListener([this] { StartWave(); });
+    }
+}
+
+void BattleScreen::Init(World* screenWorld, PackedEntity screenEntity, std::shared_ptr<IScreenData> screenData)
+{
+    GameScreen::Init(screenWorld, screenEntity, screenData);
+    if (auto* battle = dynamic_cast<BattleScreenData*>(screenData.get())) {
+        _sharedData = battle->SharedData;
+    }
+    _inputFilter = &world->GetFilter<Include<Orv::Hero::InputComponent>>();
+    _blockedInputFilter = &world->GetFilter<Include<Orv::Hero::BlockControlComponent, Orv::Hero::PlayerComponent>>();
+    _waveStartFilter = &world->GetFilter<Include<Orv::Battle::WaveStartEvent>>();
+    _waveCompleteFilter = &world->GetFilter<Include<Orv::Core::WaveCompleteEvent>>();
+
+    const std::int32_t hud = world->NewEntity();
+    world->GetStore<HealthBarContainerComponent>().Add(hud).HealthBarContainer.Reset(_healthBarContainer);
+    world->GetStore<WidgetContainerComponent>().Add(hud).Container.Reset(_widgetContainer);
+    world->GetStore<CombatDebugContainerComponent>().Add(hud).CombatDebugContainer.Reset(_combatDebugContainer);
+
+    _lockedWaveBtn = false;
+    SetStartWaveButtonActive(false);
+    EnableStartWaveButton();
+}
+
+void BattleScreen::Run()
+{
+    if (world == nullptr || world->IsDestroyed()) {
+        return;
+    }
+    if (!_waveCompleteFilter->IsEmpty()) {
+        _lockedWaveBtn = false;
+        EnableStartWaveButton();
+    }
+    if (!_waveStartFilter->IsEmpty()) {
+        SetStartWaveButtonActive(false);
+    }
+}
+
+void BattleScreen::OnDisable()
+{
+    SetStartWaveButtonActive(false);
+}
+
+void BattleScreen::OnInputUpdate(glm::vec2 input)
+{
+    if (world == nullptr || world->IsDestroyed()) {
+        return;
+    }
+    if (!_blockedInputFilter->IsEmpty()) {
+        input = glm::vec2(0.0f);
+    }
+    auto& inputs = world->GetStore<Orv::Hero::InputComponent>();
+    for (const std::int32_t entity : *_inputFilter) {
+        inputs.Get(entity).Input = input;
+    }
+}
+
+void BattleScreen::ReturnJoystickToDefault() {}
+
+void BattleScreen::StartWave()
+{
+    if (Orv::Core::Cheats::BlockWaveStart || world == nullptr || world->IsDestroyed()) {
+        return;
+    }
+    _lockedWaveBtn = true;
+    Orv::Ecs::EcsExtensions::SendEvent(world, Orv::Battle::WaveStartEvent{-1});
+}
+
+bool BattleScreen::StartWaveButtonShown() const
+{
+    return _startWaveButton != nullptr && _startWaveButton->GetGameObject().ActiveSelf();
+}
+
+void BattleScreen::SetStartWaveButtonActive(bool active)
+{
+    if (_startWaveButton != nullptr) {
+        _startWaveButton->GetGameObject().SetActive(active);
+    }
+    if (_waveBtnVfx != nullptr) {
+        _waveBtnVfx->SetActive(active);
+    }
+}
+
+void BattleScreen::EnableStartWaveButton()
+{
+    const auto* tutorials = _sharedData != nullptr ? _sharedData->TutorialManager : nullptr;
+    if ((tutorials != nullptr && tutorials->IsTutorialStarted() && tutorials->BlockGameMainLoop()) || _lockedWaveBtn) {
+        return;
+    }
+    Engine::Async::FireAndForget(ShowAfter(_startWaveEnableDelay, _alive, [this] {
+        if (!_lockedWaveBtn) {
+            SetStartWaveButtonActive(true);
+        }
+    }));
+}
+
+} // namespace Orv::Ui
