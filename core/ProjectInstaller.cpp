@@ -155,6 +155,8 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     Engine::UI::Localization::SetCurrent(_localization.get());
     Services::Bind(platform);
     Services::Bind(*_localization);
+    // The battle's advertising system keeps its stored ads-off setting here.
+    Services::Bind(prefs);
 
     // 1. The asset manager.
     _resourceManager = std::make_unique<AssetResourceManager>(_assetPlatform);

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "battle/BattleTypes.h"
 #include "core/CoreTypes.h"
 #include "ui/ScreenTypes.h"
 
@@ -9,6 +10,7 @@ void RegisterGameTypes()
 {
     Orv::Core::RegisterCoreTypes();
     Orv::Ui::RegisterScreenTypes();
+    Orv::Battle::RegisterBattleTypes();
 }
 
 } // namespace Orv::Game
