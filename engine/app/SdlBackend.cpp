@@ -314,6 +314,11 @@ double SdlBackend::NextFrameDelta()
 void SdlBackend::Present()
 {
     SDL_GL_SwapWindow(_window);
+    if (_options.FixedFrameDelta > 0.0) {
+        // Nothing paces an unpaced run: without waiting here the driver queues frame after frame (and
+        // the memory each one holds) faster than it draws them.
+        glFinish();
+    }
 }
 
 } // namespace Engine::App

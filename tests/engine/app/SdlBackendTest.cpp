@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -107,6 +108,28 @@ TEST(SdlBackendTest, MouseIsReportedInDrawablePixels)
     EXPECT_EQ(Engine::Input::Input::PointerPosition(),
               glm::vec2(40.0f * backend->PixelScale(), height - 50.0f * backend->PixelScale()));
     Engine::Input::Input::Reset();
+}
+
+TEST(SdlBackendTest, UnpacedFramesWaitForTheDriverBeforeTheNextOneStarts)
+{
+    // An unpaced run (a screenshot) must not queue frames faster than the driver draws them: every
+    // frame's commands are done when Present returns, so memory stays flat whatever the frame count.
+    std::unique_ptr<XvfbDisplay> xvfb;
+    SdlBackend::Options options;
+    options.Width = 1280;
+    options.Height = 720;
+    options.FixedFrameDelta = 1.0 / 60.0;
+    auto backend = CreateOffscreenBackend(options, xvfb);
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int i = 0; i < 200; ++i) {
+            glClearColor(static_cast<float>(i % 2), 0.5f, 0.25f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        backend->Present();
+        EXPECT_EQ(glClientWaitSync(fence, 0, 0), static_cast<GLenum>(GL_ALREADY_SIGNALED)) << "frame " << frame;
+        glDeleteSync(fence);
+    }
 }
 
 } // namespace
