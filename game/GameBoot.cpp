@@ -1,5 +1,6 @@
 #include "game/GameBoot.h"
 
+#include "common/ApplicationInfo.h"
 #include "core/GameManager.h"
 #include "engine/app/Application.h"
 #include "engine/assets/AssetPaths.h"
@@ -31,6 +32,7 @@ GameBoot::GameBoot(Engine::App::Application& app, Engine::Platform::IPlatformSer
                    Engine::Audio::AudioEngine& audio, std::filesystem::path assetsRoot, int sceneIndex)
 {
     Engine::Assets::AssetPaths::SetRoot(assetsRoot);
+    Quorin::Common::ApplicationInfo::Current().DataPath = assetsRoot;
     Engine::Assets::BuildList::Reload();
     const auto& scenes = Engine::Assets::BuildList::Scenes();
     if (sceneIndex < 0 || static_cast<std::size_t>(sceneIndex) >= scenes.size()) {

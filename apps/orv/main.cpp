@@ -1,8 +1,10 @@
+#include "apps/orv/RunOptions.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/app/SdlBackend.h"
 #include "engine/app/SdlOffscreen.h"
+#include "engine/app/ShutdownSignals.h"
 #include "engine/audio/AudioAssetLoaders.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSourceComponent.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputPointerSource.h"
+#include "engine/platform/AssetFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/DesktopIdentityBridge.h"
@@ -30,12 +33,11 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameBoot.h"
 
-#include <CLI/CLI.hpp>
-
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,14 +54,6 @@ void UseDataFolder(Engine::App::Application& app, const std::filesystem::path& d
         std::make_unique<Engine::Prefs::FilePreferencesBackend>(dataFolder)));
 }
 
-struct WindowRun {
-    std::string Screenshot;
-    int Scene = 0;
-    std::int64_t Frames = 0;
-    int Width = 1280;
-    int Height = 720;
-};
-
 std::unique_ptr<Engine::Audio::IAudioDevice> OpenAudio(bool quiet)
 {
     if (!quiet) {
@@ -72,7 +66,13 @@ std::unique_ptr<Engine::Audio::IAudioDevice> OpenAudio(bool quiet)
     return std::make_unique<Engine::Audio::NullAudioDevice>();
 }
 
-int RunWindow(const WindowRun& run, const std::filesystem::path& dataDir)
+Engine::Audio::AudioMixer LoadMixer(const std::filesystem::path& assets)
+{
+    return Engine::Audio::AudioMixer::FromFile((assets / "Audio" / "Mixer.json").string());
+}
+
+int RunWindow(const Orv::App::RunOptions& run, const std::filesystem::path& dataFolder,
+              const std::filesystem::path& assetsDir)
 {
     using namespace Engine;
     const bool capture = !run.Screenshot.empty();
@@ -90,7 +90,7 @@ int RunWindow(const WindowRun& run, const std::filesystem::path& dataDir)
     }
     App::SdlBackend& window = *backend;
     App::Application app(std::move(backend));
-    UseDataFolder(app, dataDir);
+    UseDataFolder(app, dataFolder);
     Platform::DesktopPlatformServices platform({.Quit = [&app] { app.Quit(); },
                                                 .TargetFrameRateChanged = [&window](int fps) { window.SetTargetFrameRate(fps); },
                                                 .OpenInBrowser = {}});
@@ -108,13 +108,11 @@ int RunWindow(const WindowRun& run, const std::filesystem::path& dataDir)
     ui.SetScreenSize(glm::vec2(window.DrawableSize()));
     ui.Attach(app.Loop());
     Render::GlRenderer renderer(&text);
-    Render::RenderAssets assets(ORV_DEFAULT_ASSETS_DIR);
+    Render::RenderAssets assets(assetsDir.string());
     Render::SceneRenderer sceneRenderer(assets);
     Render::RenderFrame frame;
 
-    Audio::AudioEngine audio(OpenAudio(capture),
-                             Audio::AudioMixer::FromFile(std::string(ORV_DEFAULT_ASSETS_DIR) + "/Audio/Mixer.json"),
-                             ORV_DEFAULT_ASSETS_DIR);
+    Audio::AudioEngine audio(OpenAudio(capture), LoadMixer(assetsDir), assetsDir.string());
     app.AddQuitListener([] { Core::Log::Info("orv: window closed, shutting down"); });
 
     const std::int64_t frames = capture && run.Frames == 0 ? 1 : run.Frames;
@@ -163,53 +161,50 @@ int RunWindow(const WindowRun& run, const std::filesystem::path& dataDir)
             }
         }
     });
-    Orv::Game::GameBoot game(app, platform, audio, ORV_DEFAULT_ASSETS_DIR, run.Scene);
+    Orv::Game::GameBoot game(app, platform, audio, assetsDir, run.Scene);
     const int status = app.Run(frames);
     UI::TextMetrics::SetMeasurer(nullptr);
     return result != 0 ? result : status;
+}
+
+int RunHeadless(const Orv::App::RunOptions& run, const std::filesystem::path& dataFolder,
+                const std::filesystem::path& assetsDir)
+{
+    using namespace Engine;
+    // Ctrl+C and SIGTERM end a headless run the way closing the window ends a windowed one.
+    App::ShutdownSignals::Install();
+    App::Application app(std::make_unique<App::HeadlessBackend>());
+    UseDataFolder(app, dataFolder);
+    Platform::DesktopPlatformServices platform({.Quit = [&app] { app.Quit(); },
+                                                .TargetFrameRateChanged = {},
+                                                .OpenInBrowser = {}});
+    app.AddQuitListener([] { Core::Log::Info("orv: asked to stop, shutting down"); });
+    UI::UiSystem ui;
+    ui.Attach(app.Loop());
+    Audio::AudioEngine audio(std::make_unique<Audio::NullAudioDevice>(), LoadMixer(assetsDir), assetsDir.string());
+    Orv::Game::GameBoot game(app, platform, audio, assetsDir, run.Scene);
+    return app.Run(run.Frames);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    CLI::App cli{"orv: a 3D action and tower-defence game"};
-    bool headless = false;
-    std::string dataDir;
-    WindowRun run;
-    cli.add_flag("--headless", headless, "Run the frame loop without a window, renderer or audio device");
-    cli.add_option("--frames", run.Frames, "Stop after this many frames (0: run until quit)")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--data", dataDir, "Folder for preferences and local data (default: $XDG_DATA_HOME/orv)");
-    cli.add_option("--screenshot", run.Screenshot,
-                   "Render --frames frames (default 1) offscreen and write the last one to this PNG file");
-    cli.add_option("--scene", run.Scene, "Boot this scene of the build list (0: the bootstrap scene, with consent)")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--width", run.Width, "Window width in pixels")->check(CLI::Range(64, 8192));
-    cli.add_option("--height", run.Height, "Window height in pixels")->check(CLI::Range(64, 8192));
-    CLI11_PARSE(cli, argc, argv);
-
+    Orv::App::RunOptions run;
+    if (const auto exit = Orv::App::RunOptions::Parse(argc, argv, run, std::cout, std::cerr)) {
+        return *exit;
+    }
+    if (run.Verbose) {
+        Engine::Core::Log::SetMinimumLevel(Engine::Core::LogLevel::Debug);
+    }
     try {
         // Taken before anything opens: a second copy on the folder stops here, naming it.
         const auto dataFolder = Engine::Platform::DataFolder::Resolve(
-            dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
+            run.DataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(run.DataDir));
         const Engine::Platform::DataFolderLock dataFolderLock(dataFolder);
-        if (headless) {
-            Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
-            UseDataFolder(app, dataFolder);
-            Engine::Platform::DesktopPlatformServices platform({.Quit = [&app] { app.Quit(); },
-                                                                .TargetFrameRateChanged = {},
-                                                                .OpenInBrowser = {}});
-            Engine::UI::UiSystem ui;
-            ui.Attach(app.Loop());
-            Engine::Audio::AudioEngine audio(
-                std::make_unique<Engine::Audio::NullAudioDevice>(),
-                Engine::Audio::AudioMixer::FromFile(std::string(ORV_DEFAULT_ASSETS_DIR) + "/Audio/Mixer.json"),
-                ORV_DEFAULT_ASSETS_DIR);
-            Orv::Game::GameBoot game(app, platform, audio, ORV_DEFAULT_ASSETS_DIR, run.Scene);
-            return app.Run(run.Frames);
-        }
-        return RunWindow(run, dataFolder);
+        const auto assetsDir = Engine::Platform::AssetFolder::Resolve(
+            run.AssetsDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(run.AssetsDir));
+        return run.Headless ? RunHeadless(run, dataFolder, assetsDir) : RunWindow(run, dataFolder, assetsDir);
     } catch (const std::exception& error) {
         Engine::Core::Log::Error("orv: {}", error.what());
         return 1;

@@ -52,7 +52,7 @@ Engine::Async::Task<> SimulatedCmpService::ReadyAfterDelay(SimulatedCmpService* 
 void SimulatedCmpService::ShowFirstLayer(std::function<void(const std::vector<CmpConsent>&)> onDismiss)
 {
     ++_bannersShown;
-    Engine::Core::Log::Info("[Simulated CMP] banner shown");
+    Engine::Core::Log::Debug("[Simulated CMP] banner shown");
     Engine::Async::FireAndForget(AnswerBanner(this, _alive, std::move(onDismiss)));
 }
 

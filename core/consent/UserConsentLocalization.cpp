@@ -65,7 +65,7 @@ int UserConsentLocalization::Choose(const std::string& code) const
 void UserConsentLocalization::DetectLanguage(const std::string& deviceLocale)
 {
     std::string code = deviceLocale;
-    Engine::Core::Log::Info("[Quorin User Consent Manager] Device lang: {}", code);
+    Engine::Core::Log::Debug("[Quorin User Consent Manager] Device lang: {}", code);
     std::vector<std::string> parts;
     std::stringstream stream(code);
     for (std::string part; std::getline(stream, part, '-');) {
@@ -75,7 +75,7 @@ void UserConsentLocalization::DetectLanguage(const std::string& deviceLocale)
         code = parts[0] + "-" + parts[1];
     }
     code = Lower(code);
-    Engine::Core::Log::Info("[Quorin User Consent Manager] Lang ISO {}", code);
+    Engine::Core::Log::Debug("[Quorin User Consent Manager] Lang ISO {}", code);
     currentLanguage = code;
     currentLanguageIndex = Choose(code);
     if (currentLanguageIndex < 0) {
@@ -111,7 +111,7 @@ int UserConsentLocalization::AndroidApiVersion(const std::string& operatingSyste
             const auto digits = piece.substr(4);
             const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
             if (error == std::errc() && end == digits.data() + digits.size()) {
-                Engine::Core::Log::Info("[Quorin User Consent Manager] Android system ver: {}", value);
+                Engine::Core::Log::Debug("[Quorin User Consent Manager] Android system ver: {}", value);
                 return value;
             }
             return -1;

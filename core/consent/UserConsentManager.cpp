@@ -104,7 +104,7 @@ UserConsentManager::UserConsentManager(Dependencies dependencies)
 
 void UserConsentManager::Log(const std::string& message)
 {
-    Engine::Core::Log::Info("{}{}", Prefix, message);
+    Engine::Core::Log::Debug("{}{}", Prefix, message);
 }
 
 void UserConsentManager::LogWarning(const std::string& message)

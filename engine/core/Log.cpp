@@ -24,6 +24,7 @@ LogState& State()
 std::string_view ToString(LogLevel level)
 {
     switch (level) {
+    case LogLevel::Debug: return "debug";
     case LogLevel::Info: return "info";
     case LogLevel::Warning: return "warning";
     case LogLevel::Error: return "error";
@@ -66,12 +67,24 @@ void Log::SetMinimumLevel(LogLevel level)
     state.minimum = level;
 }
 
-LogCapture::LogCapture()
+LogLevel Log::MinimumLevel()
 {
-    _previous = Log::SetSink([this](const LogEntry& entry) { _entries.push_back(entry); });
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.minimum;
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(_previous)); }
+LogCapture::LogCapture() : _previousMinimum(Log::MinimumLevel())
+{
+    _previous = Log::SetSink([this](const LogEntry& entry) { _entries.push_back(entry); });
+    Log::SetMinimumLevel(LogLevel::Debug);
+}
+
+LogCapture::~LogCapture()
+{
+    Log::SetMinimumLevel(_previousMinimum);
+    Log::SetSink(std::move(_previous));
+}
 
 bool LogCapture::Contains(std::string_view text) const
 {

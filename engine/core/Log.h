@@ -9,7 +9,9 @@
 
 namespace Engine::Core {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines are for whoever follows a flow step by step (`orv --verbose`); info lines are what a player or
+// a maintainer acts on.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 std::string_view ToString(LogLevel level);
 
@@ -23,10 +25,16 @@ class Log {
 public:
     using Sink = std::function<void(const LogEntry&)>;
 
+    static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
 
+    template <typename... Args>
+    static void Debug(fmt::format_string<Args...> format, Args&&... args)
+    {
+        Write(LogLevel::Debug, fmt::format(format, std::forward<Args>(args)...));
+    }
     template <typename... Args>
     static void Info(fmt::format_string<Args...> format, Args&&... args)
     {
@@ -46,11 +54,13 @@ public:
     static void Write(LogLevel level, std::string_view message);
     // Installs a sink and returns the one it replaces.
     static Sink SetSink(Sink sink);
-    // Lines below this level are dropped (the default keeps everything).
+    // Lines below this level are dropped (the default drops debug lines).
     static void SetMinimumLevel(LogLevel level);
+    static LogLevel MinimumLevel();
 };
 
-// Collects every log line written while it lives; restores the previous sink when it goes.
+// Collects every log line written while it lives, debug lines included; restores the previous sink and
+// level when it goes.
 class LogCapture {
 public:
     LogCapture();
@@ -67,6 +77,7 @@ public:
 private:
     std::vector<LogEntry> _entries;
     Log::Sink _previous;
+    LogLevel _previousMinimum;
 };
 
 } // namespace Engine::Core

@@ -1,6 +1,5 @@
 #include "engine/prefs/FilePreferencesBackend.h"
 
-#include "engine/async/WallClock.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -30,9 +29,9 @@ namespace {
 
 constexpr int FormatVersion = 1;
 
-std::string UtcStamp()
+std::string UtcStamp(std::chrono::system_clock::time_point at)
 {
-    const auto now = std::chrono::time_point_cast<std::chrono::seconds>(Engine::Async::WallClock::UtcNow());
+    const auto now = std::chrono::time_point_cast<std::chrono::seconds>(at);
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
@@ -256,12 +255,17 @@ PreferenceMap FilePreferencesBackend::Load()
 
 void FilePreferencesBackend::SetAside(const std::string& reason)
 {
-    const std::string stamp = UtcStamp();
+    const std::string stamp = ".corrupt-" + UtcStamp(_clock());
     std::filesystem::path aside;
     std::error_code error;
     for (int attempt = 0;; ++attempt) {
         aside = _file;
-        aside += ".corrupt-" + stamp + (attempt == 0 ? "" : "-" + std::to_string(attempt));
+        aside += stamp;
+        if (attempt > 0) {
+            // Appended piece by piece: g++ 12 at -O3 misreads `"-" + std::to_string(n)` as an overlapping copy.
+            aside += "-";
+            aside += std::to_string(attempt);
+        }
         if (!std::filesystem::exists(aside, error)) {
             break;
         }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -46,16 +49,18 @@ protected:
         folder = fs::temp_directory_path() /
                  ("orv-prefs-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(folder);
-        WallClock::UseManualClock(WallClock::FromUnixSeconds(1767225600 + 3723));  // 2026-01-01 01:02:03
     }
     void TearDown() override
     {
         WallClock::UseSystemClock();
         fs::remove_all(folder);
     }
-    std::unique_ptr<Preferences> Open()
+    std::unique_ptr<Preferences> Open(bool realClock = false)
     {
         auto backend = std::make_unique<FilePreferencesBackend>(folder);
+        if (!realClock) {
+            backend->SetClock([] { return WallClock::FromUnixSeconds(1767225600 + 3723); });  // 2026-01-01 01:02:03
+        }
         lastBackend = backend.get();
         return std::make_unique<Preferences>(std::move(backend));
     }
@@ -180,6 +185,24 @@ TEST_F(FilePreferencesTest, AsideNamesCarryTheUtcTimeAndNeverCollide)
     (void)Open();
     EXPECT_EQ(ReadFile(folder / "prefs.json.corrupt-20260101T010203Z"), "first");
     EXPECT_EQ(ReadFile(folder / "prefs.json.corrupt-20260101T010203Z-1"), "second");
+}
+
+TEST_F(FilePreferencesTest, AsideStampsComeFromTheMachineClockWhileTheGameClockIsFixed)
+{
+    // A headless run fixes the game's wall clock; the aside copy still says when it was really made.
+    WallClock::UseManualClock(WallClock::FromUnixSeconds(1767225600));
+    LogCapture log;
+    fs::create_directories(folder);
+    WriteFile(folder / "prefs.json", "broken");
+    const auto before = std::chrono::system_clock::now() - std::chrono::seconds(1);
+    const auto prefs = Open(true);
+    ASSERT_TRUE(lastBackend->AsidePath().has_value());
+    const std::string name = lastBackend->AsidePath()->filename().string();
+    std::tm utc{};
+    ASSERT_NE(strptime(name.c_str(), "prefs.json.corrupt-%Y%m%dT%H%M%SZ", &utc), nullptr) << name;
+    const auto stamped = std::chrono::system_clock::from_time_t(timegm(&utc));
+    EXPECT_GE(stamped, std::chrono::time_point_cast<std::chrono::seconds>(before)) << name;
+    EXPECT_LE(stamped, std::chrono::system_clock::now()) << name;
 }
 
 TEST_F(FilePreferencesTest, AFailedSaveLeavesTheKeptCopyWhole)
