@@ -4,6 +4,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +17,41 @@ DesktopPlatformServices::DesktopPlatformServices(Hooks hooks, std::string networ
     : _hooks(std::move(hooks)), _networkRoot(std::move(networkRoot))
 {
     if (!_hooks.OpenInBrowser) {
-        _hooks.OpenInBrowser = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+        _hooks.OpenInBrowser = SystemBrowser();
     }
+}
+
+std::string DesktopPlatformServices::FindProgram(const std::string& name, const std::string& searchPath)
+{
+    std::size_t start = 0;
+    while (start <= searchPath.size()) {
+        const auto end = std::min(searchPath.find(':', start), searchPath.size());
+        const std::string folder = searchPath.substr(start, end - start);
+        if (!folder.empty()) {
+            const std::string candidate = folder + "/" + name;
+            if (::access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate)) {
+                return candidate;
+            }
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+std::function<bool(const std::string&)> DesktopPlatformServices::SystemBrowser(std::string searchPath)
+{
+    return [searchPath = std::move(searchPath)](const std::string& url) {
+        std::string path = searchPath;
+        if (path.empty()) {
+            const char* environment = std::getenv("PATH");
+            path = environment != nullptr ? environment : "/usr/local/bin:/usr/bin:/bin";
+        }
+        if (FindProgram("xdg-open", path).empty()) {
+            Core::Log::Warning("[Platform]: cannot open '{}': xdg-open is not installed (package xdg-utils)", url);
+            return false;
+        }
+        return SDL_OpenURL(url.c_str()) == 0;
+    };
 }
 
 void DesktopPlatformServices::Quit()

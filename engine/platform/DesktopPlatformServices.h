@@ -16,7 +16,7 @@ public:
         std::function<void()> Quit;
         // Called when the game changes the target frame rate (the window backend paces itself by it).
         std::function<void(int)> TargetFrameRateChanged;
-        // Opens a checked address; defaults to SDL_OpenURL.
+        // Opens a checked address; defaults to SystemBrowser().
         std::function<bool(const std::string&)> OpenInBrowser;
     };
 
@@ -35,6 +35,13 @@ public:
     std::string Locale() const override;
 
     int HapticRequests() const { return _hapticRequests; }
+
+    // Opens addresses with xdg-open (through SDL), looked up on `searchPath` (the process's PATH when
+    // empty). SDL reports success even when xdg-open is not there, so a missing one is caught here: the
+    // opener logs why and returns false.
+    static std::function<bool(const std::string&)> SystemBrowser(std::string searchPath = {});
+    // The first `name` in a ':'-separated list of folders that is an executable file; empty when none is.
+    static std::string FindProgram(const std::string& name, const std::string& searchPath);
 
 private:
     Hooks _hooks;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <ctime>
+#include <limits>
 #include <system_error>
 
 namespace Engine::Services {
@@ -27,7 +28,8 @@ std::string FormatUtc(std::chrono::system_clock::time_point time)
                        parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, millis);
 }
 
-ServiceLog::ServiceLog(std::filesystem::path path, UtcClock clock) : _path(std::move(path)), _clock(std::move(clock))
+ServiceLog::ServiceLog(std::filesystem::path path, UtcClock clock, std::uintmax_t maxBytes)
+    : _path(std::move(path)), _clock(std::move(clock)), _maxBytes(maxBytes)
 {
     if (!_clock) {
         _clock = WallUtcClock();
@@ -36,9 +38,44 @@ ServiceLog::ServiceLog(std::filesystem::path path, UtcClock clock) : _path(std::
     if (_path.has_parent_path()) {
         std::filesystem::create_directories(_path.parent_path(), error);
     }
+    const auto size = std::filesystem::file_size(_path, error);
+    if (!error && size >= _maxBytes) {
+        Rotate();
+    }
+    Open();
+}
+
+std::filesystem::path ServiceLog::RotatedPath() const
+{
+    std::filesystem::path rotated = _path;
+    rotated += ".1";
+    return rotated;
+}
+
+void ServiceLog::Open()
+{
     _file = std::fopen(_path.c_str(), "ab");
     if (_file == nullptr) {
         Core::Log::Warning("Platform services journal cannot be opened: {}", _path.string());
+        return;
+    }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(_path, error);
+    _size = error ? 0 : size;
+}
+
+void ServiceLog::Rotate()
+{
+    if (_file != nullptr) {
+        std::fclose(_file);
+        _file = nullptr;
+    }
+    std::error_code error;
+    std::filesystem::rename(_path, RotatedPath(), error);
+    if (error) {
+        // Keep writing to the full journal rather than lose what it says, and stop trying for this run.
+        Core::Log::Warning("Platform services journal {} cannot be rotated: {}", _path.string(), error.message());
+        _maxBytes = std::numeric_limits<std::uintmax_t>::max();
     }
 }
 
@@ -67,6 +104,11 @@ void ServiceLog::Write(std::string_view service, std::string_view call, const nl
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::fwrite(text.data(), 1, text.size(), _file);
     std::fflush(_file);
+    _size += text.size();
+    if (_size >= _maxBytes) {
+        Rotate();
+        Open();
+    }
 }
 
 } // namespace Engine::Services

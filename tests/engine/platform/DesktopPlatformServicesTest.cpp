@@ -2,6 +2,8 @@
 #include "engine/platform/RecordingPlatformServices.h"
 
 #include <gtest/gtest.h>
+#include "engine/core/Log.h"
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,26 @@ TEST(PlatformServicesTest, OnlyHttpAndHttpsAddressesOpen)
     EXPECT_EQ(opened.size(), 3u);
     EXPECT_EQ(fake.OpenedUrls, opened);
     EXPECT_EQ(fake.AttemptedUrls.size(), std::size(cases));
+}
+
+TEST(PlatformServicesTest, WithoutXdgOpenALinkFailsAndSaysWhy)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("orv-no-xdg-open-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    Engine::Core::LogCapture log;
+    DesktopPlatformServices desktop({.Quit = {},
+                                     .TargetFrameRateChanged = {},
+                                     .OpenInBrowser = DesktopPlatformServices::SystemBrowser(folder.string())});
+    EXPECT_FALSE(desktop.OpenUrl("https://example.org/terms"));
+    EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Warning, "xdg-open is not installed")) << log.Entries().size();
+
+    // Found on the path only as an executable file.
+    std::ofstream(folder / "xdg-open") << "#!/bin/sh\n";
+    EXPECT_EQ(DesktopPlatformServices::FindProgram("xdg-open", "/nowhere::" + folder.string()), "");
+    std::filesystem::permissions(folder / "xdg-open", std::filesystem::perms::owner_all);
+    EXPECT_EQ(DesktopPlatformServices::FindProgram("xdg-open", "/nowhere::" + folder.string()),
+              (folder / "xdg-open").string());
+    std::filesystem::remove_all(folder);
 }
 
 TEST(PlatformServicesTest, QuitAndFrameRateReachTheApplication)

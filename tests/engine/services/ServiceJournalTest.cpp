@@ -155,4 +155,33 @@ TEST_F(ServiceJournalTest, DesktopSetWritesOneJournalInTheDataFolder)
 }
 
 } // namespace
+TEST_F(ServiceJournalTest, AFullJournalIsRotatedAtStartAndWhileWriting)
+{
+    const std::uintmax_t limit = 400;
+    {
+        ServiceLog log(JournalPath(), Clock(), limit);
+        for (int i = 0; i < 3; ++i) {
+            log.Write("analytics", "event", {{"n", i}});
+        }
+    }
+    const auto firstRun = Lines();
+    ASSERT_EQ(firstRun.size(), 3u);
+    ASSERT_LT(std::filesystem::file_size(JournalPath()), limit);
+
+    // Many launches and long runs never grow the journal past the limit and one line; the newest lines
+    // are in the journal, the ones before them in ".1", older ones are gone.
+    for (int launch = 0; launch < 5; ++launch) {
+        ServiceLog log(JournalPath(), Clock(), limit);
+        for (int i = 0; i < 10; ++i) {
+            log.Write("analytics", "event", {{"launch", launch}, {"n", i}});
+            ASSERT_LT(std::filesystem::file_size(JournalPath()), limit + 200);
+        }
+    }
+    ServiceLog log(JournalPath(), Clock(), limit);
+    EXPECT_TRUE(std::filesystem::exists(log.RotatedPath()));
+    EXPECT_LT(std::filesystem::file_size(log.RotatedPath()), limit + 200);
+    log.Write("analytics", "event", {{"last", true}});
+    EXPECT_EQ(Lines().back()["last"], true);
+}
+
 } // namespace Engine::Services
