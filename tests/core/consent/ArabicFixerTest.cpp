@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace {
 
@@ -24,6 +25,12 @@ struct ShapeCase {
     bool useHinduNumbers;
     std::u32string expected;
 };
+
+// The case's name stands for it in test names and failure messages, the same in every build.
+void PrintTo(const ShapeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ArabicShapingTest : public ::testing::TestWithParam<ShapeCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using Permisa::UnicodeToKruti;
@@ -11,6 +13,12 @@ struct KrutiCase {
     const char* unicode;
     const char* kruti;
 };
+
+// The case's name stands for it in test names, the same in every build (not the bytes of its pointers).
+void PrintTo(const KrutiCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class KrutiConvertTest : public ::testing::TestWithParam<KrutiCase> {};
 
