@@ -30,6 +30,8 @@ public:
     void SetState(int level, std::string levelId, MapPointState state);
     MapPointState State() const { return _state; }
     const std::string& LevelId() const { return _levelId; }
+    // The roads drawn from this point to the next one.
+    const std::vector<Engine::Render::MeshRenderer*>& Connections() const { return _connections; }
 
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <optional>
@@ -22,6 +24,11 @@ namespace {
 using Engine::Scene::SceneManager;
 using Orv::Core::MapPointState;
 namespace fs = std::filesystem;
+
+// The map camera's tuning in Scenes/GlobalMap (sized for a map about 24 units wide).
+constexpr float MapMoveSensitivity = 160.0f;
+constexpr float MapZoomSensitivity = 2.0f;
+constexpr float MapZoomSpeed = 0.15f;
 
 class GlobalMapScenario : public ::testing::Test {
 protected:
@@ -153,11 +160,12 @@ TEST_F(GlobalMapScenario, TheCameraZoomsWithTwoFingersPansWithADragAndReturnsToI
         game->Run(1);
     };
 
-    // Fingers 100 pixels further apart in a frame aim 0.5 x 100 x 0.1 = 5 units lower over 0.5 s: one
-    // frame of that move is 1/30 of it.
+    // Fingers 100 pixels further apart in a frame aim ZoomSensitivity x 100 x 0.1 lower (at most down to
+    // the lowest height) over ZoomSpeed: one frame of that move is (1/60) / ZoomSpeed of it.
     const float before = height();
     spread(100.0f, 200.0f, 1);
-    EXPECT_NEAR(height(), before - 5.0f / 30.0f, 1e-4f);
+    const float aimed = std::clamp(before - MapZoomSensitivity * 100.0f * 0.1f, 6.0f, 20.0f);
+    EXPECT_NEAR(height(), before + (aimed - before) * (1.0f / 60.0f) / MapZoomSpeed, 1e-4f);
     // Spreading on and on lowers the camera to its limit and no further; pinching raises it to the other.
     // (Each frame aims at the limit from where the rig is, so it closes in on it.)
     spread(100.0f, 30100.0f, 300);
@@ -167,15 +175,16 @@ TEST_F(GlobalMapScenario, TheCameraZoomsWithTwoFingersPansWithADragAndReturnsToI
     EXPECT_NEAR(height(), 20.0f, 1e-2f);
     EXPECT_LE(height(), 20.0f);
 
-    // A drag half the screen to the left moves the rig 0.5 x 0.5 = 0.25 units to the right in 0.5 s.
+    // A drag of 30 pixels (1/64 of the screen) to the left moves the rig MoveSensitivity / 64 units to the
+    // right in MoveSpeed seconds, staying inside the idle box.
     const glm::vec3 start = RigPosition();
-    Input::PointerDown(0, {1400.0f, 540.0f});
+    Input::PointerDown(0, {990.0f, 540.0f});
     game->Run(1);
-    Input::PointerMove(0, {440.0f, 540.0f});
+    Input::PointerMove(0, {960.0f, 540.0f});
     game->Run(1);
-    Input::PointerUp(0, {440.0f, 540.0f});
+    Input::PointerUp(0, {960.0f, 540.0f});
     game->Run(40);
-    EXPECT_NEAR(RigPosition().x, start.x + 0.25f, 1e-4f);
+    EXPECT_NEAR(RigPosition().x, start.x + MapMoveSensitivity / 64.0f, 1e-3f);
     EXPECT_NEAR(RigPosition().z, start.z, 1e-4f);
 
     // A drag never takes the rig past the movement box: each frame of it aims at most at the edge.
