@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "ui/LoadingScreen.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,29 @@ TEST_F(StartUpScenario, AMissingTableStopsStartUpAtItsStepWithTheCoverUp)
     Engine::Assets::AssetManager::Clear();
     EXPECT_EQ(TechnicalSteps(Scenario::AnalyticsEvents(dataFolder)),
               (std::vector<std::string>{"1_start", "2_init_fb", "3_load_configs"}));
+}
+
+TEST_F(StartUpScenario, TheLoadingScreensDotsKeepCycling)
+{
+    Scenario::GameRun game(dataFolder, 0);
+    auto& loading = game.Installer().Loading();
+    ASSERT_TRUE(game.RunUntil([&] { return loading.GetGameObject().ActiveSelf(); }, 60));
+    const auto* dots = loading.GetTransform().Find("Bar/Dots");
+    ASSERT_NE(dots, nullptr);
+    const auto* text = dots->GetGameObject().GetComponent<Engine::UI::Text>();
+    ASSERT_NE(text, nullptr);
+    std::vector<std::string> seen{text->GetText()};
+    for (int frame = 0; frame < 180 && loading.GetGameObject().ActiveSelf(); ++frame) {
+        game.Run(1);
+        if (text->GetText() != seen.back()) {
+            seen.push_back(text->GetText());
+        }
+    }
+    ASSERT_GE(seen.size(), 4u) << "the dots changed " << seen.size() - 1 << " times in three seconds";
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        const std::string& before = seen[i - 1];
+        EXPECT_EQ(seen[i], before == "." ? ".." : before == ".." ? "..." : ".") << i;
+    }
 }
 
 } // namespace
