@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -29,6 +31,15 @@ public:
         auto owned = std::make_shared<std::vector<std::unique_ptr<Engine::Scene::GameObject>>>(
             std::move(built.TemplateObjects));
         _templates[address] = std::shared_ptr<Engine::Scene::GameObject>(owned, owned->front().get());
+    }
+    // The game's own template at `address` in the content pack.
+    void AddFromPack(const std::string& address)
+    {
+        std::ifstream in(std::string(ORV_ASSETS_DIR) + "/" + address + ".json");
+        if (!in) {
+            throw std::runtime_error("no template " + address + " in the content pack");
+        }
+        Add(address, std::string(std::istreambuf_iterator<char>(in), {}));
     }
     void UnloadResource(const std::string&) override {}
     int Loads = 0;

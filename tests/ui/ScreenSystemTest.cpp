@@ -6,6 +6,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/serialize/Instantiate.h"
 #include "engine/ui/UiTestDriver.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/assets/AssetPaths.h"
 #include "engine/ui/UiTypes.h"
 #include "ecs/time/PauseEvent.h"
 #include "ecs/time/UnPauseEvent.h"
@@ -197,6 +200,45 @@ TEST(ScreenSystemServicesTest, AWorldWithoutTheScreenControllerIsRefusedAtInit)
         ADD_FAILURE() << "a screen system without its controller was initialised";
     } catch (const std::invalid_argument& error) {
         EXPECT_NE(std::string(error.what()).find("required service ScreenController"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(ScreenSystemTest, ThePacksPopupsShowTheirIconSpritesUntintedWithTheOutlineTheDataAsksFor)
+{
+    for (const char* address : {"UI/Popups/InfoPopup", "UI/Popups/NoInternetPopup"}) {
+        templates.AddFromPack(address);
+    }
+    AdFlowScreens screens(World(), &shared);
+    screens.ShowNoInternetPopup();
+    systems->Run();
+    auto* noInternet = Popup("NoInternetPopup");
+    ASSERT_NE(noInternet, nullptr);
+    const auto iconOf = [](GameScreen* popup) {
+        auto* icon = popup->GetTransform().Find("Panel/Icon");
+        return icon != nullptr ? icon->GetGameObject().GetComponent<Engine::UI::Image>() : nullptr;
+    };
+    const auto* icon = iconOf(noInternet);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(Engine::Assets::AssetPaths::Resolve(icon->Sprite.Address, {".png"}).has_value()) << icon->Sprite.Address;
+    EXPECT_EQ(icon->Color, Engine::Scene::Color::White()) << "a sprite is shown in its own colours";
+    noInternet->Close();
+    systems->Run();
+
+    // The caller's icon, with or without its outline.
+    for (const bool outlined : {true, false}) {
+        auto data = std::make_shared<InfoPopupData>();
+        data->Sprite = "Sprites/Resources/Gold";
+        data->IsSpriteOutline = outlined;
+        UiWorldExtensions::ShowPopup<InfoPopup>(World(), data, false);
+        systems->Run();
+        auto* info = Popup("InfoPopup");
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(iconOf(info)->Sprite.Address, "Sprites/Resources/Gold");
+        const auto* outline = iconOf(info)->GetGameObject().GetComponent<Engine::UI::Outline>();
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->Enabled(), outlined);
+        info->Close();
+        systems->Run();
     }
 }
 
