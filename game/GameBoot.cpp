@@ -55,6 +55,10 @@ GameBoot::GameBoot(Engine::App::Application& app, Engine::Platform::IPlatformSer
     for (int frame = 0; frame < MaxFramesToOpenScene && !scene.IsActivated(); ++frame) {
         app.Step();
     }
+    if (!scene.IsActivated() && app.QuitRequested()) {
+        // Asked to stop (a signal, the window closed) while the scene opened: not a failure.
+        return;
+    }
     if (!scene.IsActivated()) {
         throw std::runtime_error("[GameBoot]: cannot open " + address + ": " + scene.Error());
     }

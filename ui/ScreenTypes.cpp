@@ -1,6 +1,7 @@
 #include "ui/ScreenTypes.h"
 
 #include "engine/serialize/TypeRegistry.h"
+#include "ui/AdLoadingScreen.h"
 #include "ui/BattleScreen.h"
 #include "ui/GlobalMapScreen.h"
 #include "ui/InfoPopup.h"
@@ -20,6 +21,7 @@ void RegisterScreenTypes()
     TypeRegistry::RegisterComponent<GlobalMapScreen>("GlobalMapScreen");
     TypeRegistry::RegisterComponent<BattleScreen>("BattleScreen");
     TypeRegistry::RegisterComponent<InfoPopup>("InfoPopup");
+    TypeRegistry::RegisterComponent<AdLoadingScreen>("AdLoadingScreen");
     TypeRegistry::RegisterComponent<NoInternetPopup>("NoInternetPopup");
     TypeRegistry::RegisterComponent<LoadingBarView>("LoadingBarView");
     TypeRegistry::RegisterComponent<LoadingScreen>("LoadingScreen").Method("NextDots", &LoadingScreen::NextDots);

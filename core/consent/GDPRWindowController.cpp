@@ -49,7 +49,9 @@ void GDPRWindowController::Initialize(std::function<void()> accept, const GdprDi
     _privacyLink = std::move(privacyLink);
     _platform = platform;
     if (_logoImage != nullptr) {
+        // No logo configured: no picture at all rather than an empty square.
         _logoImage->Sprite.Address = companyLogo;
+        _logoImage->GetGameObject().SetActive(!companyLogo.empty());
     }
     if (_sharkImage != nullptr) {
         _sharkImage->Sprite.Address = sharkLogo;

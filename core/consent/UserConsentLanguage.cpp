@@ -125,16 +125,16 @@ std::string UserConsentLanguage::Trim(const std::string& text)
 
 std::string UserConsentLanguage::BreakButtonText(const std::string& text)
 {
-    if (CodePoints(text).size() >= 18) {
-        const auto space = text.rfind(' ');
-        if (space == std::string::npos) {
-            return text;
+    // Trimmed first: a trailing space must not take the line break ("Terms and Conditions " reads
+    // "Terms and\nConditions", not "Terms and Conditions").
+    std::string trimmed = Trim(text);
+    if (CodePoints(trimmed).size() >= 18) {
+        const auto space = trimmed.rfind(' ');
+        if (space != std::string::npos) {
+            trimmed[space] = '\n';
         }
-        std::string broken = text;
-        broken[space] = '\n';
-        return Trim(broken);
     }
-    return Trim(text);
+    return trimmed;
 }
 
 std::string UserConsentLanguage::Header(bool) const

@@ -47,6 +47,17 @@ UserConsentLocalization UserConsentLocalization::FromJsonText(const std::string&
     return localization;
 }
 
+namespace {
+// The desktop names Hebrew "he" while the Hebrew record keeps the older code "iw" ("iw-IL"): both are Hebrew.
+std::string HebrewAsRecorded(const std::string& code)
+{
+    if (code == "he" || code.rfind("he-", 0) == 0) {
+        return "iw" + code.substr(2);
+    }
+    return code;
+}
+} // namespace
+
 int UserConsentLocalization::Choose(const std::string& code) const
 {
     for (std::size_t i = 0; i < localizations.size(); ++i) {
@@ -74,7 +85,7 @@ void UserConsentLocalization::DetectLanguage(const std::string& deviceLocale)
     if (parts.size() >= 3) {
         code = parts[0] + "-" + parts[1];
     }
-    code = Lower(code);
+    code = HebrewAsRecorded(Lower(code));
     Engine::Core::Log::Debug("[Quorin User Consent Manager] Lang ISO {}", code);
     currentLanguage = code;
     currentLanguageIndex = Choose(code);
@@ -96,7 +107,7 @@ const UserConsentLanguage& UserConsentLocalization::GetLocalization() const
 
 void UserConsentLocalization::SetLanguage(const std::string& languageIso)
 {
-    const int index = Choose(Lower(languageIso));
+    const int index = Choose(HebrewAsRecorded(Lower(languageIso)));
     if (index >= 0) {
         currentLanguage = localizations[static_cast<std::size_t>(index)].languageIso;
     }

@@ -6,12 +6,15 @@
 #include "core/MapPoint.h"
 #include "core/consent/SimulatedCmpService.h"
 #include "engine/camera/Camera.h"
+#include "engine/app/ShutdownSignals.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "ui/LoadingScreen.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -270,6 +273,20 @@ TEST_F(StartUpScenario, TheLoadingScreensDotsKeepCycling)
         const std::string& before = seen[i - 1];
         EXPECT_EQ(seen[i], before == "." ? ".." : before == ".." ? "..." : ".") << i;
     }
+}
+
+TEST_F(StartUpScenario, AStopRequestWhileTheFirstSceneOpensEndsTheRunWithoutAnError)
+{
+    Engine::App::ShutdownSignals::Install();
+    std::raise(SIGTERM);
+    Engine::Core::LogCapture log;
+    {
+        Scenario::GameRun game(dataFolder, 0);
+        EXPECT_TRUE(game.app.QuitRequested());
+        EXPECT_EQ(game.app.Run(), 0);
+    }
+    Engine::App::ShutdownSignals::Uninstall();
+    EXPECT_EQ(log.Count(Engine::Core::LogLevel::Error), 0u);
 }
 
 } // namespace

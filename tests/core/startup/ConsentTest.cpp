@@ -56,9 +56,21 @@ TEST(UserConsentTextsTest, LanguageChoiceAndTheTextRules)
     EXPECT_EQ(localization.GetGDPRDescriptionLocalized("Orv Studio", false), "Orv Studio keeps your data.");
     EXPECT_EQ(localization.GetGDPRTermsButtonTextLocalized(false), "Terms of Use") << "17 characters stay on one line";
     EXPECT_EQ(localization.GetGDPRPrivacyButtonTextLocalized(false), "Our Privacy\nPolicy");
-    EXPECT_EQ(UserConsentLanguage::BreakButtonText("ABCDEFGHIJKLMNOPQR\t"), "ABCDEFGHIJKLMNOPQR\t")
-        << "a long text without a space is returned as it is";
+    // Trimmed before the break, so a trailing space never takes it.
+    const std::pair<const char*, const char*> buttons[] = {{"Terms and Conditions ", "Terms and\nConditions"},
+                                                           {" Our Privacy Policy\t", "Our Privacy\nPolicy"},
+                                                           {"ABCDEFGHIJKLMNOPQR\t", "ABCDEFGHIJKLMNOPQR"},
+                                                           {"Terms of Use ", "Terms of Use"}};
+    for (const auto& [text, shown] : buttons) {
+        EXPECT_EQ(UserConsentLanguage::BreakButtonText(text), shown) << text;
+    }
     localization.SetLanguage("IW-il");
+    EXPECT_EQ(localization.GetGDPRHeaderLocalized(false), "dc ba");
+    // The desktop's "he-IL" is the Hebrew record.
+    localization.DetectLanguage("he-IL");
+    EXPECT_EQ(localization.GetGDPRHeaderLocalized(false), "dc ba");
+    localization.DetectLanguage("en-US");
+    localization.SetLanguage("he");
     EXPECT_EQ(localization.GetGDPRHeaderLocalized(false), "dc ba");
     {
         // Hebrew takes the package's own four lines, with the configured company in place of its own.

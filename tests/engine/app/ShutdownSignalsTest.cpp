@@ -27,7 +27,7 @@ TEST_P(ShutdownSignalsTest, HeadlessRunQuitsCleanlyWithExitCodeZero)
         Application app(std::make_unique<HeadlessBackend>());
         app.AddQuitListener([&] { events.push_back("quit"); });
         int frames = 0;
-        app.Loop().Add(FramePhase::Update, [&] {
+        app.Loop().Add(Engine::Core::FramePhase::Update, [&] {
             if (++frames == 3) {
                 std::raise(GetParam());
             }
