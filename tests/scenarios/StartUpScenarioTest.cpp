@@ -255,7 +255,7 @@ TEST_F(StartUpScenario, AMissingTableStopsStartUpAtItsStepWithTheCoverUp)
 TEST_F(StartUpScenario, TheLoadingScreensDotsKeepCycling)
 {
     Scenario::GameRun game(dataFolder, 0);
-    auto& loading = game.Installer().Loading();
+    auto& loading = game.Bindings().Loading();
     ASSERT_TRUE(game.RunUntil([&] { return loading.GetGameObject().ActiveSelf(); }, 60));
     const auto* dots = loading.GetTransform().Find("Bar/Dots");
     ASSERT_NE(dots, nullptr);
