@@ -2,6 +2,8 @@
 // scene whose required service is missing.
 #include "GameRun.h"
 
+#include "battle/BattleWorldStarter.h"
+#include "core/GlobalMapWorldStarter.h"
 #include "core/LobbyWorldStarter.h"
 #include "core/SceneWorldStarter.h"
 #include "engine/assets/SceneLoader.h"
@@ -166,6 +168,26 @@ TEST_F(SceneWorldStarterTest, AMissingRequiredServiceStopsTheSceneNamingTheServi
     EXPECT_FALSE(load.IsActivated());
     EXPECT_NE(load.Error().find("Orv::Core::ILobbySystems"), std::string::npos) << load.Error();
     EXPECT_NE(load.Error().find("required field SystemTable of LobbyWorldStarter"), std::string::npos) << load.Error();
+}
+
+template <typename Starter>
+std::vector<std::string> MissingServicesOf()
+{
+    // Inactive, so that nothing of the starter runs: only its injection is looked at.
+    auto& object = Engine::Scene::GameObject::Create("Starter");
+    object.SetActive(false);
+    object.AddComponent<Starter>();
+    auto missing = Engine::Serialize::Services::InjectInto(object);
+    Engine::Scene::GameObject::DestroyImmediate(&object);
+    return missing;
+}
+
+TEST_F(SceneWorldStarterTest, TheInstallerBindsEveryServiceTheScenesStartersRequire)
+{
+    Scenario::GameRun game(dataFolder, 1);
+    EXPECT_EQ(MissingServicesOf<Orv::Core::LobbyWorldStarter>(), std::vector<std::string>{});
+    EXPECT_EQ(MissingServicesOf<Orv::Core::GlobalMapWorldStarter>(), std::vector<std::string>{});
+    EXPECT_EQ(MissingServicesOf<Orv::Battle::BattleWorldStarter>(), std::vector<std::string>{});
 }
 
 } // namespace
