@@ -7,6 +7,8 @@
 #include "core/LobbyWorldStarter.h"
 #include "core/MapPoint.h"
 #include "core/consent/GDPRWindowController.h"
+#include "core/consent/HindiBlockController.h"
+#include "core/consent/SettingsCMPMainThreadCallbackDispatcher.h"
 #include "core/services/ServiceTypes.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/audio/AudioSourceComponent.h"
@@ -42,6 +44,9 @@ void RegisterCoreTypes()
     TypeRegistry::RegisterComponent<MapPoint>("MapPoint");
     TypeRegistry::RegisterComponent<GlobalMapCameraController>("GlobalMapCameraController");
     TypeRegistry::RegisterComponent<Permisa::GDPRWindowController>("GDPRWindowController");
+    TypeRegistry::RegisterComponent<Permisa::HindiBlockController>("HindiBlockController");
+    TypeRegistry::RegisterComponent<Permisa::SettingsCMPMainThreadCallbackDispatcher>(
+        "SettingsCMPMainThreadCallbackDispatcher");
 }
 
 } // namespace Orv::Core

@@ -152,4 +152,11 @@ Engine::Async::Task<> AttStep::DoStep(UserConsentManager&, UserConsentSettings&,
     co_return;
 }
 
+Engine::Async::Task<> PrewarmedAttStep::DoStep(UserConsentManager&, UserConsentSettings&, UserConsentLocalization&,
+                                               UserConsentContext&)
+{
+    UserConsentManager::Log("ATT dialog is ignored on Linux");
+    co_return;
+}
+
 } // namespace Permisa

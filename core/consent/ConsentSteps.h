@@ -11,6 +11,9 @@ class UserConsentLocalization;
 class UserConsentManager;
 class UserConsentSettings;
 
+// The other mobile platform's tracking authorisation answers.
+enum class ATTManagerAuthorizationStatus : int { NotDetermined = 0, Authorised = 1, Denied = 2, Restricted = 3 };
+
 // One step of the consent flow.
 class BaseStep {
 public:
@@ -73,6 +76,19 @@ public:
     Engine::Async::Task<> DoStep(UserConsentManager& manager, UserConsentSettings& settings,
                                  UserConsentLocalization& localization, UserConsentContext& context) override;
     std::string TypeName() const override { return "Permisa.Steps.AttStep"; }
+};
+
+// The other mobile platform's tracking prompt shown ahead of time (ShowAtt); never runs here.
+class PrewarmedAttStep final : public BaseStep {
+public:
+    bool IsStepReadyToDo(const UserConsentContext&) const override { return false; }
+    Engine::Async::Task<> DoStep(UserConsentManager& manager, UserConsentSettings& settings,
+                                 UserConsentLocalization& localization, UserConsentContext& context) override;
+    std::string TypeName() const override { return "Permisa.Steps.PrewarmedAttStep"; }
+    ATTManagerAuthorizationStatus AttConsent() const { return _attConsent; }
+
+private:
+    ATTManagerAuthorizationStatus _attConsent = ATTManagerAuthorizationStatus::NotDetermined;
 };
 
 } // namespace Permisa

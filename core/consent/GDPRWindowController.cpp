@@ -1,5 +1,6 @@
 #include "core/consent/GDPRWindowController.h"
 
+#include "core/consent/HindiBlockController.h"
 #include "core/consent/UnicodeToKruti.h"
 #include "core/consent/UserConsentManager.h"
 #include "engine/platform/IPlatformServices.h"
@@ -24,6 +25,7 @@ void GDPRWindowController::Fields(Engine::Serialize::FieldVisitor& visitor)
     visitor("LogoImage", _logoImage);
     visitor("SharkImage", _sharkImage);
     visitor("IsoIosText", _isoIosText);
+    visitor("HindiBlockController", _hindiBlockController);
 }
 
 void GDPRWindowController::Awake()
@@ -40,7 +42,7 @@ void GDPRWindowController::Awake()
 }
 
 void GDPRWindowController::Initialize(std::function<void()> accept, const GdprDialogTexts& texts, std::string termsLink,
-                                      std::string privacyLink, const std::string&, const std::string& companyLogo,
+                                      std::string privacyLink, const std::string& companyName, const std::string& companyLogo,
                                       const std::string& sharkLogo, Engine::Platform::IPlatformServices* platform,
                                       bool developmentBuild)
 {
@@ -68,8 +70,36 @@ void GDPRWindowController::Initialize(std::function<void()> accept, const GdprDi
             text->SetText(texts.IsHindi && text != _gdprText ? UnicodeToKruti::Convert(*value) : *value);
         }
     }
-    if (texts.IsHindi && _gdprText != nullptr) {
-        _gdprText->GetGameObject().SetActive(false);
+    if (texts.IsHindi) {
+        if (_hindiBlockController != nullptr) {
+            _hindiBlockController->GetGameObject().SetActive(true);
+            _hindiBlockController->SetCompanyName(companyName);
+        }
+        if (_gdprText != nullptr) {
+            _gdprText->GetGameObject().SetActive(false);
+        }
+    } else if (texts.IsThai) {
+        const auto bestFit = [](Engine::UI::Text* text, float maxSize) {
+            if (text != nullptr) {
+                text->BestFit = true;
+                text->MaxSize = maxSize;
+            }
+        };
+        bestFit(_headerText, 80.0f);
+        bestFit(_acceptText, 80.0f);
+        bestFit(_gdprText, 60.0f);
+        for (auto* text : {_termsText, _privacyText}) {
+            if (text != nullptr) {
+                text->FontSize = 80.0f;
+            }
+        }
+    }
+    if (!texts.IsHindi && _hindiBlockController != nullptr) {
+        _hindiBlockController->GetGameObject().SetActive(false);
+    }
+    if (texts.Overflow && _gdprText != nullptr) {
+        // Right-to-left lines are already in their visual order: wrapping them again would scramble them.
+        _gdprText->WordWrap = false;
     }
     if (developmentBuild && _isoIosText != nullptr) {
         _isoIosText->SetActive(false);

@@ -19,6 +19,8 @@ class Text;
 
 namespace Permisa {
 
+class HindiBlockController;
+
 struct GdprDialogTexts {
     std::string Header;
     std::string Description;
@@ -30,7 +32,10 @@ struct GdprDialogTexts {
     bool IsThai = false;
 };
 
-// The package's GDPR dialog: five texts, two logos, an accept button and two links.
+// The package's GDPR dialog: five texts, two logos, an accept button and two links. Thai texts fit their
+// boxes (header and accept best-fit up to 80, the main text up to 60, the buttons at 80); Hindi shows the
+// company block instead of the main text; right-to-left languages let the main text run on instead of
+// wrapping (Overflow).
 class GDPRWindowController final : public Engine::Scene::Component {
 public:
     void Initialize(std::function<void()> accept, const GdprDialogTexts& texts, std::string termsLink,
@@ -61,6 +66,7 @@ private:
     Engine::UI::Image* _logoImage = nullptr;
     Engine::UI::Image* _sharkImage = nullptr;
     Engine::Scene::GameObject* _isoIosText = nullptr;
+    HindiBlockController* _hindiBlockController = nullptr;
 
     std::function<void()> _accept;
     std::string _termsLink;

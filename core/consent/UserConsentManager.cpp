@@ -174,6 +174,40 @@ bool UserConsentManager::NeedShowCmpButton() const
     return _userConsentContext.CmpEverShown() || _userConsentSettings->IsCmpCountry(status->CountryCode);
 }
 
+Engine::Async::Task<> UserConsentManager::TryShowCmpIfNeverShown()
+{
+    if (CmpIsReadyButNotShown()) {
+        Log("Showing CMP if it wasn't ever shown before called. Seems like it wasn't shown and ready!");
+        co_await ShowCmpFromSettings();
+        co_return;
+    }
+    Log("Showing CMP if it wasn't ever shown before called. Seems like it was shown or not ready, or not necessary!");
+}
+
+Engine::Async::Task<> UserConsentManager::ShowCmpFromSettings()
+{
+    auto& step = *_userConsentSettings->settingsCmpStep;
+    // Without a ready status listing consents there is no banner to show.
+    if (!step.IsStepReadyToDo(_userConsentContext)) {
+        Log(step.TypeName() + " is skipped!");
+        co_return;
+    }
+    co_await step.DoStep(*this, *_userConsentSettings, _userConsentLocalization, _userConsentContext);
+}
+
+Engine::Async::Task<> UserConsentManager::ShowAtt()
+{
+    co_await _userConsentSettings->prewarmedAttPermisaStep->DoStep(*this, *_userConsentSettings,
+                                                                    _userConsentLocalization, _userConsentContext);
+}
+
+void UserConsentManager::CheckATTStatus(const std::function<void(ATTManagerAuthorizationStatus)>& statusCallback)
+{
+    if (statusCallback) {
+        statusCallback(ATTManagerAuthorizationStatus::Authorised);
+    }
+}
+
 void UserConsentManager::RemoveConsent()
 {
     _dependencies.Preferences->DeleteKey(UserConsentContext::PrefsConsentKey);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/consent/ConsentSteps.h"
 #include "core/consent/UserConsentContext.h"
 #include "core/consent/UserConsentLocalization.h"
 #include "core/consent/UserConsentSettings.h"
@@ -60,6 +61,14 @@ public:
     bool CmpIsReadyButNotShown() const;
     bool NeedShowCmpButton() const;
     Engine::Async::Task<> ShowGdprDialog(bool fromSettings, std::string languageCode);
+    // The banner on demand when the service is ready, lists consents and it was never answered.
+    Engine::Async::Task<> TryShowCmpIfNeverShown();
+    // The banner on demand (a settings screen's button); only once the service lists consents.
+    Engine::Async::Task<> ShowCmpFromSettings();
+    // The other mobile platform's tracking prompt; its step never runs here.
+    Engine::Async::Task<> ShowAtt();
+    // This platform asks no tracking question: the answer is always Authorised, at once.
+    static void CheckATTStatus(const std::function<void(ATTManagerAuthorizationStatus)>& statusCallback);
     void RemoveConsent();
     static bool IsIosAttVersion() { return false; }
 

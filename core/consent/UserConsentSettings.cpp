@@ -42,6 +42,7 @@ std::shared_ptr<UserConsentSettings> UserConsentSettings::FromJsonText(const std
     }
     settings->initStep = std::make_shared<InitStep>();
     settings->settingsCmpStep = std::make_shared<SettingsCmpStep>();
+    settings->prewarmedAttPermisaStep = std::make_shared<PrewarmedAttStep>();
     return settings;
 }
 

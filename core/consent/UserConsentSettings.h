@@ -8,6 +8,7 @@ namespace Permisa {
 
 class BaseStep;
 class InitStep;
+class PrewarmedAttStep;
 class SettingsCmpStep;
 
 // The consent package's settings, read from the built-in resource "UserConsentSettings".
@@ -23,6 +24,7 @@ public:
     std::string popupTemplate;
     std::vector<std::string> supportedCountryCodes;
     std::shared_ptr<InitStep> initStep;
+    std::shared_ptr<PrewarmedAttStep> prewarmedAttPermisaStep;
     std::shared_ptr<SettingsCmpStep> settingsCmpStep;
     std::vector<std::shared_ptr<BaseStep>> steps;
 

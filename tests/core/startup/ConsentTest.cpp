@@ -1,4 +1,12 @@
 #include "core/config/IBuiltInResources.h"
+#include "engine/scene/WeakRef.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/ui/Text.h"
+#include "engine/serialize/ObjectTree.h"
+#include "core/CoreTypes.h"
+#include "core/consent/SettingsCMPMainThreadCallbackDispatcher.h"
+#include "core/consent/HindiBlockController.h"
 #include "core/consent/ConsentSteps.h"
 #include "core/consent/GDPRWindowController.h"
 #include "core/consent/SimulatedCmpService.h"
@@ -15,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include <map>
 
@@ -191,6 +201,138 @@ TEST_F(ConsentFlowTest, AMissingLocalizationIsReportedAsMissing)
     (void)UserConsentManager::Instance();
     EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "Resources/UserConsentLocalization.json"));
     EXPECT_FALSE(log.Contains("Can't find language"));
+}
+
+TEST_F(ConsentFlowTest, TheBannerOnDemandAndTheTrackingAnswers)
+{
+    prefs.SetInt(UserConsentContext::PrefsConsentKey, 1);
+    Install();
+    ASSERT_TRUE(RunFlow(200));
+    ASSERT_EQ(cmp.BannersShown(), 1);
+    auto& manager = UserConsentManager::Instance();
+    const auto await = [&](Engine::Async::Task<> task) {
+        for (int frame = 0; frame < 200 && !task.IsCompleted(); ++frame) {
+            app.Step();
+        }
+        return task.IsCompletedSuccessfully();
+    };
+    Engine::Core::LogCapture log;
+    ASSERT_TRUE(await(manager.TryShowCmpIfNeverShown()));
+    EXPECT_TRUE(log.Contains("Seems like it was shown or not ready, or not necessary!"));
+    EXPECT_EQ(cmp.BannersShown(), 1) << "answered once already";
+
+    ASSERT_TRUE(await(manager.ShowCmpFromSettings()));
+    EXPECT_TRUE(log.Contains("Show CMP not from start flow!"));
+    EXPECT_EQ(cmp.BannersShown(), 2) << "a settings button always shows it";
+
+    manager.Context().ResetCmpAnswered();
+    ASSERT_TRUE(await(manager.TryShowCmpIfNeverShown()));
+    EXPECT_TRUE(log.Contains("Seems like it wasn't shown and ready!"));
+    EXPECT_EQ(cmp.BannersShown(), 3);
+    EXPECT_EQ(prefs.GetInt(UserConsentContext::PrefsCmpKey), 1);
+
+    ASSERT_TRUE(await(manager.ShowAtt()));
+    EXPECT_TRUE(log.Contains("ATT dialog is ignored on Linux"));
+    std::vector<ATTManagerAuthorizationStatus> answers;
+    UserConsentManager::CheckATTStatus([&](ATTManagerAuthorizationStatus status) { answers.push_back(status); });
+    UserConsentManager::CheckATTStatus(nullptr);
+    EXPECT_EQ(answers, std::vector<ATTManagerAuthorizationStatus>{ATTManagerAuthorizationStatus::Authorised});
+}
+
+TEST_F(ConsentFlowTest, WithoutAReadyServiceTheSettingsBannerIsSkipped)
+{
+    SimulatedCmpService::Settings slow;
+    slow.ReadyDelaySeconds = 1000.0;
+    SimulatedCmpService never{prefs, slow};
+    UserConsentManager::Install({&prefs, &resources, nullptr, &never, nullptr, "en-US", false});
+    Engine::Core::LogCapture log;
+    auto task = UserConsentManager::Instance().ShowCmpFromSettings();
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_EQ(never.BannersShown(), 0);
+    EXPECT_TRUE(log.Contains("Permisa.Steps.SettingsCmpStep is skipped!"));
+}
+
+TEST(ConsentComponentsTest, HindiCompanyBlockByNameLengthAndTheMainThreadDispatcher)
+{
+    Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
+    Orv::Core::RegisterCoreTypes();
+    Engine::UI::RegisterUiTypes();
+    Engine::Serialize::BuildOptions options;
+    options.File = "HindiBlock.json";
+    options.AsTemplate = true;
+    auto built = Engine::Serialize::ObjectTree::BuildTemplate(nlohmann::json::parse(R"({"name": "Block",
+        "components": [{"type": "HindiBlockController", "ShortCompanyNameBlock": "Short", "LongCompanyNameBlock": "Long",
+                        "ShortCompanyNameTextView": "Short", "LongCompanyNameTextView": "Long"}],
+        "children": [{"name": "Short", "rect": true, "components": [{"type": "Text"}]},
+                     {"name": "Long", "rect": true, "components": [{"type": "Text"}]}]})"), options);
+    ASSERT_TRUE(built.Ok()) << (built.Errors.empty() ? std::string("unknown type") : built.Errors.front());
+    auto& root = *built.TemplateObjects.front();
+    auto* block = root.GetComponent<HindiBlockController>();
+    ASSERT_NE(block, nullptr);
+    auto* shortBlock = root.GetTransform().Find("Short");
+    auto* longBlock = root.GetTransform().Find("Long");
+    for (const auto& [name, isLong] : {std::pair<std::string, bool>{"Orv Studios", false}, {"Orv Studios!", true},
+                                       {"ओर्व स्टूडियो", true}}) {
+        block->SetCompanyName(name);
+        EXPECT_EQ(longBlock->GetGameObject().ActiveSelf(), isLong) << name;
+        EXPECT_EQ(shortBlock->GetGameObject().ActiveSelf(), !isLong) << name;
+        auto* shown = (isLong ? longBlock : shortBlock)->GetGameObject().GetComponent<Engine::UI::Text>();
+        EXPECT_EQ(shown->GetText(), name);
+    }
+
+    // The dispatcher calls back once, at the late update after it was made ready, then goes.
+    auto& holder = Engine::Scene::GameObject::Create("Dispatcher");
+    auto& dispatcher = holder.AddComponent<SettingsCMPMainThreadCallbackDispatcher>();
+    std::vector<bool> results;
+    dispatcher.SetCallback([&](bool result) { results.push_back(result); });
+    app.Step();
+    EXPECT_TRUE(results.empty());
+    Engine::Scene::WeakRef<Engine::Scene::GameObject> alive(&holder);
+    dispatcher.SetReadyToCallback(true);
+    app.Step();
+    app.Step();
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_FALSE(alive) << "its object is destroyed after the call";
+}
+
+TEST(ConsentComponentsTest, TheDialogFollowsTheLanguageFlags)
+{
+    Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
+    Orv::Core::RegisterCoreTypes();
+    Engine::UI::RegisterUiTypes();
+    std::ifstream in(std::string(ORV_ASSETS_DIR) + "/UI/Consent/GdprDialog.json");
+    Engine::Serialize::BuildOptions options;
+    options.File = "UI/Consent/GdprDialog.json";
+    options.AsTemplate = true;
+    struct Case {
+        const char* Name;
+        GdprDialogTexts Texts;
+    };
+    const Case cases[] = {{"plain", {"Privacy", "Text", "Terms", "Privacy", "Accept", false, false, false}},
+                          {"overflow", {"Privacy", "Text", "Terms", "Privacy", "Accept", false, true, false}},
+                          {"thai", {"Privacy", "Text", "Terms", "Privacy", "Accept", false, false, true}},
+                          {"hindi", {"Privacy", "Text", "Terms", "Privacy", "Accept", true, false, false}}};
+    const std::string document(std::istreambuf_iterator<char>(in), {});
+    for (const auto& c : cases) {
+        auto built = Engine::Serialize::ObjectTree::BuildTemplate(nlohmann::json::parse(document), options);
+        ASSERT_TRUE(built.Ok()) << c.Name;
+        auto& root = *built.TemplateObjects.front();
+        auto* dialog = root.GetComponent<GDPRWindowController>();
+        dialog->Initialize({}, c.Texts, "https://a", "https://b", "Orv Studio", "", "", nullptr, false);
+        const auto text = [&](const char* path) {
+            return root.GetTransform().Find(path)->GetGameObject().GetComponent<Engine::UI::Text>();
+        };
+        EXPECT_EQ(text("Panel/Text")->WordWrap, !c.Texts.Overflow) << c.Name;
+        EXPECT_EQ(text("Panel/Header")->BestFit, c.Texts.IsThai) << c.Name;
+        if (c.Texts.IsThai) {
+            EXPECT_EQ(text("Panel/Header")->MaxSize, 80.0f);
+            EXPECT_EQ(text("Panel/Text")->MaxSize, 60.0f);
+            EXPECT_EQ(text("Panel/Terms/Label")->FontSize, 80.0f);
+        }
+        EXPECT_EQ(root.GetTransform().Find("Panel/HindiBlock")->GetGameObject().ActiveSelf(), c.Texts.IsHindi) << c.Name;
+        EXPECT_EQ(root.GetTransform().Find("Panel/Text")->GetGameObject().ActiveSelf(), !c.Texts.IsHindi) << c.Name;
+        EXPECT_FALSE(root.GetTransform().Find("Panel/Logo")->GetGameObject().ActiveSelf()) << "no logo, no square";
+    }
 }
 
 } // namespace
