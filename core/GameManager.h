@@ -67,6 +67,8 @@ public:
     void OnApplicationFocus(bool focused);
 
     const std::string& GlobalStorage() const { return _globalStorage; }
+    // The installer gives the address of the global configuration from the built-in settings.
+    void SetGlobalStorage(std::string address) { _globalStorage = std::move(address); }
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 protected:

@@ -1,5 +1,6 @@
 #include "core/ProjectInstaller.h"
 
+#include "core/config/CoreSettings.h"
 #include "core/GameAssetPlatform.h"
 #include "core/GameManager.h"
 #include "core/IInstallerBindings.h"
@@ -143,6 +144,8 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     using Engine::Serialize::Services;
     auto& prefs = app.Prefs();
     _builtIn = std::make_shared<FileBuiltInResources>(_options.AssetsRoot / "Resources");
+    // The addresses start-up needs before any configuration: a missing or broken file stops here.
+    _coreSettings = CoreSettings::Load(*_builtIn);
     _assetPlatform = std::make_shared<GameAssetPlatform>(_options.AssetsRoot, _builtIn);
     _serviceLog = std::make_unique<Engine::Services::ServiceLog>(Engine::Services::ServiceLog::PathIn(app.DataFolder()),
                                                                  Engine::Services::WallUtcClock());
@@ -169,6 +172,13 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     if (_gameManager == nullptr) {
         throw std::runtime_error("[ProjectInstaller]: the game manager's template holds no GameManager");
     }
+    // The built-in settings name the global configuration; a template that names it too must agree.
+    if (!_gameManager->GlobalStorage().empty() && _gameManager->GlobalStorage() != _coreSettings.GlobalConfigAddress) {
+        throw std::runtime_error("[ProjectInstaller]: the game manager's template names the global configuration '" +
+                                 _gameManager->GlobalStorage() + "', Resources/CoreSettings.json names '" +
+                                 _coreSettings.GlobalConfigAddress + "'");
+    }
+    _gameManager->SetGlobalStorage(_coreSettings.GlobalConfigAddress);
     Services::Bind(*_gameManager);
     // 4 to 6.
     _metaProfileManager = std::make_unique<MetaProfileManager>(*_configManager, prefs);
@@ -224,7 +234,8 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     Services::Bind<ISpriteManager>(*_spriteManager);
     // The prewarm loads the battle screen as the screen system would.
     _prewarmService = std::make_unique<AssetsPrewarmService>(
-        *_spriteManager, *_resourceManager, *_configManager, "UI/Screens/BattleScreen", bindings.BattleScreenLoader());
+        *_spriteManager, *_resourceManager, *_configManager, _coreSettings.PrewarmScreenAddress,
+        bindings.BattleScreenLoader());
     Services::Bind(*_prewarmService);
     // 21.
     _adController = Create(AdControllerTemplate).GetComponent<NullAdController>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/CoreSettings.h"
 #include "engine/assets/AssetHandle.h"
 #include "engine/assets/Template.h"
 
@@ -96,6 +97,7 @@ private:
     Options _options;
     std::vector<Engine::Assets::AssetHandle<Engine::Assets::Template>> _templates;
     std::shared_ptr<IBuiltInResources> _builtIn;
+    CoreSettings _coreSettings;
     std::shared_ptr<GameAssetPlatform> _assetPlatform;
     std::unique_ptr<Engine::Services::ServiceLog> _serviceLog;
     std::unique_ptr<Engine::Services::DesktopAnalyticsService> _analyticsService;

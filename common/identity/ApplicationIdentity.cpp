@@ -1,6 +1,7 @@
 #include "common/identity/ApplicationIdentity.h"
 
 #include "common/identity/PlatformIdentity.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
 
@@ -40,9 +41,14 @@ void ApplicationIdentity::PrintVersion()
     std::call_once(printed, [] { Engine::Core::Log::Info(VersionLine()); });
 }
 
+// Nothing calls it: the version line is written by itself once the application has loaded its first scene.
+const bool ApplicationIdentity::VersionPrinter = [] {
+    Engine::Scene::SceneManager::RunAfterFirstSceneLoad(&ApplicationIdentity::PrintVersion);
+    return true;
+}();
+
 std::shared_ptr<IApplicationIdentity> ApplicationIdentity::Identity()
 {
-    PrintVersion();
     auto& state = State();
     std::lock_guard lock(state.IdentityMutex);
     return state.Identity;

@@ -45,6 +45,7 @@ private:
     static Engine::Async::Task<IdentityResult> RetrieveAsync(Options options);
     static void RaiseCompleted(const IdentityResult& result);
     static void PrintVersion();
+    static const bool VersionPrinter;
 };
 
 } // namespace Quorin::Application::Identity

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace Engine::Scene {
 
@@ -535,8 +536,45 @@ void SceneManager::RemoveListener(ListenerId id)
     std::erase_if(W().unloadedListeners, [id](const auto& l) { return l.first == id; });
 }
 
+namespace {
+struct AfterFirstScene {
+    bool Loaded = false;
+    std::vector<std::function<void()>> Callbacks;
+};
+// Process-wide and apart from the world, so that static initialisers of other files may use it.
+AfterFirstScene& FirstScene()
+{
+    static AfterFirstScene state;
+    return state;
+}
+} // namespace
+
+void SceneManager::RunAfterFirstSceneLoad(std::function<void()> callback)
+{
+    if (FirstScene().Loaded) {
+        callback();
+        return;
+    }
+    FirstScene().Callbacks.push_back(std::move(callback));
+}
+
+bool SceneManager::FirstSceneLoaded()
+{
+    return FirstScene().Loaded;
+}
+
 void SceneManager::NotifySceneLoaded(Scene& scene, LoadSceneMode mode)
 {
+    if (!FirstScene().Loaded) {
+        FirstScene().Loaded = true;
+        for (const auto& callback : std::exchange(FirstScene().Callbacks, {})) {
+            try {
+                callback();
+            } catch (const std::exception& error) {
+                Log::Error("a first-scene callback failed: {}", error.what());
+            }
+        }
+    }
     const auto listeners = W().loadedListeners;
     for (const auto& [id, listener] : listeners) {
         try {

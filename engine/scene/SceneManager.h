@@ -109,6 +109,11 @@ public:
     static ListenerId AddSceneUnloadedListener(std::function<void(Scene&)> listener);
     static void RemoveListener(ListenerId id);
     static void NotifySceneLoaded(Scene& scene, LoadSceneMode mode);
+    // Code that starts by itself with the application (a library's start-up line) registers here, even
+    // from a static initialiser: each callback runs once per process, right after the first scene has
+    // loaded, or at once when one already has. Kept across Reset.
+    static void RunAfterFirstSceneLoad(std::function<void()> callback);
+    static bool FirstSceneLoaded();
 
 private:
     friend class GameObject;

@@ -190,6 +190,13 @@ TEST_F(StartUpScenario, AStartUpThatCannotFinishSaysWhereOnTheCoverAndEndsTheRun
         {"table missing", "Resources/Configs/enemies.txt", nullptr, "load_configs", "Configs/enemies.txt"},
         {"table truncated", "Resources/Configs/enemies.txt", "\x02\x00\x00", "load_configs",
          "Resources/Configs/enemies.txt"},
+        // The built-in addresses come from the settings file.
+        {"prewarm screen from the settings", "Resources/CoreSettings.json",
+         R"({"GlobalConfigAddress": "Configs/GlobalConfigStorage", "PrewarmScreenAddress": "UI/Screens/NoSuch"})",
+         "prewarm_assets", "UI/Screens/NoSuch"},
+        {"configuration from the settings", "Resources/CoreSettings.json",
+         R"({"GlobalConfigAddress": "Configs/NoSuchStorage", "PrewarmScreenAddress": "UI/Screens/BattleScreen"})",
+         "load_configs", "Configs/NoSuchStorage"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

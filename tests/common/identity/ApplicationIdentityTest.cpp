@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/FakeIdentityBridge.h"
+#include "engine/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,27 @@ TEST_F(ApplicationIdentityTest, CompletedHandlersComeAndGoFromAnyThread)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(completed.size(), 2u);
     EXPECT_EQ(ApplicationIdentity::VersionLine(), "Application Identity v.1.4.0");
+}
+
+// The version line is the identity layer's own start-up line: written once, after the first scene has
+// loaded, and not by a request for the identity.
+TEST(ApplicationIdentityVersionTest, TheVersionLineIsWrittenOnceWhenTheFirstSceneHasLoaded)
+{
+    if (Engine::Scene::SceneManager::FirstSceneLoaded()) {
+        GTEST_SKIP() << "a scene loaded earlier in this process";
+    }
+    Engine::Core::LogCapture log;
+    (void)ApplicationIdentity::Identity();
+    EXPECT_FALSE(log.Contains("Application Identity v.1.4.0")) << "asking for the identity writes nothing";
+    Engine::Scene::SceneManager::NotifySceneLoaded(Engine::Scene::SceneManager::ActiveScene(),
+                                                   Engine::Scene::LoadSceneMode::Single);
+    Engine::Scene::SceneManager::NotifySceneLoaded(Engine::Scene::SceneManager::ActiveScene(),
+                                                   Engine::Scene::LoadSceneMode::Single);
+    int lines = 0;
+    for (const auto& entry : log.Entries()) {
+        lines += entry.Message == "Application Identity v.1.4.0" ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 1);
 }
 
 TEST(RegularIdentityTest, AnswersAtOnceWithTheDeviceIdentifier)
