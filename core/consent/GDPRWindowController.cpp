@@ -1,7 +1,6 @@
 #include "core/consent/GDPRWindowController.h"
 
 #include "core/consent/HindiBlockController.h"
-#include "core/consent/UnicodeToKruti.h"
 #include "core/consent/UserConsentManager.h"
 #include "engine/platform/IPlatformServices.h"
 #include "engine/scene/GameObject.h"
@@ -66,8 +65,9 @@ void GDPRWindowController::Initialize(std::function<void()> accept, const GdprDi
                                                                        {_acceptText, &texts.Accept}};
     for (const auto& [text, value] : fields) {
         if (text != nullptr) {
-            // The Hindi font draws legacy glyph codes, not Unicode Devanagari.
-            text->SetText(texts.IsHindi && text != _gdprText ? UnicodeToKruti::Convert(*value) : *value);
+            // The legacy Hindi font (which draws UnicodeToKruti's glyph codes) is not shipped: Hindi texts stay
+            // Unicode Devanagari, which the text renderer draws with a Devanagari font and shapes.
+            text->SetText(*value);
         }
     }
     if (texts.IsHindi) {

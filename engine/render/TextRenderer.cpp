@@ -1,5 +1,7 @@
 #include "engine/render/TextRenderer.h"
 
+#include "engine/core/Log.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 #include <fmt/format.h>
@@ -18,6 +20,7 @@ std::vector<std::string> TextRenderer::DefaultFontDirectories()
         directories.emplace_back(custom);
     }
     directories.insert(directories.end(), {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                                           "/usr/share/fonts/truetype/lohit-devanagari",
                                            "/usr/share/fonts/TTF", "/usr/local/share/fonts"});
     return directories;
 }
@@ -43,6 +46,11 @@ std::string TextRenderer::FindFont(const std::string& fileName, const std::vecto
 TextRenderer::TextRenderer(std::vector<std::string> directories)
     : _regularPath(FindFont(RegularFont, directories)), _boldPath(FindFont(BoldFont, directories))
 {
+    try {
+        _devanagariPath = FindFont(DevanagariFont, directories);
+    } catch (const std::runtime_error&) {
+        // Optional: only Hindi texts need it.
+    }
     if (TTF_Init() != 0) {
         throw std::runtime_error(fmt::format("[Text]: cannot start SDL_ttf: {}", TTF_GetError()));
     }
@@ -56,20 +64,53 @@ TextRenderer::~TextRenderer()
     TTF_Quit();
 }
 
-TTF_Font* TextRenderer::Font(int fontSize, bool bold)
+bool TextRenderer::HasDevanagariText(std::string_view text)
+{
+    // U+0900..U+097F is E0 A4 80 .. E0 A5 BF in UTF-8.
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) == 0xE0) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next == 0xA4 || next == 0xA5) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TTF_Font* TextRenderer::Font(int fontSize, bool bold, bool devanagari)
 {
     fontSize = std::clamp(fontSize, 1, 512);
-    const auto key = std::make_pair(fontSize, bold);
+    devanagari = devanagari && !_devanagariPath.empty();
+    const auto key = std::make_tuple(fontSize, bold, devanagari);
     if (const auto it = _fonts.find(key); it != _fonts.end()) {
         return it->second;
     }
-    const std::string& path = bold ? _boldPath : _regularPath;
+    const std::string& path = devanagari ? _devanagariPath : bold ? _boldPath : _regularPath;
     TTF_Font* font = TTF_OpenFont(path.c_str(), fontSize);
     if (font == nullptr) {
         throw std::runtime_error(fmt::format("[Text]: cannot open '{}': {}", path, TTF_GetError()));
     }
+    if (devanagari) {
+        // The font has one weight; bold is drawn by the rasteriser. Shaping needs the script named.
+        if (bold) {
+            TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        }
+        TTF_SetFontScriptName(font, "Deva");
+        TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+    }
     _fonts.emplace(key, font);
     return font;
+}
+
+TTF_Font* TextRenderer::FontFor(std::string_view text, int fontSize, bool bold)
+{
+    const bool devanagari = HasDevanagariText(text);
+    if (devanagari && _devanagariPath.empty() && !_warnedNoDevanagari) {
+        _warnedNoDevanagari = true;
+        Core::Log::Warning("[Text]: no {} (package fonts-lohit-deva); Hindi texts cannot be drawn", DevanagariFont);
+    }
+    return Font(fontSize, bold, devanagari);
 }
 
 const TextRenderer::Rendered& TextRenderer::Render(std::string_view text, int fontSize, bool bold, TextAlign align,
@@ -87,7 +128,7 @@ const TextRenderer::Rendered& TextRenderer::Render(std::string_view text, int fo
     Entry entry;
     entry.LastUsed = _frame;
     if (!text.empty()) {
-        TTF_Font* font = Font(fontSize, bold);
+        TTF_Font* font = FontFor(text, fontSize, bold);
         TTF_SetFontWrappedAlign(font, align == TextAlign::Centre  ? TTF_WRAPPED_ALIGN_CENTER
                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                   : TTF_WRAPPED_ALIGN_LEFT);
@@ -123,7 +164,7 @@ glm::ivec2 TextRenderer::Measure(std::string_view text, int fontSize, bool bold,
         int width = 0;
         int height = 0;
         const std::string owned(text);
-        TTF_SizeUTF8(Font(fontSize, bold), owned.c_str(), &width, &height);
+        TTF_SizeUTF8(FontFor(text, fontSize, bold), owned.c_str(), &width, &height);
         return {width, text.empty() ? 0 : height};
     }
     return Render(text, fontSize, bold, TextAlign::Left, wrapWidth).Size;

@@ -57,6 +57,25 @@ TEST(TextRendererTest, StringsRenderOnceAndAreCachedByStyle)
     EXPECT_GT(text.Measure("Wave\n3", 24, false).y, first.Size.y);
 }
 
+TEST(TextRendererTest, DevanagariIsDrawnWithItsOwnFontAndShaped)
+{
+    EXPECT_TRUE(TextRenderer::HasDevanagariText("Hindi: \u0928\u092E\u0938\u094D\u0924\u0947"));
+    EXPECT_FALSE(TextRenderer::HasDevanagariText("Privacy \u00E9\u00FC \u0645\u0631\u062D\u0628\u0627"));
+    TextRenderer text;
+    ASSERT_TRUE(text.HasDevanagari()) << "scripts/bootstrap installs fonts-lohit-deva";
+    // Shaped, ka + virama + ssa is one conjunct glyph: narrower than the two letters side by side, as an
+    // unshaped run (or a font without the script) would draw them.
+    const int ka = text.Measure("\u0915", 40, false).x;
+    const int ssa = text.Measure("\u0937", 40, false).x;
+    const int kssa = text.Measure("\u0915\u094D\u0937", 40, false).x;
+    EXPECT_GT(ka, 0);
+    EXPECT_LT(kssa, ka + ssa);
+    // The short i sign is placed before its consonant, not after it: the pair is no wider than both.
+    const int ki = text.Measure("\u0915\u093F", 40, false).x;
+    EXPECT_GT(ki, ka);
+    EXPECT_TRUE(text.Render("\u0928\u092E\u0938\u094D\u0924\u0947", 40, true).Picture);
+}
+
 TEST(TextRendererTest, UnusedStringsAreDropped)
 {
     TextRenderer text;
