@@ -2,6 +2,7 @@
 
 #include "core/config/BinaryUnion.h"
 #include "core/config/ConfigJson.h"
+#include "core/config/RecordFields.h"
 
 #include <memory>
 #include <string>
@@ -21,6 +22,14 @@ public:
     virtual bool CheckDistanceWhenAttacked() const { return false; }
     virtual bool AllowRotationWhenAttacked() const { return true; }
     virtual void Write(BinaryWriter& writer) const = 0;
+
+    // The flags lead every kind's stored members.
+    template <typename Visitor>
+    void Fields(Visitor& visit)
+    {
+        visit.Fixed("CheckDistanceWhenAttacked", CheckDistanceWhenAttacked());
+        visit.Fixed("AllowRotationWhenAttacked", AllowRotationWhenAttacked());
+    }
 
     // Tags 0 to 6 in the tables; a null value reads and writes as the null marker.
     static const BinaryUnion<AttackType>& Union();
@@ -48,7 +57,7 @@ public:
     std::string_view KindName() const override { return "ExplosionAttackType"; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<ExplosionAttackType> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(AttackType, AttackDelay, DieAfterExplosion, ExplosionParticles)
 };
 
 class CapturingAttackType : public AttackType {
@@ -58,7 +67,7 @@ public:
     std::string_view KindName() const override { return "CapturingAttackType"; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<CapturingAttackType> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(AttackType)
 };
 
 class ConeAttackType : public AttackType {
@@ -75,7 +84,7 @@ public:
     bool AllowRotationWhenAttacked() const override { return false; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<ConeAttackType> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(AttackType, Width1, Width2, Length, Lifetime, TickDuration)
 };
 
 class MeleeAttackType : public AttackType {
@@ -86,7 +95,7 @@ public:
     bool CheckDistanceWhenAttacked() const override { return true; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<MeleeAttackType> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(AttackType)
 };
 
 class ProjectileAttackType : public AttackType {
@@ -102,7 +111,7 @@ public:
     std::string_view KindName() const override { return "ProjectileAttackType"; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<ProjectileAttackType> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(AttackType, ProjectileId, Count, SpreadRadius, HasGuaranteedAngle, GuaranteedSpreadRadius)
 
 protected:
     void WriteProjectileMembers(BinaryWriter& writer) const;
@@ -116,7 +125,7 @@ public:
     std::string_view KindName() const override { return "SquareAttackType"; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<SquareAttackType> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(AttackType)
 };
 
 class ProjectileBombAttackType : public ProjectileAttackType {
@@ -130,7 +139,7 @@ public:
     bool AllowRotationWhenAttacked() const override { return false; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<ProjectileBombAttackType> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(ProjectileAttackType, ExplosionId, DamageRadius)
 };
 
 } // namespace Orv::Core

@@ -44,32 +44,6 @@ bool ParseEnum(std::string_view name, EffectPositionType& out)
     return false;
 }
 
-void BuffDataConfig::ReadJson(JsonObject& json)
-{
-    json.Field("Id", Id);
-    json.Field("BuffType", BuffType);
-    json.Field("AffectedType", AffectedType);
-    json.Field("BuffIcon", BuffIcon);
-    json.Field("BuffEnding", BuffEnding);
-    json.Field("ChangeValueBuffType", ChangeValueBuffType);
-    json.Field("BuffCalculationType", BuffCalculationType);
-    json.Field("TriggerOverTime", TriggerOverTime);
-    json.Field("TriggerFrameDuration", TriggerFrameDuration);
-    json.Field("ParamToChange", ParamToChange);
-    json.Field("Value", Value);
-    json.Field("ComponentToAddData", ComponentToAddData);
-    json.Field("Duration", Duration);
-    json.Field("HasControlLock", HasControlLock);
-    json.Field("UseAbilityEntity", UseAbilityEntity);
-    json.Field("HasVfx", HasVfx);
-    json.Field("GreaterMeansBetter", GreaterMeansBetter);
-    json.Field("VfxPositionType", VfxPositionType);
-    json.Field("VfxTemplate", VfxTemplate);
-    json.Field("HasDelayedEnding", HasDelayedEnding);
-    json.Field("EnableDelay", EnableDelay);
-    json.Field("DisableAfterDelay", DisableAfterDelay);
-}
-
 std::shared_ptr<BuffDataConfig> BuffsConfig::GetBuff(std::string_view id) const
 {
     return FindFirst(_buffsData, [id](const BuffDataConfig& b) { return b.Id == id; });

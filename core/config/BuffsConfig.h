@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigJson.h"
 #include "core/config/EntityKindMarker.h"
+#include "core/config/RecordFields.h"
 
 #include <memory>
 #include <string>
@@ -45,7 +46,10 @@ struct BuffDataConfig {
 
     // The class name of BuffType, or "Buff".
     std::string DisplayName() const { return BuffType ? BuffType->TypeName : "Buff"; }
-    void ReadJson(JsonObject& json);
+    ORV_FIELDS(Id, BuffType, AffectedType, BuffIcon, BuffEnding, ChangeValueBuffType, BuffCalculationType,
+               TriggerOverTime, TriggerFrameDuration, ParamToChange, Value, ComponentToAddData, Duration,
+               HasControlLock, UseAbilityEntity, HasVfx, GreaterMeansBetter, VfxPositionType, VfxTemplate,
+               HasDelayedEnding, EnableDelay, DisableAfterDelay)
 };
 
 struct BuffsConfig {
@@ -56,7 +60,7 @@ struct BuffsConfig {
     // settings). Both ids must be configured.
     bool CompareBuffs(std::string_view buffId1, std::string_view buffId2, bool& secondBetter) const;
 
-    void ReadJson(JsonObject& json) { json.Field("_buffsData", _buffsData); }
+    ORV_FIELDS(_buffsData)
 };
 
 struct CharacterData {
@@ -64,12 +68,7 @@ struct CharacterData {
     std::string LocalizedName;
     std::string Icon;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("Id", Id);
-        json.Field("LocalizedName", LocalizedName);
-        json.Field("Icon", Icon);
-    }
+    ORV_FIELDS(Id, LocalizedName, Icon)
 };
 
 // The speakers of the tutorial dialogues.
@@ -77,7 +76,7 @@ struct DialogueCharactersConfig {
     std::vector<CharacterData> _characters;
 
     const CharacterData* GetCharacter(std::string_view id) const;
-    void ReadJson(JsonObject& json) { json.Field("_characters", _characters); }
+    ORV_FIELDS(_characters)
 };
 
 } // namespace Orv::Core

@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigJson.h"
 #include "core/config/EntityKindMarker.h"
+#include "core/config/RecordFields.h"
 #include "core/config/UpgradeItem.h"
 
 #include <memory>
@@ -18,12 +19,7 @@ struct BuildingUpgradeData {
     bool CanBuild = false;
 
     std::string BuildingName() const { return BuildingType ? BuildingType->TypeName : std::string(); }
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("BuildingType", BuildingType);
-        json.Field("Levels", Levels);
-        json.Field("CanBuild", CanBuild);
-    }
+    ORV_FIELDS(BuildingType, Levels, CanBuild)
 };
 
 // Building upgrade prices and conditions (per level).
@@ -36,18 +32,14 @@ struct BuildingsUpgradeConfig {
     bool TryGetBuildingLevelData(std::string_view buildingType, int level, bool checkOverflow,
                                  const UpgradeItem*& data) const;
 
-    void ReadJson(JsonObject& json) { json.Field("BuildingUpgradeDatas", BuildingUpgradeDatas); }
+    ORV_FIELDS(BuildingUpgradeDatas)
 };
 
 struct BuildingLevel {
     std::int32_t Level = 0;
     std::string ViewTemplate;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("Level", Level);
-        json.Field("ViewTemplate", ViewTemplate);
-    }
+    ORV_FIELDS(Level, ViewTemplate)
 };
 
 struct BuildingViewData {
@@ -56,12 +48,7 @@ struct BuildingViewData {
     std::vector<BuildingLevel> ViewLevels;
 
     const BuildingLevel* GetLevelView(int level) const;
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("BuildingType", BuildingType);
-        json.Field("Icon", Icon);
-        json.Field("ViewLevels", ViewLevels);
-    }
+    ORV_FIELDS(BuildingType, Icon, ViewLevels)
 };
 
 // Building views by level (global).
@@ -70,7 +57,7 @@ struct BuildingsViewConfig {
 
     // Matches the bare class name: a name with a namespace never matches.
     const BuildingViewData* GetData(std::string_view type) const;
-    void ReadJson(JsonObject& json) { json.Field("BuildingViewDatas", BuildingViewDatas); }
+    ORV_FIELDS(BuildingViewDatas)
 };
 
 } // namespace Orv::Core

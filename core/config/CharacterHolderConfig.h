@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigJson.h"
 #include "core/config/EntityKindMarker.h"
+#include "core/config/RecordFields.h"
 #include "core/config/ResourceAmount.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace Orv::Core {
 
 struct ComboAttack {
     std::string AnimationName;
-    void ReadJson(JsonObject& json) { json.Field("AnimationName", AnimationName); }
+    ORV_FIELDS(AnimationName)
 };
 
 // One row of a hero's level table.
@@ -32,7 +33,8 @@ public:
     float AbilitiesDamageMultiplier() const { return _abilitiesDamageMultiplier; }
     const std::optional<std::vector<ResourceAmount>>& Reward() const { return _reward; }
 
-    void ReadJson(JsonObject& json);
+    ORV_FIELDS(_level, _expForLevel, _health, _movementSpeed, _criticalChance, _critDamage, _damage, _maxDistance,
+               _abilitiesDamageMultiplier, _reward)
 
 private:
     std::int32_t _level = 0;
@@ -70,7 +72,9 @@ struct CharacterConfig {
     // The row whose threshold the experience has passed: a threshold reached exactly still counts below.
     const CharacterLevel* GetLevelDataByExp(int experience) const;
 
-    void ReadJson(JsonObject& json);
+    ORV_FIELDS(Id, Icon, CharacterTemplate, AllowedTargetTypes, TimeToTargetRaycastCheck, MaxTimeBetweenAttacks,
+               BasicCombo, LeftShotFeedback, RightShotFeedback, LeftBuffedShotFeedback, RightBuffedShotFeedback,
+               _abilities, CritForLevelContant, _levels)
 };
 
 struct CharacterHolderConfig {
@@ -83,12 +87,7 @@ struct CharacterHolderConfig {
     const std::vector<std::shared_ptr<CharacterConfig>>& Datas() const { return _datas; }
     std::shared_ptr<CharacterConfig> GetData(std::string_view id) const;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("_rotationSpeed", _rotationSpeed);
-        json.Field("_resourceForLevel", _resourceForLevel);
-        json.Field("_datas", _datas);
-    }
+    ORV_FIELDS(_rotationSpeed, _resourceForLevel, _datas)
 };
 
 } // namespace Orv::Core

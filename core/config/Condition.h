@@ -3,6 +3,7 @@
 #include "core/config/BinaryUnion.h"
 #include "core/config/ConfigJson.h"
 #include "core/config/Price.h"
+#include "core/config/RecordFields.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,7 @@ class Condition {
 public:
     virtual ~Condition() = default;
     bool ShowCondition = false;
+    ORV_FIELDS(ShowCondition)
 
     virtual ConditionKind Kind() const = 0;
     virtual std::string_view KindName() const = 0;
@@ -56,7 +58,7 @@ public:
     std::string_view LocKey() const override { return HaveItemConditionLocKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<HaveItemCondition> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(Condition, ItemId)
 };
 
 class BuildingLevel : public Condition {
@@ -71,7 +73,7 @@ public:
     std::string_view LocKey() const override { return BuildingLevelLocKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<BuildingLevel> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(Condition, Id, MinLevel)
 };
 
 class BuildingLevelEquals : public Condition {
@@ -85,7 +87,7 @@ public:
     std::string_view LocKey() const override { return BuildingLevel::BuildingLevelLocKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<BuildingLevelEquals> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(Condition, Id, MinLevel)
 };
 
 class CanPayCondition : public Condition {
@@ -99,7 +101,7 @@ public:
     std::string_view LocKey() const override { return CanPayLocKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<CanPayCondition> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(Condition, Price)
 };
 
 class BubbleLevelCondition : public Condition {
@@ -113,7 +115,7 @@ public:
     std::string_view LocKey() const override { return BubbleLevelConditionKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<BubbleLevelCondition> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(Condition, Level)
 };
 
 class BubbleLevelRangeCondition : public Condition {
@@ -128,7 +130,7 @@ public:
     std::string_view LocKey() const override { return BubbleLevelRangeConditionKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<BubbleLevelRangeCondition> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(Condition, LevelFromInclusive, LevelToInclusive)
 };
 
 class PlayerMinLevelCondition : public Condition {
@@ -142,7 +144,7 @@ public:
     std::string_view LocKey() const override { return PlayerMinLevelConditionKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<PlayerMinLevelCondition> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(Condition, Level)
 };
 
 class AllWavesCompletedCondition : public Condition {
@@ -155,7 +157,7 @@ public:
     std::string_view LocKey() const override { return AllWavesCompletedConditionKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<AllWavesCompletedCondition> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(Condition)
 };
 
 class WaveCondition : public Condition {
@@ -169,7 +171,7 @@ public:
     std::string_view LocKey() const override { return WaveConditionLocKey; }
     void Write(BinaryWriter& writer) const override;
     static std::shared_ptr<WaveCondition> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_KIND_FIELDS(Condition, WavePassed)
 };
 
 } // namespace Orv::Core::Conditions

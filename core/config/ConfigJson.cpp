@@ -1,5 +1,6 @@
 #include "core/config/ConfigJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -99,14 +100,32 @@ JsonObject::JsonObject(const JsonValue& value) : _value(value)
 
 void JsonObject::Done() const
 {
-    if (_allowAll) {
+    if (_found == _value.Value.size()) {
         return;
     }
     for (const auto& [key, unused] : _value.Value.items()) {
-        if (!_consumed.contains(key)) {
+        if (std::find(_consumed.begin(), _consumed.end(), key) == _consumed.end()) {
             throw ConfigError(_value.File + ": " + _value.Path + ": unknown member \"" + key + "\"");
         }
     }
+}
+
+void ReadValue(const JsonValue& v, std::shared_ptr<std::vector<bool>>& out)
+{
+    if (v.Value.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (!v.Value.is_array()) {
+        v.Fail("expected an array, got " + v.TypeName());
+    }
+    auto flags = std::make_shared<std::vector<bool>>();
+    for (std::size_t i = 0; i < v.Value.size(); ++i) {
+        bool flag = false;
+        ReadValue(JsonValue{v.Value[i], v.Context, v.File, v.Path + "[" + std::to_string(i) + "]"}, flag);
+        flags->push_back(flag);
+    }
+    out = std::move(flags);
 }
 
 } // namespace Orv::Core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/ConfigError.h"
+#include "core/config/RecordFields.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -69,9 +70,16 @@ void ReadValue(const JsonValue& v, glm::vec2& out);
 void ReadValue(const JsonValue& v, glm::vec3& out);
 void ReadValue(const JsonValue& v, glm::vec4& out);
 
-// A record type reads itself from an object: `void ReadJson(JsonObject&)`.
+class JsonFieldReader;
+
+// A record reads its members from an object through its field list.
 template <typename T>
-concept JsonRecord = requires(T& record, JsonObject& object) { record.ReadJson(object); };
+concept JsonRecord = requires(T& record, JsonFieldReader& visit) { record.Fields(visit); };
+
+// A record kept as raw JSON until its own area reads it: `void ReadRawJson(const JsonValue&)` checks the
+// value is of the JSON type its file holds and keeps it.
+template <typename T>
+concept JsonRaw = requires(T& record, const JsonValue& v) { record.ReadRawJson(v); };
 
 // A polymorphic or special type offers `static std::shared_ptr<T> FromJson(const JsonValue&)`.
 template <typename T>
@@ -87,6 +95,15 @@ void ReadValue(const JsonValue& v, E& out);
 template <JsonRecord T>
 void ReadValue(const JsonValue& v, T& out);
 
+template <JsonRaw T>
+void ReadValue(const JsonValue& v, T& out)
+{
+    out.ReadRawJson(v);
+}
+
+// One flag per element; std::vector<bool> has no element references, so it has a reader of its own.
+void ReadValue(const JsonValue& v, std::shared_ptr<std::vector<bool>>& out);
+
 template <typename T>
 void ReadValue(const JsonValue& v, std::vector<T>& out);
 
@@ -97,7 +114,8 @@ template <typename T>
 void ReadValue(const JsonValue& v, std::shared_ptr<T>& out);
 
 // The members of one JSON object; every member must be consumed by a field or Done() fails, so a misspelt
-// key in the content is an error rather than a silent default.
+// key in the content is an error rather than a silent default. Keys are kept as views: they are the
+// field lists' literals.
 class JsonObject {
 public:
     JsonObject(const JsonValue& value);
@@ -105,27 +123,59 @@ public:
     template <typename T>
     void Field(std::string_view key, T& out)
     {
-        _consumed.insert(std::string(key));
+        _consumed.push_back(key);
         auto it = _value.Value.find(key);
         if (it == _value.Value.end()) {
             return;
         }
+        ++_found;
         ReadValue(JsonValue{*it, _value.Context, _value.File, _value.Path + "." + std::string(key)}, out);
     }
 
     // Keys other than the record's fields (the kind marker, say).
-    void Allow(std::string_view key) { _consumed.insert(std::string(key)); }
-    // For records kept as raw JSON until their own area reads them.
-    void AllowAll() { _allowAll = true; }
+    void Allow(std::string_view key)
+    {
+        _consumed.push_back(key);
+        _found += _value.Value.contains(key) ? 1 : 0;
+    }
     void Done() const;
 
     const JsonValue& Value() const { return _value; }
 
 private:
     JsonValue _value;
-    std::set<std::string, std::less<>> _consumed;
-    bool _allowAll = false;
+    std::vector<std::string_view> _consumed;
+    std::size_t _found = 0;
 };
+
+// Reads a record's field list from one object; members fixed by the record's kind are not configured.
+class JsonFieldReader {
+public:
+    explicit JsonFieldReader(JsonObject& object) : _object(object) {}
+
+    template <typename T>
+    void operator()(std::string_view key, T& field)
+    {
+        _object.Field(key, field);
+    }
+    void Fixed(std::string_view, bool) {}
+
+private:
+    JsonObject& _object;
+};
+
+// Reads a whole object as the record `out`; members the object lacks keep the record's defaults.
+template <JsonRecord T>
+void ReadFields(const JsonValue& v, T& out, std::string_view allowedKey = {})
+{
+    JsonObject object(v);
+    if (!allowedKey.empty()) {
+        object.Allow(allowedKey);
+    }
+    JsonFieldReader reader(object);
+    out.Fields(reader);
+    object.Done();
+}
 
 // Polymorphic records name their kind in "$type"; the registry maps names to readers.
 inline constexpr std::string_view TypeKey = "$type";
@@ -143,10 +193,7 @@ public:
     {
         _readers.emplace(std::move(name), [](const JsonValue& v) -> std::shared_ptr<Base> {
             auto record = std::make_shared<T>();
-            JsonObject object(v);
-            object.Allow(TypeKey);
-            record->ReadJson(object);
-            object.Done();
+            ReadFields(v, *record, TypeKey);
             return record;
         });
     }
@@ -178,9 +225,7 @@ void ReadValue(const JsonValue& v, E& out)
 template <JsonRecord T>
 void ReadValue(const JsonValue& v, T& out)
 {
-    JsonObject object(v);
-    out.ReadJson(object);
-    object.Done();
+    ReadFields(v, out);
 }
 
 template <typename T>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/ConfigJson.h"
+#include "core/config/RecordFields.h"
 
 #include <glm/vec2.hpp>
 
@@ -17,7 +18,7 @@ struct Curve {
     std::vector<glm::vec2> Keys;
 
     float Evaluate(float time) const;
-    void ReadJson(JsonObject& json) { json.Field("Keys", Keys); }
+    ORV_FIELDS(Keys)
 };
 
 } // namespace Orv::Core

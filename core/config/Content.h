@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigJson.h"
 #include "core/config/EntityKindMarker.h"
+#include "core/config/RecordFields.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,7 @@ public:
     std::string Id;
 
     virtual std::string_view KindName() const { return "Content"; }
-    virtual void ReadJson(JsonObject& json) { json.Field("Id", Id); }
+    ORV_FIELDS(Id)
 
     // The JSON kinds by "$type"; other areas register their own content kinds here at start-up.
     static JsonKinds<Content>& Kinds();
@@ -30,14 +31,14 @@ class ResourceContent : public Content {
 public:
     std::int32_t Amount = 0;
     std::string_view KindName() const override { return "ResourceContent"; }
-    void ReadJson(JsonObject& json) override;
+    ORV_KIND_FIELDS(Content, Amount)
 };
 
 class CharacterContent : public Content {
 public:
     std::int32_t Level = 0;
     std::string_view KindName() const override { return "CharacterContent"; }
-    void ReadJson(JsonObject& json) override;
+    ORV_KIND_FIELDS(Content, Level)
 };
 
 class OutpostContent : public Content {
@@ -46,7 +47,7 @@ public:
     // One flag per spawn point; the outpost's state shares this very list once it is granted. Null: none.
     std::shared_ptr<std::vector<bool>> KilledEnemyPoints;
     std::string_view KindName() const override { return "OutpostContent"; }
-    void ReadJson(JsonObject& json) override;
+    ORV_KIND_FIELDS(Content, Level, KilledEnemyPoints)
 };
 
 class BuildingContent : public Content {
@@ -56,7 +57,7 @@ public:
     std::int32_t Level = 0;
 
     std::string_view KindName() const override { return "BuildingContent"; }
-    void ReadJson(JsonObject& json) override;
+    ORV_KIND_FIELDS(Content, Type, SpotId, Level)
     // A copy to change and grant, so the configured content stays as authored; the marker is shared.
     std::shared_ptr<BuildingContent> Clone() const;
 };
@@ -66,7 +67,7 @@ class AbilityContent : public Content {
 public:
     std::int32_t Level = 0;
     std::string_view KindName() const override { return "AbilityContent"; }
-    void ReadJson(JsonObject& json) override;
+    ORV_KIND_FIELDS(Content, Level)
 };
 
 // Picks a perk once more (its level rises by one).

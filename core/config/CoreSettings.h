@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigJson.h"
 #include "core/config/IBuiltInResources.h"
+#include "core/config/RecordFields.h"
 
 #include <string>
 
@@ -17,11 +18,7 @@ struct CoreSettings {
     // The screen template the prewarm loads ahead.
     std::string PrewarmScreenAddress;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("GlobalConfigAddress", GlobalConfigAddress);
-        json.Field("PrewarmScreenAddress", PrewarmScreenAddress);
-    }
+    ORV_FIELDS(GlobalConfigAddress, PrewarmScreenAddress)
 
     // Throws ConfigError when the resource is missing or malformed.
     static CoreSettings Load(const IBuiltInResources& resources);

@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigJson.h"
 #include "core/config/ConfigTypes.h"
+#include "core/config/RecordFields.h"
 
 #include <cstdint>
 #include <optional>
@@ -43,12 +44,7 @@ struct EffectData {
     std::optional<std::string> Effect;
     std::int32_t MaxAmount = 10;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("Type", Type);
-        json.Field("Effect", Effect);
-        json.Field("MaxAmount", MaxAmount);
-    }
+    ORV_FIELDS(Type, Effect, MaxAmount)
 };
 
 struct EffectsConfig {
@@ -60,22 +56,14 @@ struct EffectsConfig {
     // The first entry of that type when it has an address, else the None entry's address (empty if none).
     std::optional<std::string> GetEffect(EffectType type) const;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("_defaultMaxAmount", _defaultMaxAmount);
-        json.Field("_effects", _effects);
-    }
+    ORV_FIELDS(_defaultMaxAmount, _effects)
 };
 
 struct PileData {
     std::int32_t MaxAmount = 0;
     std::int32_t Divider = 0;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("MaxAmount", MaxAmount);
-        json.Field("Divider", Divider);
-    }
+    ORV_FIELDS(MaxAmount, Divider)
 };
 
 // Drop piles and the hero's magnet.
@@ -91,17 +79,8 @@ public:
     // The first row covering the amount, else the last row (null only without rows).
     const PileData* GetPileData(int amount) const;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("_magnetRange", _magnetRange);
-        json.Field("_magnetGravityCurve", _magnetGravityCurve);
-        json.Field("_magnetAllRange", _magnetAllRange);
-        json.Field("_magnetAllGravityCurve", _magnetAllGravityCurve);
-        json.Field("_magnetAllDuration", _magnetAllDuration);
-        json.Field("_resourceDropAudioKey", _resourceDropAudioKey);
-        json.Field("_readyToCollectDelay", _readyToCollectDelay);
-        json.Field("_resourcePiles", _resourcePiles);
-    }
+    ORV_FIELDS(_magnetRange, _magnetGravityCurve, _magnetAllRange, _magnetAllGravityCurve, _magnetAllDuration,
+               _resourceDropAudioKey, _readyToCollectDelay, _resourcePiles)
 
 private:
     float _magnetRange = 0.0F;

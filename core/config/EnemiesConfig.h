@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigJson.h"
 #include "core/config/EntityKindMarker.h"
+#include "core/config/RecordFields.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,13 +18,7 @@ struct EnemiesSettings {
     std::vector<std::string> OutpostsOnReturnBuffs;
     float OutpostSpawnDelay = 0.0F;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("AgroLimit", AgroLimit);
-        json.Field("PhysicsLayer", PhysicsLayer);
-        json.Field("OutpostsOnReturnBuffs", OutpostsOnReturnBuffs);
-        json.Field("OutpostSpawnDelay", OutpostSpawnDelay);
-    }
+    ORV_FIELDS(AgroLimit, PhysicsLayer, OutpostsOnReturnBuffs, OutpostSpawnDelay)
 };
 
 // The authored settings of one enemy kind; its numbers per level are in the enemy level table.
@@ -45,12 +40,14 @@ struct EnemyTypeData {
     std::string HitEffect;
     std::string HitSoundId;
 
-    void ReadJson(JsonObject& json);
+    ORV_FIELDS(Id, EnemyTemplate, EnemyType, DisposeDelay, DeathAnimationName, TimeToTargetRaycastCheck,
+               DistanceToTargetCheck, AllowableDistanceFromPath, TimeToReachPath, UseAgroLimit, CritForLevelContant,
+               AttackRotationSpeed, AttackMinRotationAngle, AttackAnimationName, HitEffect, HitSoundId)
 };
 
 struct EnemyTypeConfig {
     EnemyTypeData Data;
-    void ReadJson(JsonObject& json) { json.Field("Data", Data); }
+    ORV_FIELDS(Data)
 };
 
 struct EnemiesConfig {
@@ -60,11 +57,7 @@ struct EnemiesConfig {
     const std::vector<std::shared_ptr<EnemyTypeConfig>>& EnemiesTypeConfigs() const { return _enemiesViewConfigs; }
     std::shared_ptr<EnemyTypeConfig> GetEnemy(std::string_view id) const;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("EnemiesSettings", EnemiesSettings);
-        json.Field("_enemiesViewConfigs", _enemiesViewConfigs);
-    }
+    ORV_FIELDS(EnemiesSettings, _enemiesViewConfigs)
 };
 
 } // namespace Orv::Core

@@ -53,38 +53,4 @@ void GlobalConfigStorage::LoadConfigs(IResourceManager*)
     }
 }
 
-void GlobalConfigStorage::ReadJson(JsonObject& json)
-{
-    json.Field("StartScene", StartScene);
-    json.Field("MapScene", MapScene);
-    json.Field("CommonConfig", CommonConfig);
-    json.Field("NavigationConfig", NavigationConfig);
-    json.Field("TowerHolderConfig", TowerHolderConfig);
-    json.Field("BuildingsViewConfig", BuildingsViewConfig);
-    json.Field("EnemiesConfig", EnemiesConfig);
-    json.Field("CharacterHolderConfig", CharacterHolderConfig);
-    json.Field("AbilitiesHolderConfig", AbilitiesHolderConfig);
-    json.Field("ProjectilesHolderConfig", ProjectilesHolderConfig);
-    json.Field("ExplosionsHolderConfig", ExplosionsHolderConfig);
-    json.Field("LevelHolderConfig", LevelHolderConfig);
-    json.Field("MetaProfileConfig", MetaProfileConfig);
-    json.Field("UiConfig", UiConfig);
-    json.Field("ResourcesConfig", ResourcesConfig);
-    json.Field("resourceDropConfig", resourceDropConfig);
-    json.Field("NexusConfig", NexusConfig);
-    json.Field("BuffsConfig", BuffsConfig);
-    json.Field("EffectsConfig", EffectsConfig);
-    json.Field("FloatingTextConfig", FloatingTextConfig);
-    json.Field("QuestsConfig", QuestsConfig);
-    json.Field("OutpostCommonConfig", OutpostCommonConfig);
-    json.Field("LevelConfig", LevelConfig);
-    json.Field("PerksConfig", PerksConfig);
-    json.Field("MiniMapConfig", MiniMapConfig);
-    json.Field("TutorialsConfig", TutorialsConfig);
-    json.Field("DialogueConfig", DialogueConfig);
-    json.Field("DialogueCharactersConfig", DialogueCharactersConfig);
-    json.Field("_enemyConfigPath", _enemyConfigPath);
-    json.Field("_perkLevelsConfigPath", _perkLevelsConfigPath);
-}
-
 } // namespace Orv::Core

@@ -14,6 +14,7 @@
 #include "core/config/PerkLevelsConfig.h"
 #include "core/config/ProfileConfigs.h"
 #include "core/config/ProjectilesHolderConfig.h"
+#include "core/config/RecordFields.h"
 #include "core/config/ResourcesConfig.h"
 #include "core/config/TowerConfig.h"
 #include "core/config/UiConfig.h"
@@ -74,7 +75,12 @@ public:
     // Where LoadConfigs finds the tables; the loader of the asset sets it.
     std::shared_ptr<const IBuiltInResources> BuiltInResources;
 
-    void ReadJson(JsonObject& json);
+    ORV_FIELDS(StartScene, MapScene, CommonConfig, NavigationConfig, TowerHolderConfig, BuildingsViewConfig,
+               EnemiesConfig, CharacterHolderConfig, AbilitiesHolderConfig, ProjectilesHolderConfig,
+               ExplosionsHolderConfig, LevelHolderConfig, MetaProfileConfig, UiConfig, ResourcesConfig,
+               resourceDropConfig, NexusConfig, BuffsConfig, EffectsConfig, FloatingTextConfig, QuestsConfig,
+               OutpostCommonConfig, LevelConfig, PerksConfig, MiniMapConfig, TutorialsConfig, DialogueConfig,
+               DialogueCharactersConfig, _enemyConfigPath, _perkLevelsConfigPath)
 
 private:
     std::string _enemyConfigPath;

@@ -4,6 +4,7 @@
 #include "core/config/ConfigJson.h"
 #include "core/config/OutpostConfig.h"
 #include "core/config/ProfileConfigs.h"
+#include "core/config/RecordFields.h"
 #include "core/config/TowerConfig.h"
 #include "core/config/WaveConfig.h"
 
@@ -22,15 +23,8 @@ struct LevelConfig {
     std::shared_ptr<Orv::Core::TowerLevelsConfig> TowerLevelsConfig;
     std::shared_ptr<Orv::Core::BuildingsUpgradeConfig> BuildingsUpgradeConfig;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("PlayerProfileConfig", PlayerProfileConfig);
-        json.Field("Waves", Waves);
-        json.Field("OutpostHolderConfig", OutpostHolderConfig);
-        json.Field("NexusLevelsConfig", NexusLevelsConfig);
-        json.Field("TowerLevelsConfig", TowerLevelsConfig);
-        json.Field("BuildingsUpgradeConfig", BuildingsUpgradeConfig);
-    }
+    ORV_FIELDS(PlayerProfileConfig, Waves, OutpostHolderConfig, NexusLevelsConfig, TowerLevelsConfig,
+               BuildingsUpgradeConfig)
 };
 
 } // namespace Orv::Core

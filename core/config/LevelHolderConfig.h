@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/ConfigJson.h"
+#include "core/config/RecordFields.h"
 
 #include <memory>
 #include <string>
@@ -15,12 +16,7 @@ struct LevelGroupData {
     std::string SceneReference;
     std::string LevelConfigPath;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("LevelId", LevelId);
-        json.Field("SceneReference", SceneReference);
-        json.Field("LevelConfigPath", LevelConfigPath);
-    }
+    ORV_FIELDS(LevelId, SceneReference, LevelConfigPath)
 };
 
 // The levels, their scenes and their playing order.
@@ -35,11 +31,7 @@ struct LevelHolderConfig {
     // The level after id in the order; the last level is its own next, an unknown id gives the first.
     const LevelGroupData* GetNextLevel(std::string_view id) const;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("_datas", _datas);
-        json.Field("_levelsOrder", _levelsOrder);
-    }
+    ORV_FIELDS(_datas, _levelsOrder)
 };
 
 } // namespace Orv::Core

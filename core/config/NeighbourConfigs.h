@@ -3,6 +3,7 @@
 #include "core/config/ConfigJson.h"
 #include "core/config/ConfigTypes.h"
 #include "core/config/PerkLevelsConfig.h"
+#include "core/config/RecordFields.h"
 
 #include <memory>
 #include <string>
@@ -10,14 +11,17 @@
 
 namespace Orv::Core {
 
-// A configuration record that another area reads in full; the storage keeps its JSON until then.
+// A configuration record that another area reads in full; the storage keeps its JSON until then, having
+// checked only that it is an object, as each of these files holds.
 struct RawConfig {
     nlohmann::json Json;
 
-    void ReadJson(JsonObject& json)
+    void ReadRawJson(const JsonValue& value)
     {
-        Json = json.Value().Value;
-        json.AllowAll();
+        if (!value.Value.is_object()) {
+            value.Fail("expected an object, got " + value.TypeName());
+        }
+        Json = value.Value;
     }
 };
 
@@ -32,17 +36,8 @@ struct NavigationConfig {
     std::string WaveActivePathMinimapMaterial;
     std::string WaveInactivePathMinimapMaterial;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("GridGraphMask", GridGraphMask);
-        json.Field("UseConstrainInsideGridGraph", UseConstrainInsideGridGraph);
-        json.Field("ProgressLerpTime", ProgressLerpTime);
-        json.Field("HiddenProgress", HiddenProgress);
-        json.Field("ShownProgress", ShownProgress);
-        json.Field("ActiveProgress", ActiveProgress);
-        json.Field("WaveActivePathMinimapMaterial", WaveActivePathMinimapMaterial);
-        json.Field("WaveInactivePathMinimapMaterial", WaveInactivePathMinimapMaterial);
-    }
+    ORV_FIELDS(GridGraphMask, UseConstrainInsideGridGraph, ProgressLerpTime, HiddenProgress, ShownProgress,
+               ActiveProgress, WaveActivePathMinimapMaterial, WaveInactivePathMinimapMaterial)
 };
 
 // The hero's abilities; their kinds are read by the hero area.

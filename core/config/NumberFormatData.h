@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/ConfigJson.h"
+#include "core/config/RecordFields.h"
 
 #include <string>
 #include <vector>
@@ -12,11 +13,7 @@ struct SuffixFormat {
     std::string Suffix;
     int AfterSeparatorCount = 0;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("Suffix", Suffix);
-        json.Field("AfterSeparatorCount", AfterSeparatorCount);
-    }
+    ORV_FIELDS(Suffix, AfterSeparatorCount)
 };
 
 // How counters and damage numbers are abbreviated (1.5K, 2.25M). The formatting itself lives with the UI.
@@ -27,12 +24,7 @@ struct NumberFormatData {
     int MaxLength = 3;
     std::vector<SuffixFormat> SuffixesFormat{{"", 0}, {"K", 1}, {"M", 2}, {"B", 2}, {"T", 2}};
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("FormatFrom", FormatFrom);
-        json.Field("MaxLength", MaxLength);
-        json.Field("SuffixesFormat", SuffixesFormat);
-    }
+    ORV_FIELDS(FormatFrom, MaxLength, SuffixesFormat)
 };
 
 } // namespace Orv::Core

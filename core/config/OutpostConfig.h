@@ -2,6 +2,7 @@
 
 #include "core/config/Condition.h"
 #include "core/config/ConfigJson.h"
+#include "core/config/RecordFields.h"
 #include "core/config/ResourceAmount.h"
 
 #include <cstdint>
@@ -17,11 +18,7 @@ struct LevelRewardData {
     std::int32_t TargetLevel = 0;
     std::vector<ResourceAmount> Reward;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("TargetLevel", TargetLevel);
-        json.Field("Reward", Reward);
-    }
+    ORV_FIELDS(TargetLevel, Reward)
 };
 
 struct OutpostLevelData {
@@ -33,12 +30,7 @@ struct OutpostLevelData {
     {
         return LevelRewardData ? std::to_string(LevelRewardData->TargetLevel) : std::string();
     }
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("Conditions", Conditions);
-        json.Field("LevelRewardData", LevelRewardData);
-        json.Field("Rewards", Rewards);
-    }
+    ORV_FIELDS(Conditions, LevelRewardData, Rewards)
 };
 
 // One defender of an outpost.
@@ -49,12 +41,7 @@ struct EnemyLevelReward {
 
     const LevelRewardData* Get(int level) const;
     std::string DisplayName() const { return EnemyId; }
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("EnemyId", EnemyId);
-        json.Field("EnemyLevel", EnemyLevel);
-        json.Field("LevelData", LevelData);
-    }
+    ORV_FIELDS(EnemyId, EnemyLevel, LevelData)
 };
 
 struct OutpostConfig {
@@ -68,12 +55,7 @@ struct OutpostConfig {
     bool GetEnemyReward(const EnemyLevelReward& enemyLevelReward, int level,
                         const std::vector<ResourceAmount>*& reward) const;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("OutpostId", OutpostId);
-        json.Field("DefaultData", DefaultData);
-        json.Field("EnemyData", EnemyData);
-    }
+    ORV_FIELDS(OutpostId, DefaultData, EnemyData)
 };
 
 // The outposts of a level.
@@ -81,7 +63,7 @@ struct OutpostHolderConfig {
     std::optional<std::vector<std::shared_ptr<OutpostConfig>>> _datas;
 
     std::shared_ptr<OutpostConfig> GetData(std::string_view id) const;
-    void ReadJson(JsonObject& json) { json.Field("_datas", _datas); }
+    ORV_FIELDS(_datas)
 };
 
 // Outpost templates and delays (global).
@@ -91,13 +73,7 @@ struct OutpostCommonConfig {
     float DropSpawnDelay = 0.0F;
     float ChestDespawnDelay = 0.0F;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("ProgressUiTemplate", ProgressUiTemplate);
-        json.Field("RewardChestTemplate", RewardChestTemplate);
-        json.Field("DropSpawnDelay", DropSpawnDelay);
-        json.Field("ChestDespawnDelay", ChestDespawnDelay);
-    }
+    ORV_FIELDS(ProgressUiTemplate, RewardChestTemplate, DropSpawnDelay, ChestDespawnDelay)
 };
 
 } // namespace Orv::Core

@@ -40,6 +40,4 @@ std::shared_ptr<Price> Price::Read(BinaryReader& reader)
     return price;
 }
 
-void Price::ReadJson(JsonObject& json) { json.Field("ResourceAmounts", ResourceAmounts); }
-
 } // namespace Orv::Core

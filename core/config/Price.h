@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/RecordFields.h"
 #include "core/config/ResourceAmount.h"
 
 #include <memory>
@@ -18,7 +19,7 @@ struct Price {
 
     void Write(BinaryWriter& writer) const;
     static std::shared_ptr<Price> Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_FIELDS(ResourceAmounts)
 };
 
 } // namespace Orv::Core

@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigJson.h"
 #include "core/config/Content.h"
+#include "core/config/RecordFields.h"
 
 #include <memory>
 #include <string>
@@ -14,11 +15,7 @@ struct MetaProfileConfig {
     std::string StartCharacterId;
     std::vector<std::shared_ptr<Content>> MetaStartContent;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("StartCharacterId", StartCharacterId);
-        json.Field("MetaStartContent", MetaStartContent);
-    }
+    ORV_FIELDS(StartCharacterId, MetaStartContent)
 };
 
 // Start content of a new battle profile and the hero's fog effect (per level).
@@ -27,11 +24,7 @@ struct PlayerProfileConfig {
     std::string _fogAroundPlayer;
 
     const std::string& FogAroundPlayer() const { return _fogAroundPlayer; }
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("PlayerStartContent", PlayerStartContent);
-        json.Field("_fogAroundPlayer", _fogAroundPlayer);
-    }
+    ORV_FIELDS(PlayerStartContent, _fogAroundPlayer)
 };
 
 } // namespace Orv::Core

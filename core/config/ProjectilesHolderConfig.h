@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigJson.h"
 #include "core/config/ConfigTypes.h"
+#include "core/config/RecordFields.h"
 
 #include <memory>
 #include <string>
@@ -20,17 +21,8 @@ struct ProjectileData {
     std::string ProjectileLayer;
     LayerMask TargetMask = 0;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("Id", Id);
-        json.Field("ProjectileTemplate", ProjectileTemplate);
-        json.Field("Speed", Speed);
-        json.Field("HasMaxDistance", HasMaxDistance);
-        json.Field("MaxProjectileDistance", MaxProjectileDistance);
-        json.Field("PathCurve", PathCurve);
-        json.Field("ProjectileLayer", ProjectileLayer);
-        json.Field("TargetMask", TargetMask);
-    }
+    ORV_FIELDS(Id, ProjectileTemplate, Speed, HasMaxDistance, MaxProjectileDistance, PathCurve, ProjectileLayer,
+               TargetMask)
 };
 
 struct ProjectilesHolderConfig {
@@ -42,11 +34,7 @@ struct ProjectilesHolderConfig {
     std::vector<std::string> TemplateNames() const;
     const ProjectileData* GetData(std::string_view id) const;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("DisposeDelay", DisposeDelay);
-        json.Field("_datas", _datas);
-    }
+    ORV_FIELDS(DisposeDelay, _datas)
 };
 
 struct ExplosionData {
@@ -55,13 +43,7 @@ struct ExplosionData {
     float DamageDelay = 0.0F;
     float Lifetime = 0.0F;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("Id", Id);
-        json.Field("ExplosionTemplate", ExplosionTemplate);
-        json.Field("DamageDelay", DamageDelay);
-        json.Field("Lifetime", Lifetime);
-    }
+    ORV_FIELDS(Id, ExplosionTemplate, DamageDelay, Lifetime)
 };
 
 struct ExplosionsHolderConfig {
@@ -73,12 +55,7 @@ struct ExplosionsHolderConfig {
     std::vector<std::string> TemplateNames() const;
     const ExplosionData* GetData(std::string_view id) const;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("ExplosionSound", ExplosionSound);
-        json.Field("YPosition", YPosition);
-        json.Field("_datas", _datas);
-    }
+    ORV_FIELDS(ExplosionSound, YPosition, _datas)
 };
 
 // Lose delay, line-of-sight and shot masks, the hero's blend speed.
@@ -88,13 +65,7 @@ struct CommonConfig {
     LayerMask ShootMask = 0;
     float PlayerBlendAnimationLerpSpeed = 10.0F;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("LoseDelay", LoseDelay);
-        json.Field("EnvironmentMask", EnvironmentMask);
-        json.Field("ShootMask", ShootMask);
-        json.Field("PlayerBlendAnimationLerpSpeed", PlayerBlendAnimationLerpSpeed);
-    }
+    ORV_FIELDS(LoseDelay, EnvironmentMask, ShootMask, PlayerBlendAnimationLerpSpeed)
 };
 
 } // namespace Orv::Core

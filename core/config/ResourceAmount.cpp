@@ -24,10 +24,4 @@ ResourceAmount ResourceAmount::Read(BinaryReader& reader)
     return value;
 }
 
-void ResourceAmount::ReadJson(JsonObject& json)
-{
-    json.Field("ResourceId", ResourceId);
-    json.Field("Amount", Amount);
-}
-
 } // namespace Orv::Core

@@ -2,6 +2,7 @@
 
 #include "core/config/BinaryReader.h"
 #include "core/config/BinaryWriter.h"
+#include "core/config/RecordFields.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +20,7 @@ struct ResourceAmount {
 
     void Write(BinaryWriter& writer) const;
     static ResourceAmount Read(BinaryReader& reader);
-    void ReadJson(JsonObject& json);
+    ORV_FIELDS(ResourceId, Amount)
     bool operator==(const ResourceAmount&) const = default;
 };
 

@@ -36,18 +36,6 @@ bool ParseEnum(std::string_view name, ResourceType& out)
     return true;
 }
 
-void ResourceData::ReadJson(JsonObject& json)
-{
-    json.Field("ResourceId", ResourceId);
-    json.Field("Grade", Grade);
-    json.Field("ResourceType", ResourceType);
-    json.Field("LocalizationKey", LocalizationKey);
-    json.Field("Icon", Icon);
-    json.Field("DropView", DropView);
-    json.Field("Mesh", Mesh);
-    json.Field("ResourceCollectAudioKey", ResourceCollectAudioKey);
-}
-
 const ResourceData* ResourcesConfig::GetData(std::string_view id) const
 {
     return FindFirst(ResourceDatas, [id](const ResourceData& d) { return d.ResourceId == id; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/ConfigJson.h"
+#include "core/config/RecordFields.h"
 
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ struct ResourceData {
     std::string Mesh;
     std::string ResourceCollectAudioKey = "resource_collect";
 
-    void ReadJson(JsonObject& json);
+    ORV_FIELDS(ResourceId, Grade, ResourceType, LocalizationKey, Icon, DropView, Mesh, ResourceCollectAudioKey)
 };
 
 // Every resource of the game and the currency keys.
@@ -41,13 +42,7 @@ struct ResourcesConfig {
         return resourceId.find(TowerCurrencyKeyMask) != std::string_view::npos;
     }
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("SoftCurrencyKey", SoftCurrencyKey);
-        json.Field("HardCurrencyKey", HardCurrencyKey);
-        json.Field("TowerCurrencyKeyMask", TowerCurrencyKeyMask);
-        json.Field("ResourceDatas", ResourceDatas);
-    }
+    ORV_FIELDS(SoftCurrencyKey, HardCurrencyKey, TowerCurrencyKeyMask, ResourceDatas)
 };
 
 } // namespace Orv::Core

@@ -5,6 +5,7 @@
 #include "core/config/EffectsConfig.h"
 #include "core/config/EntityKindMarker.h"
 #include "core/config/Price.h"
+#include "core/config/RecordFields.h"
 
 #include <glm/vec3.hpp>
 
@@ -31,14 +32,15 @@ struct TowerTypeConfig {
     Orv::Core::EffectType EffectType = Orv::Core::EffectType::None;
     glm::vec3 Offset{0.0F, 0.0F, 0.0F};
 
-    void ReadJson(JsonObject& json);
+    ORV_FIELDS(Type, AttackType, AllowedTargetTypes, CanLookAtTarget, TimeToTargetRaycastCheck, UseAttackDelay,
+               AnimatonAttackDelay, TargetsLimit, HasEnemyImpact, HasSpawnDelay, VfxDelay, EffectType, Offset)
 };
 
 struct TowerHolderConfig {
     std::vector<std::shared_ptr<TowerTypeConfig>> TowerDatas;
 
     std::shared_ptr<TowerTypeConfig> GetTowerTypeData(std::string_view type) const;
-    void ReadJson(JsonObject& json) { json.Field("TowerDatas", TowerDatas); }
+    ORV_FIELDS(TowerDatas)
 };
 
 struct TowerLevelData {
@@ -52,7 +54,7 @@ struct TowerLevelData {
     std::vector<std::string> Buffs;
 
     std::string LevelInfo() const { return std::to_string(Level); }
-    void ReadJson(JsonObject& json);
+    ORV_FIELDS(Level, FireDelay, Damage, DestroyPrice, DistanceToTargetCheck, RotationSpeed, AngleToShoot, Buffs)
 };
 
 struct TowerTypeLevelData {
@@ -61,11 +63,7 @@ struct TowerTypeLevelData {
 
     std::string DisplayName() const { return Type ? Type->TypeName : std::string(); }
     const TowerLevelData* GetLevel(int level) const;
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("Type", Type);
-        json.Field("Levels", Levels);
-    }
+    ORV_FIELDS(Type, Levels)
 };
 
 // Tower levels (per level).
@@ -73,7 +71,7 @@ struct TowerLevelsConfig {
     std::vector<TowerTypeLevelData> Levels;
 
     const TowerTypeLevelData* GetTowerData(std::string_view type) const;
-    void ReadJson(JsonObject& json) { json.Field("Levels", Levels); }
+    ORV_FIELDS(Levels)
 };
 
 // Nexus timings (global).
@@ -83,13 +81,7 @@ struct NexusConfig {
     float PlayerTeleportationDelay = 0.0F;
     float NexusAnimationDuration = 5.0F;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("EnemyCollapseRadius", EnemyCollapseRadius);
-        json.Field("PlayerTeleportationDuration", PlayerTeleportationDuration);
-        json.Field("PlayerTeleportationDelay", PlayerTeleportationDelay);
-        json.Field("NexusAnimationDuration", NexusAnimationDuration);
-    }
+    ORV_FIELDS(EnemyCollapseRadius, PlayerTeleportationDuration, PlayerTeleportationDelay, NexusAnimationDuration)
 };
 
 struct NexusLevelData {
@@ -99,14 +91,7 @@ struct NexusLevelData {
     float HealingPercentPerStep = 0.1F;
     float HealingStepDuration = 1.0F;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("Level", Level);
-        json.Field("Health", Health);
-        json.Field("HealingRadius", HealingRadius);
-        json.Field("HealingPercentPerStep", HealingPercentPerStep);
-        json.Field("HealingStepDuration", HealingStepDuration);
-    }
+    ORV_FIELDS(Level, Health, HealingRadius, HealingPercentPerStep, HealingStepDuration)
 };
 
 // Nexus levels (per level).
@@ -114,7 +99,7 @@ struct NexusLevelsConfig {
     std::vector<NexusLevelData> Levels;
 
     const NexusLevelData* GetLevel(int level) const;
-    void ReadJson(JsonObject& json) { json.Field("Levels", Levels); }
+    ORV_FIELDS(Levels)
 };
 
 } // namespace Orv::Core

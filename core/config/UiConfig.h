@@ -3,6 +3,7 @@
 #include "core/config/ConfigJson.h"
 #include "core/config/EntityKindMarker.h"
 #include "core/config/NumberFormatData.h"
+#include "core/config/RecordFields.h"
 
 #include <glm/vec4.hpp>
 
@@ -18,17 +19,13 @@ struct HealthBarConfigData {
     std::string HealthBarTemplate;
 
     std::string DisplayName() const { return EntityTypeComponent ? EntityTypeComponent->TypeName : std::string(); }
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("EntityTypeComponent", EntityTypeComponent);
-        json.Field("HealthBarTemplate", HealthBarTemplate);
-    }
+    ORV_FIELDS(EntityTypeComponent, HealthBarTemplate)
 };
 
 struct HealthBarConfig {
     std::vector<HealthBarConfigData> _data;
     const std::vector<HealthBarConfigData>& Data() const { return _data; }
-    void ReadJson(JsonObject& json) { json.Field("_data", _data); }
+    ORV_FIELDS(_data)
 };
 
 struct NotificationsConfig {
@@ -38,14 +35,7 @@ struct NotificationsConfig {
     std::string PlayerDeathNotification;
     std::string NexusDeathNotification;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("Lifetime", Lifetime);
-        json.Field("DisposeDelay", DisposeDelay);
-        json.Field("NexusUpdateNotification", NexusUpdateNotification);
-        json.Field("PlayerDeathNotification", PlayerDeathNotification);
-        json.Field("NexusDeathNotification", NexusDeathNotification);
-    }
+    ORV_FIELDS(Lifetime, DisposeDelay, NexusUpdateNotification, PlayerDeathNotification, NexusDeathNotification)
 };
 
 struct AnchoredUiData {
@@ -53,33 +43,24 @@ struct AnchoredUiData {
     float NormalCameraAngle = 49.5F;
     float HealthbarShiftRadius = 5.0F;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("BorderStopOffset", BorderStopOffset);
-        json.Field("NormalCameraAngle", NormalCameraAngle);
-        json.Field("HealthbarShiftRadius", HealthbarShiftRadius);
-    }
+    ORV_FIELDS(BorderStopOffset, NormalCameraAngle, HealthbarShiftRadius)
 };
 
 struct DebugData {
     std::string CombatDebugTemplate;
-    void ReadJson(JsonObject& json) { json.Field("CombatDebugTemplate", CombatDebugTemplate); }
+    ORV_FIELDS(CombatDebugTemplate)
 };
 
 struct HardSelectionData {
     std::int32_t SortingOrder = 100;
     glm::vec4 SelectionFadeColor{0.0F, 0.0F, 0.0F, 0.0F};
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("SortingOrder", SortingOrder);
-        json.Field("SelectionFadeColor", SelectionFadeColor);
-    }
+    ORV_FIELDS(SortingOrder, SelectionFadeColor)
 };
 
 struct PerksUI {
     float PerksShowDelay = 1.0F;
-    void ReadJson(JsonObject& json) { json.Field("PerksShowDelay", PerksShowDelay); }
+    ORV_FIELDS(PerksShowDelay)
 };
 
 struct UiConfig {
@@ -92,28 +73,15 @@ struct UiConfig {
     Orv::Core::HardSelectionData HardSelectionData;
     Orv::Core::PerksUI PerksUI;
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("HealthBarConfig", HealthBarConfig);
-        json.Field("NotificationsConfig", NotificationsConfig);
-        json.Field("AnchoredUiData", AnchoredUiData);
-        json.Field("MoneyFormatData", MoneyFormatData);
-        json.Field("CombatNumbersFormatData", CombatNumbersFormatData);
-        json.Field("DebugData", DebugData);
-        json.Field("HardSelectionData", HardSelectionData);
-        json.Field("PerksUI", PerksUI);
-    }
+    ORV_FIELDS(HealthBarConfig, NotificationsConfig, AnchoredUiData, MoneyFormatData, CombatNumbersFormatData,
+               DebugData, HardSelectionData, PerksUI)
 };
 
 struct FloatingTextData {
     std::string Template;
     std::string Format = "- {0}";
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("Template", Template);
-        json.Field("Format", Format);
-    }
+    ORV_FIELDS(Template, Format)
 };
 
 // Floating damage numbers.
@@ -129,18 +97,8 @@ public:
     const FloatingTextData& IncomingDamage() const { return _incomingDamage; }
     const NumberFormatData& DamageFormatData() const { return _damageFormatData; }
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("_lifeTime", _lifeTime);
-        json.Field("_pivotInnerRadius", _pivotInnerRadius);
-        json.Field("_pivotOuterRadius", _pivotOuterRadius);
-        json.Field("_angleRange", _angleRange);
-        json.Field("_sectorsAmount", _sectorsAmount);
-        json.Field("_outcomingDamage", _outcomingDamage);
-        json.Field("_outcomingCritDamage", _outcomingCritDamage);
-        json.Field("_incomingDamage", _incomingDamage);
-        json.Field("_damageFormatData", _damageFormatData);
-    }
+    ORV_FIELDS(_lifeTime, _pivotInnerRadius, _pivotOuterRadius, _angleRange, _sectorsAmount, _outcomingDamage,
+               _outcomingCritDamage, _incomingDamage, _damageFormatData)
 
 private:
     float _lifeTime = 2.0F;
@@ -162,13 +120,7 @@ public:
     const std::string& CommonEnemyMinMapViewPath() const { return _commonEnemyMiniMapView; }
     const std::string& OutpostEnemyMinMapViewPath() const { return _outpostEnemyMiniMapView; }
 
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("_questMiniMapView", _questMiniMapView);
-        json.Field("_bossMiniMapView", _bossMiniMapView);
-        json.Field("_commonEnemyMiniMapView", _commonEnemyMiniMapView);
-        json.Field("_outpostEnemyMiniMapView", _outpostEnemyMiniMapView);
-    }
+    ORV_FIELDS(_questMiniMapView, _bossMiniMapView, _commonEnemyMiniMapView, _outpostEnemyMiniMapView)
 
 private:
     std::string _questMiniMapView;

@@ -10,11 +10,4 @@ std::string UpgradeItem::LevelInfo() const
     return "No Level";
 }
 
-void UpgradeItem::ReadJson(JsonObject& json)
-{
-    json.Field("Item", Item);
-    json.Field("Condition", Condition);
-    json.Field("Price", Price);
-}
-
 } // namespace Orv::Core

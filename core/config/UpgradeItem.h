@@ -3,6 +3,7 @@
 #include "core/config/Condition.h"
 #include "core/config/Content.h"
 #include "core/config/Price.h"
+#include "core/config/RecordFields.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ struct UpgradeItem {
 
     // The granted building's level in decimal, or "No Level".
     std::string LevelInfo() const;
-    void ReadJson(JsonObject& json);
+    ORV_FIELDS(Item, Condition, Price)
 };
 
 } // namespace Orv::Core

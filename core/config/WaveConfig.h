@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/ConfigJson.h"
+#include "core/config/RecordFields.h"
 #include "core/config/ResourceAmount.h"
 
 #include <cstdint>
@@ -22,15 +23,7 @@ struct PortalSpawnData {
     std::optional<std::string> OverridedPathId;
 
     std::string DisplayName() const;
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("Count", Count);
-        json.Field("Delay", Delay);
-        json.Field("EnemyId", EnemyId);
-        json.Field("EnemyLevel", EnemyLevel);
-        json.Field("Reward", Reward);
-        json.Field("OverridedPathId", OverridedPathId);
-    }
+    ORV_FIELDS(Count, Delay, EnemyId, EnemyLevel, Reward, OverridedPathId)
 };
 
 // What one portal spawns in a wave.
@@ -39,11 +32,7 @@ struct WaveData {
     std::vector<PortalSpawnData> PortalData;
 
     std::string DisplayName() const { return PortalId; }
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("PortalId", PortalId);
-        json.Field("PortalData", PortalData);
-    }
+    ORV_FIELDS(PortalId, PortalData)
 };
 
 struct WaveConfig {
@@ -53,13 +42,7 @@ struct WaveConfig {
     std::vector<WaveData> _datas;
 
     const std::vector<WaveData>& Datas() const { return _datas; }
-    void ReadJson(JsonObject& json)
-    {
-        json.Field("IsBossWave", IsBossWave);
-        json.Field("DefaultEnemyReward", DefaultEnemyReward);
-        json.Field("WaveCompleteReward", WaveCompleteReward);
-        json.Field("_datas", _datas);
-    }
+    ORV_FIELDS(IsBossWave, DefaultEnemyReward, WaveCompleteReward, _datas)
 };
 
 } // namespace Orv::Core
