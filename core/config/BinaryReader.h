@@ -50,40 +50,4 @@ private:
     std::size_t _position = 0;
 };
 
-// Reads the members of one object in declaration order: those the header counted are read, every later one
-// is set to its zero value (not the record's constructed default).
-class MemberReader {
-public:
-    MemberReader(BinaryReader& reader, int count) : _reader(reader), _count(count) {}
-
-    template <typename T, typename ReadFn>
-    void operator()(T& field, ReadFn read)
-    {
-        if (_index++ < _count) {
-            field = read(_reader);
-        } else {
-            field = T{};
-        }
-    }
-    void Int(std::int32_t& field) { (*this)(field, [](BinaryReader& r) { return r.ReadInt32(); }); }
-    void Float(float& field) { (*this)(field, [](BinaryReader& r) { return r.ReadFloat(); }); }
-    void Bool(bool& field) { (*this)(field, [](BinaryReader& r) { return r.ReadBool(); }); }
-    void String(std::string& field) { (*this)(field, [](BinaryReader& r) { return r.ReadStringOrEmpty(); }); }
-    void Strings(std::vector<std::string>& field)
-    {
-        (*this)(field, [](BinaryReader& r) { return r.ReadStringArray(); });
-    }
-    // A member that is read and thrown away (the attack kinds' fixed flags).
-    void SkipBool()
-    {
-        bool ignored = false;
-        Bool(ignored);
-    }
-
-private:
-    BinaryReader& _reader;
-    int _count;
-    int _index = 0;
-};
-
 } // namespace Orv::Core

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/config/BinaryReader.h"
-#include "core/config/BinaryWriter.h"
+#include "core/config/TableRecord.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,8 +9,6 @@ namespace Orv::Core {
 
 // The eight combat stats of one enemy level; -1 marks a stat nobody set.
 struct CombatAttributes {
-    static constexpr int MemberCount = 8;
-
     std::int32_t AttackDamage = -1;
     float CritChance = -1.0F;
     float CritDamage = -1.0F;
@@ -21,9 +18,8 @@ struct CombatAttributes {
     std::int32_t Armor = -1;
     float Speed = -1.0F;
 
-    void Write(BinaryWriter& writer) const;
-    static void Write(BinaryWriter& writer, const CombatAttributes* value);
-    static std::shared_ptr<CombatAttributes> Read(BinaryReader& reader);
+    ORV_FIELDS(AttackDamage, CritChance, CritDamage, AttackDistance, Cooldown, Health, Armor, Speed)
+    ORV_TABLE_RECORD(CombatAttributes)
 };
 
 } // namespace Orv::Core

@@ -87,6 +87,12 @@ concept JsonFactory = requires(const JsonValue& v) {
     { T::FromJson(v) } -> std::convertible_to<std::shared_ptr<T>>;
 };
 
+// A base with kinds offers `static const RecordKinds<T>& Kinds()`, read by "$type".
+template <typename T>
+concept JsonKindsBase = requires(const JsonValue& v) {
+    { T::Kinds().ReadJson(v) } -> std::convertible_to<std::shared_ptr<T>>;
+};
+
 // An enumeration offers `bool ParseEnum(std::string_view, E&)` found by lookup.
 template <typename E>
     requires std::is_enum_v<E>
@@ -180,33 +186,6 @@ void ReadFields(const JsonValue& v, T& out, std::string_view allowedKey = {})
 // Polymorphic records name their kind in "$type"; the registry maps names to readers.
 inline constexpr std::string_view TypeKey = "$type";
 
-template <typename Base>
-class JsonKinds {
-public:
-    using Reader = std::function<std::shared_ptr<Base>(const JsonValue&)>;
-
-    explicit JsonKinds(std::string baseName) : _baseName(std::move(baseName)) {}
-
-    template <typename T>
-        requires JsonRecord<T>
-    void Add(std::string name)
-    {
-        _readers.emplace(std::move(name), [](const JsonValue& v) -> std::shared_ptr<Base> {
-            auto record = std::make_shared<T>();
-            ReadFields(v, *record, TypeKey);
-            return record;
-        });
-    }
-    void Add(std::string name, Reader reader) { _readers.emplace(std::move(name), std::move(reader)); }
-    bool Has(std::string_view name) const { return _readers.find(std::string(name)) != _readers.end(); }
-
-    std::shared_ptr<Base> Read(const JsonValue& v) const;
-
-private:
-    std::string _baseName;
-    std::map<std::string, Reader> _readers;
-};
-
 // ---- implementation of the templates ----
 
 template <typename E>
@@ -268,6 +247,8 @@ void ReadValue(const JsonValue& v, std::shared_ptr<T>& out)
     }
     if constexpr (JsonFactory<T>) {
         out = T::FromJson(v);
+    } else if constexpr (JsonKindsBase<T>) {
+        out = T::Kinds().ReadJson(v);
     } else {
         if (v.Value.is_string()) {
             // A reference to another configuration asset by its address.
@@ -278,23 +259,6 @@ void ReadValue(const JsonValue& v, std::shared_ptr<T>& out)
         ReadValue(v, *record);
         out = std::move(record);
     }
-}
-
-template <typename Base>
-std::shared_ptr<Base> JsonKinds<Base>::Read(const JsonValue& v) const
-{
-    if (!v.Value.is_object()) {
-        v.Fail("expected an object with \"$type\", got " + v.TypeName());
-    }
-    auto type = v.Value.find(TypeKey);
-    if (type == v.Value.end() || !type->is_string()) {
-        v.Fail("missing \"$type\" naming a kind of " + _baseName);
-    }
-    auto reader = _readers.find(type->get<std::string>());
-    if (reader == _readers.end()) {
-        v.Fail("unknown kind \"" + type->get<std::string>() + "\" of " + _baseName);
-    }
-    return reader->second(v);
 }
 
 template <typename T>

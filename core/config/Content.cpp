@@ -2,10 +2,10 @@
 
 namespace Orv::Core {
 
-JsonKinds<Content>& Content::Kinds()
+RecordKinds<Content>& Content::Kinds()
 {
-    static JsonKinds<Content> kinds = [] {
-        JsonKinds<Content> k("Content");
+    static RecordKinds<Content> kinds = [] {
+        RecordKinds<Content> k("Content");
         k.Add<Content>("Content");
         k.Add<ResourceContent>("ResourceContent");
         k.Add<CharacterContent>("CharacterContent");

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/config/ConfigJson.h"
 #include "core/config/EntityKindMarker.h"
 #include "core/config/RecordFields.h"
+#include "core/config/RecordKinds.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,8 +23,7 @@ public:
     ORV_FIELDS(Id)
 
     // The JSON kinds by "$type"; other areas register their own content kinds here at start-up.
-    static JsonKinds<Content>& Kinds();
-    static std::shared_ptr<Content> FromJson(const JsonValue& value) { return Kinds().Read(value); }
+    static RecordKinds<Content>& Kinds();
 };
 
 class ResourceContent : public Content {

@@ -10,8 +10,6 @@ namespace Orv::Core {
 
 // The levels of one enemy kind, joined to its configuration by EnemyId.
 struct EnemyTypeLevelData {
-    static constexpr int MemberCount = 2;
-
     std::string EnemyId;
     std::vector<std::shared_ptr<EnemyLevelData>> Levels;
 
@@ -20,8 +18,8 @@ struct EnemyTypeLevelData {
     // The attributes of GetLevel(level) (null when no such level); throws when the enemy has no levels.
     std::shared_ptr<CombatAttributes> GetCombatAttributes(int level) const;
 
-    void Write(BinaryWriter& writer) const;
-    static std::shared_ptr<EnemyTypeLevelData> Read(BinaryReader& reader);
+    ORV_FIELDS(EnemyId, Levels)
+    ORV_TABLE_RECORD(EnemyTypeLevelData)
 };
 
 } // namespace Orv::Core

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/config/RecordFields.h"
 #include "core/config/ResourceAmount.h"
+#include "core/config/TableRecord.h"
 
 #include <memory>
 #include <vector>
@@ -10,16 +10,13 @@ namespace Orv::Core {
 
 // A cost, paid only as a whole.
 struct Price {
-    static constexpr int MemberCount = 1;
-
     std::vector<ResourceAmount> ResourceAmounts;
 
     // The one shared free price (no amounts).
     static const std::shared_ptr<const Price>& Free();
 
-    void Write(BinaryWriter& writer) const;
-    static std::shared_ptr<Price> Read(BinaryReader& reader);
     ORV_FIELDS(ResourceAmounts)
+    ORV_TABLE_RECORD(Price)
 };
 
 } // namespace Orv::Core
