@@ -25,6 +25,15 @@ public:
     // False when it was there already.
     bool AddLevelCompleted(const std::string& id);
 
+    template <typename Visitor>
+    void Fields(Visitor& visit)
+    {
+        visit("CurrentCharacterId", CurrentCharacterId);
+        visit("LastLoadedLevel", LastLoadedLevel);
+        visit.Set("LevelsCompleted", LevelsCompleted);
+        visit("States", _states);
+    }
+
 private:
     StateList _states;
 };

@@ -30,6 +30,18 @@ public:
     // False when it was there already.
     bool AddQuest(const std::string& id);
 
+    template <typename Visitor>
+    void Fields(Visitor& visit)
+    {
+        visit("IntroWatched", IntroWatched);
+        visit("WavesPassed", WavesPassed);
+        visit("AllWavesCompleted", AllWavesCompleted);
+        visit("BubbleCurrentLevel", BubbleCurrentLevel);
+        visit.Set("Quests", Quests);
+        visit("Resources", Resources);
+        visit("States", _states);
+    }
+
 private:
     StateList _states;
 };

@@ -4,33 +4,29 @@
 #include "core/profiles/PerkState.h"
 
 #include <array>
-#include <functional>
 
 namespace Orv::Core {
 
 namespace {
 
-struct StateKind {
-    std::string_view KindName;
-    std::string_view FullName;
-    std::shared_ptr<State> (*Create)();
-};
-
-template <typename T>
-std::shared_ptr<State> Make()
+std::string Qualified(std::string_view fullName)
 {
-    return std::make_shared<T>();
+    return std::string(fullName) + ", " + std::string(ProfileTypes::ModuleName);
 }
 
-constexpr std::array<StateKind, 7> StateKinds{{
-    {"State", "Configs.Meta.States.State", &Make<State>},
-    {"StateWithLevel", "Configs.Meta.States.StateWithLevel", &Make<StateWithLevel>},
-    {"BuildingState", "Configs.Meta.States.BuildingState", &Make<BuildingState>},
-    {"CharacterState", "Configs.Meta.States.CharacterState", &Make<CharacterState>},
-    {"OutpostState", "Configs.Meta.States.OutpostState", &Make<OutpostState>},
-    {"PerkState", "Perks.Core.PerkState", &Make<PerkState>},
-    {"AbilityState", "Assets.Scripts.Configs.Meta.States.AbilityState", &Make<AbilityState>},
-}};
+const std::array<StoredKind<State>, 7>& StateKinds()
+{
+    static const std::array<StoredKind<State>, 7> kinds{
+        MakeStoredKind<State, State>("State", Qualified("Configs.Meta.States.State"), true),
+        MakeStoredKind<State, StateWithLevel>("StateWithLevel", Qualified("Configs.Meta.States.StateWithLevel")),
+        MakeStoredKind<State, BuildingState>("BuildingState", Qualified("Configs.Meta.States.BuildingState")),
+        MakeStoredKind<State, CharacterState>("CharacterState", Qualified("Configs.Meta.States.CharacterState")),
+        MakeStoredKind<State, OutpostState>("OutpostState", Qualified("Configs.Meta.States.OutpostState")),
+        MakeStoredKind<State, PerkState>("PerkState", Qualified("Perks.Core.PerkState")),
+        MakeStoredKind<State, AbilityState>("AbilityState", Qualified("Assets.Scripts.Configs.Meta.States.AbilityState")),
+    };
+    return kinds;
+}
 
 struct BuildingKind {
     std::string_view MarkerName;
@@ -45,18 +41,18 @@ constexpr std::array<BuildingKind, 5> BuildingKinds{{
     {"TeslaTowerComponent", "Buildings.TeslaTower.TeslaTowerComponent"},
 }};
 
-std::string Qualified(std::string_view fullName)
-{
-    return std::string(fullName) + ", " + std::string(ProfileTypes::ModuleName);
-}
-
 } // namespace
+
+std::span<const StoredKind<State>> StoredKinds(const State*)
+{
+    return StateKinds();
+}
 
 std::string ProfileTypes::StateTypeName(const State& state)
 {
-    for (const auto& kind : StateKinds) {
+    for (const auto& kind : StateKinds()) {
         if (kind.KindName == state.KindName()) {
-            return Qualified(kind.FullName);
+            return kind.TypeName;
         }
     }
     return {};
@@ -64,8 +60,8 @@ std::string ProfileTypes::StateTypeName(const State& state)
 
 std::shared_ptr<State> ProfileTypes::CreateState(std::string_view typeName)
 {
-    for (const auto& kind : StateKinds) {
-        if (Qualified(kind.FullName) == typeName) {
+    for (const auto& kind : StateKinds()) {
+        if (kind.TypeName == typeName) {
             return kind.Create();
         }
     }
@@ -90,6 +86,16 @@ std::optional<std::string> ProfileTypes::BuildingMarkerName(std::string_view typ
         }
     }
     return std::nullopt;
+}
+
+std::string BuildingTypeNames::ToStored(std::string_view markerName)
+{
+    return ProfileTypes::BuildingTypeName(markerName);
+}
+
+std::optional<std::string> BuildingTypeNames::FromStored(std::string_view storedName)
+{
+    return ProfileTypes::BuildingMarkerName(storedName);
 }
 
 } // namespace Orv::Core

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/config/State.h"
+#include "core/config/StoredJson.h"
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,5 +28,8 @@ public:
     // The reverse; nothing for an unknown name.
     static std::optional<std::string> BuildingMarkerName(std::string_view typeName);
 };
+
+// The stored kinds of the profiles' states, for the stored JSON form.
+std::span<const StoredKind<State>> StoredKinds(const State*);
 
 } // namespace Orv::Core

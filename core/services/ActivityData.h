@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/RecordFields.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +11,9 @@ namespace Orv::Core {
 struct PauseInterval {
     std::int64_t PauseStart = 0;
     std::int64_t Duration = 0;
+
+    static constexpr bool StoredMembersRequired = true;
+    ORV_FIELDS(PauseStart, Duration)
     bool operator==(const PauseInterval&) const = default;
 };
 
@@ -26,6 +31,11 @@ struct ActivityData {
     // The stored member keeps this spelling.
     std::vector<PauseInterval> Intervales;
     std::int64_t ActivityTimeSinceInstallation = 0;
+
+    // Every member must be stored.
+    static constexpr bool StoredMembersRequired = true;
+    ORV_FIELDS(ApplicationStartTime, ApplicationUnfocusTime, IsPaused, PauseIndex, Intervales,
+               ActivityTimeSinceInstallation)
 
     bool operator==(const ActivityData&) const = default;
 };

@@ -25,6 +25,24 @@ struct AnalyticsData {
     // "current/max", for example "35/120".
     std::string PlayerHpRatio() const;
 
+    // The stored and reported members; "PlayerHpRatio" is written from the others and never read.
+    template <typename Visitor>
+    void Fields(Visitor& visit)
+    {
+        visit("PlayerLevel", PlayerLevel);
+        visit("PlayerMaxHp", PlayerMaxHp);
+        visit("PlayerCurrentHp", PlayerCurrentHp);
+        visit("NexusCurrentHp", NexusCurrentHp);
+        visit("LevelNumber", LevelNumber);
+        visit("TotalKills", TotalKills);
+        visit("TotalDeaths", TotalDeaths);
+        visit("CurrentLevelDeaths", CurrentLevelDeaths);
+        visit("CapturedOutposts", CapturedOutposts);
+        visit("WaveStartNumber", WaveStartNumber);
+        visit("IsLevelStarted", IsLevelStarted);
+        visit.Fixed("PlayerHpRatio", PlayerHpRatio());
+    }
+
     // Field names as members, then "PlayerHpRatio".
     nlohmann::ordered_json ToJson() const;
     // A record from stored text; nothing when the text is not a readable record. Missing members keep

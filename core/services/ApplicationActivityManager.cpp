@@ -1,11 +1,11 @@
 #include "core/services/ApplicationActivityManager.h"
 
+#include "core/config/StoredJson.h"
 #include "engine/async/WallClock.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -15,8 +15,6 @@
 namespace Orv::Core {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr std::string_view LogPrefix = "[Application Activity] ";
 
@@ -44,27 +42,9 @@ std::string DateTime(std::int64_t unixSeconds)
 // every sum the record takes part in (a pause's end, the play time so far) from overflowing.
 constexpr std::int64_t MaxStoredSeconds = 253402300799;
 
-bool ReadInt64(const Json& object, const char* key, std::int64_t& out, std::string& error)
+bool InStoredRange(std::int64_t seconds)
 {
-    const auto it = object.find(key);
-    if (it == object.end()) {
-        error = std::string("missing \"") + key + "\"";
-        return false;
-    }
-    if (!it->is_number_integer()) {
-        error = std::string("\"") + key + "\" is not a whole number";
-        return false;
-    }
-    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        error = std::string("\"") + key + "\" is out of range";
-        return false;
-    }
-    out = it->get<std::int64_t>();
-    if (out > MaxStoredSeconds || out < -MaxStoredSeconds) {
-        error = std::string("\"") + key + "\" is out of range";
-        return false;
-    }
-    return true;
+    return seconds <= MaxStoredSeconds && seconds >= -MaxStoredSeconds;
 }
 
 } // namespace
@@ -213,73 +193,45 @@ std::int64_t ApplicationActivityManager::ActivityDuration(std::int64_t from, std
 
 std::string ApplicationActivityManager::ToJson(const ActivityData& data)
 {
-    Json json = Json::object();
-    json["ApplicationStartTime"] = data.ApplicationStartTime;
-    json["ApplicationUnfocusTime"] = data.ApplicationUnfocusTime;
-    json["IsPaused"] = data.IsPaused;
-    json["PauseIndex"] = data.PauseIndex;
-    Json intervals = Json::array();
-    for (const auto& interval : data.Intervales) {
-        Json item = Json::object();
-        item["PauseStart"] = interval.PauseStart;
-        item["Duration"] = interval.Duration;
-        intervals.push_back(std::move(item));
-    }
-    json["Intervales"] = std::move(intervals);
-    json["ActivityTimeSinceInstallation"] = data.ActivityTimeSinceInstallation;
-    return json.dump();
+    return StoredJsonWriter::RecordToStored(data).dump();
 }
 
 std::optional<ActivityData> ApplicationActivityManager::FromJson(const std::string& text, std::string& error)
 {
-    Json json = Json::parse(text, nullptr, false);
+    const auto json = StoredJsonValue::parse(text, nullptr, false);
     if (json.is_discarded()) {
         error = "not valid JSON";
         return std::nullopt;
     }
-    if (!json.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
-    }
     ActivityData data;
-    std::int64_t pauseIndex = 0;
-    if (!ReadInt64(json, "ApplicationStartTime", data.ApplicationStartTime, error) ||
-        !ReadInt64(json, "ApplicationUnfocusTime", data.ApplicationUnfocusTime, error) ||
-        !ReadInt64(json, "PauseIndex", pauseIndex, error) ||
-        !ReadInt64(json, "ActivityTimeSinceInstallation", data.ActivityTimeSinceInstallation, error)) {
+    try {
+        StoredJsonReader::ReadRecord(json, data, "");
+    } catch (const StoredJsonError& failure) {
+        error = failure.what();
         return std::nullopt;
     }
-    const auto paused = json.find("IsPaused");
-    if (paused == json.end() || !paused->is_boolean()) {
-        error = "\"IsPaused\" is not true or false";
-        return std::nullopt;
+    for (const auto& [key, seconds] : {std::pair{"ApplicationStartTime", data.ApplicationStartTime},
+                                       std::pair{"ApplicationUnfocusTime", data.ApplicationUnfocusTime},
+                                       std::pair{"ActivityTimeSinceInstallation", data.ActivityTimeSinceInstallation}}) {
+        if (!InStoredRange(seconds)) {
+            error = std::string("\"") + key + "\" is out of range";
+            return std::nullopt;
+        }
     }
-    data.IsPaused = paused->get<bool>();
-    const auto intervals = json.find("Intervales");
-    if (intervals == json.end() || !intervals->is_array()) {
-        error = "\"Intervales\" is not an array";
-        return std::nullopt;
-    }
-    for (const auto& item : *intervals) {
-        PauseInterval interval;
-        if (!item.is_object() || !ReadInt64(item, "PauseStart", interval.PauseStart, error) ||
-            !ReadInt64(item, "Duration", interval.Duration, error)) {
-            if (error.empty() || !item.is_object()) {
-                error = "an element of \"Intervales\" is not a pause";
-            }
+    for (const auto& interval : data.Intervales) {
+        if (!InStoredRange(interval.PauseStart) || !InStoredRange(interval.Duration)) {
+            error = "a pause is out of range";
             return std::nullopt;
         }
         if (interval.Duration < 0) {
             error = "a pause has a negative duration";
             return std::nullopt;
         }
-        data.Intervales.push_back(interval);
     }
-    if (pauseIndex < -1 || pauseIndex >= static_cast<std::int64_t>(data.Intervales.size())) {
+    if (data.PauseIndex < -1 || data.PauseIndex >= static_cast<std::int64_t>(data.Intervales.size())) {
         error = "\"PauseIndex\" does not name a pause";
         return std::nullopt;
     }
-    data.PauseIndex = static_cast<std::int32_t>(pauseIndex);
     if (data.ActivityTimeSinceInstallation < 0) {
         error = "\"ActivityTimeSinceInstallation\" is negative";
         return std::nullopt;
