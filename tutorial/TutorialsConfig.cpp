@@ -2,87 +2,55 @@
 
 #include <nlohmann/json.hpp>
 
-#include <stdexcept>
-
 namespace Orv::Tutorial {
 
 namespace {
 
-template <typename T>
-void Read(const nlohmann::json& row, const char* name, T& field)
-{
-    if (auto it = row.find(name); it != row.end() && !it->is_null()) {
-        field = it->get<T>();
-    }
-}
+// The file as a record: the list of rows.
+struct TutorialsTable {
+    std::vector<TutorialConfigData> Tutorials;
 
-TutorialStartType ReadStartType(const nlohmann::json& row)
-{
-    const auto it = row.find("TutorialStartType");
-    if (it == row.end() || it->is_null()) {
-        return TutorialStartType::Custom;
+    template <typename Visitor>
+    void Fields(Visitor& visit)
+    {
+        visit("Tutorials", Tutorials);
     }
-    if (it->is_number_integer()) {
-        const int value = it->get<int>();
-        if (value < 0 || value > 2) {
-            throw std::runtime_error("unknown TutorialStartType " + std::to_string(value));
-        }
-        return static_cast<TutorialStartType>(value);
-    }
-    const auto name = it->get<std::string>();
-    if (name == "Custom") {
-        return TutorialStartType::Custom;
-    }
-    if (name == "OnGameStart") {
-        return TutorialStartType::OnGameStart;
-    }
-    if (name == "LevelStart") {
-        return TutorialStartType::LevelStart;
-    }
-    throw std::runtime_error("unknown TutorialStartType " + name);
-}
+};
 
 } // namespace
+
+void ReadValue(const Orv::Core::JsonValue& value, TutorialStartType& out)
+{
+    if (value.Value.is_null()) {
+        out = TutorialStartType::Custom;
+    } else if (value.Value.is_number_integer()) {
+        const auto number = value.Value.get<std::int64_t>();
+        if (value.Value.is_number_unsigned() || number < 0 || number > 2) {
+            value.Fail("unknown value " + value.Value.dump());
+        }
+        out = static_cast<TutorialStartType>(number);
+    } else if (value.Value == "Custom") {
+        out = TutorialStartType::Custom;
+    } else if (value.Value == "OnGameStart") {
+        out = TutorialStartType::OnGameStart;
+    } else if (value.Value == "LevelStart") {
+        out = TutorialStartType::LevelStart;
+    } else {
+        value.Fail("unknown value " + value.Value.dump());
+    }
+}
 
 TutorialsConfig TutorialsConfig::FromJsonText(const std::string& text)
 {
     const auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        throw std::runtime_error("[TutorialsConfig]: not a JSON object");
+    if (json.is_discarded()) {
+        throw Orv::Core::ConfigError(File + ": not valid JSON");
     }
-    std::vector<TutorialConfigData> rows;
-    const auto list = json.find("Tutorials");
-    if (list == json.end() || !list->is_array()) {
-        throw std::runtime_error("[TutorialsConfig]: no Tutorials list");
-    }
-    try {
-        for (const auto& row : *list) {
-            TutorialConfigData data;
-            Read(row, "Mute", data.Mute);
-            Read(row, "Id", data.Id);
-            Read(row, "TutorialSceneToLoad", data.TutorialSceneToLoad);
-            Read(row, "NeedLoadScene", data.NeedLoadScene);
-            Read(row, "LogicCoreTemplate", data.LogicCoreTemplate);
-            Read(row, "LoadSceneAfter", data.LoadSceneAfter);
-            Read(row, "SettingsForTriggerTutorial", data.SettingsForTriggerTutorial);
-            Read(row, "CloseCurrentScreen", data.CloseCurrentScreen);
-            Read(row, "OpenScreenAfter", data.OpenScreenAfter);
-            Read(row, "OpenBattleScreen", data.OpenBattleScreen);
-            Read(row, "OpenBaseScreen", data.OpenBaseScreen);
-            Read(row, "CleanProfileAfter", data.CleanProfileAfter);
-            Read(row, "CleanProfileBefore", data.CleanProfileBefore);
-            Read(row, "BlockMainGameFlow", data.BlockMainGameFlow);
-            Read(row, "SceneToLoadAfter", data.SceneToLoadAfter);
-            Read(row, "LoadNextTutorialAfter", data.LoadNextTutorialAfter);
-            Read(row, "NextTutoiralId", data.NextTutoiralId);
-            Read(row, "RequiredPassed", data.RequiredPassed);
-            data.StartType = ReadStartType(row);
-            rows.push_back(std::move(data));
-        }
-    } catch (const nlohmann::json::exception& error) {
-        throw std::runtime_error(std::string("[TutorialsConfig]: ") + error.what());
-    }
-    return TutorialsConfig(std::move(rows));
+    Orv::Core::ConfigJsonContext context([](const std::string& address) -> nlohmann::json {
+        throw Orv::Core::ConfigError(address + ": the tutorials reference no other configuration");
+    });
+    auto table = context.ReadDocument<TutorialsTable>(json, File);
+    return TutorialsConfig(std::move(table->Tutorials));
 }
 
 const TutorialConfigData* TutorialsConfig::GetConfigData(const std::string& id) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/ConfigJson.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -31,7 +33,34 @@ struct TutorialConfigData {
     std::string NextTutoiralId;
     std::vector<std::string> RequiredPassed;
     TutorialStartType StartType = TutorialStartType::Custom;
+
+    template <typename Visitor>
+    void Fields(Visitor& visit)
+    {
+        visit("Mute", Mute);
+        visit("Id", Id);
+        visit("TutorialSceneToLoad", TutorialSceneToLoad);
+        visit("NeedLoadScene", NeedLoadScene);
+        visit("LogicCoreTemplate", LogicCoreTemplate);
+        visit("LoadSceneAfter", LoadSceneAfter);
+        visit("SettingsForTriggerTutorial", SettingsForTriggerTutorial);
+        visit("CloseCurrentScreen", CloseCurrentScreen);
+        visit("OpenScreenAfter", OpenScreenAfter);
+        visit("OpenBattleScreen", OpenBattleScreen);
+        visit("OpenBaseScreen", OpenBaseScreen);
+        visit("CleanProfileAfter", CleanProfileAfter);
+        visit("CleanProfileBefore", CleanProfileBefore);
+        visit("BlockMainGameFlow", BlockMainGameFlow);
+        visit("SceneToLoadAfter", SceneToLoadAfter);
+        visit("LoadNextTutorialAfter", LoadNextTutorialAfter);
+        visit("NextTutoiralId", NextTutoiralId);
+        visit("RequiredPassed", RequiredPassed);
+        visit("TutorialStartType", StartType);
+    }
 };
+
+// The start type is stored by name or by number.
+void ReadValue(const Orv::Core::JsonValue& value, TutorialStartType& out);
 
 // The tutorials table; row order is the priority of every lookup.
 class TutorialsConfig {
@@ -39,7 +68,10 @@ public:
     TutorialsConfig() = default;
     explicit TutorialsConfig(std::vector<TutorialConfigData> rows) : _tutorialConfigDatas(std::move(rows)) {}
 
-    // The configuration's JSON ({"Tutorials": [rows]}); throws std::runtime_error on a malformed table.
+    static inline const std::string File = "Configs/TutorialsConfig";
+
+    // The configuration's JSON ({"Tutorials": [rows]}); throws std::runtime_error naming the file and the
+    // member on a malformed table.
     static TutorialsConfig FromJsonText(const std::string& text);
 
     const TutorialConfigData* GetConfigData(const std::string& id) const;

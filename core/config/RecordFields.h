@@ -10,7 +10,14 @@
 // A visitor is any type with `operator()(std::string_view name, T& field)` for the field types it meets
 // and `Fixed(std::string_view name, bool value)`; the engine's FieldVisitor walks the same lists.
 
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #define ORV_FIELDS_PARENS ()
 #define ORV_FIELDS_EXPAND(...) ORV_FIELDS_EXPAND3(ORV_FIELDS_EXPAND3(ORV_FIELDS_EXPAND3(__VA_ARGS__)))
@@ -40,6 +47,37 @@
     }
 
 namespace Orv::Core {
+
+// What the record visitors ask of a field's type.
+namespace FieldTraits {
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename U, typename A>
+struct IsVector<std::vector<U, A>> : std::true_type {};
+template <typename T>
+struct IsPair : std::false_type {};
+template <typename K, typename V>
+struct IsPair<std::pair<K, V>> : std::true_type {};
+// A list of (key, value) pairs: a map that keeps its order.
+template <typename T>
+struct IsPairList : std::false_type {};
+template <typename K, typename V, typename A>
+struct IsPairList<std::vector<std::pair<K, V>, A>> : std::true_type {};
+template <typename T>
+struct IsMap : std::false_type {};
+template <typename V, typename C, typename A>
+struct IsMap<std::map<std::string, V, C, A>> : std::true_type {};
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename U>
+struct IsOptional<std::optional<U>> : std::true_type {};
+template <typename T>
+struct IsShared : std::false_type {};
+template <typename U>
+struct IsShared<std::shared_ptr<U>> : std::true_type {};
+
+} // namespace FieldTraits
 
 // Counts the members of a field list (the tables store the count in each object's header).
 struct FieldCounter {

@@ -67,25 +67,6 @@ StoredKind<Base> MakeStoredKind(std::string_view kindName, std::string typeName,
 namespace StoredDetail {
 
 template <typename T>
-struct IsVector : std::false_type {};
-template <typename U, typename A>
-struct IsVector<std::vector<U, A>> : std::true_type {};
-template <typename T>
-struct IsPairList : std::false_type {};
-template <typename K, typename V, typename A>
-struct IsPairList<std::vector<std::pair<K, V>, A>> : std::true_type {};
-template <typename T>
-struct IsMap : std::false_type {};
-template <typename V, typename C, typename A>
-struct IsMap<std::map<std::string, V, C, A>> : std::true_type {};
-template <typename T>
-struct IsSharedRecord : std::false_type {};
-template <typename U>
-struct IsSharedRecord<std::shared_ptr<U>> : std::true_type {
-    using Record = U;
-};
-
-template <typename T>
 inline constexpr bool IsScalar = std::is_same_v<T, bool> || std::is_integral_v<T>;
 
 template <typename T>
@@ -119,6 +100,7 @@ public:
     static StoredJsonValue ToStored(const T& value)
     {
         using namespace StoredDetail;
+        using namespace FieldTraits;
         if constexpr (IsScalar<T> || std::is_same_v<T, std::string>) {
             return StoredJsonValue(value);
         } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
@@ -141,7 +123,7 @@ public:
         } else if constexpr (IsVector<T>::value) {
             StoredJsonValue array = StoredJsonValue::array();
             for (const auto& element : value) {
-                if constexpr (IsSharedRecord<typename T::value_type>::value) {
+                if constexpr (IsShared<typename T::value_type>::value) {
                     if (element) {
                         array.push_back(KindToStored(*element));
                     }
@@ -209,7 +191,7 @@ public:
     void Set(std::string_view name, std::vector<std::string>& ids)
     {
         const StoredJsonValue* value = Find(name);
-        if (value == nullptr) {
+        if (value == nullptr || value->is_null()) {
             return;
         }
         const std::string where = Where(name);
@@ -230,7 +212,7 @@ public:
     void Named(std::string_view name, std::string& value, Names)
     {
         const StoredJsonValue* stored = Find(name);
-        if (stored == nullptr) {
+        if (stored == nullptr || stored->is_null()) {
             return;
         }
         const std::string where = Where(name);
@@ -282,6 +264,7 @@ private:
     static void Read(const StoredJsonValue& value, T& out, const std::string& where, bool required)
     {
         using namespace StoredDetail;
+        using namespace FieldTraits;
         if (value.is_null() && !required && !IsScalar<T>) {
             if constexpr (std::is_same_v<T, std::optional<std::string>>) {
                 out.reset();
@@ -341,8 +324,8 @@ private:
             out.clear();
             for (std::size_t i = 0; i < value.size(); ++i) {
                 const std::string at = where + "[" + std::to_string(i) + "]";
-                if constexpr (IsSharedRecord<typename T::value_type>::value) {
-                    out.push_back(ReadKind<typename IsSharedRecord<typename T::value_type>::Record>(value[i], at));
+                if constexpr (IsShared<typename T::value_type>::value) {
+                    out.push_back(ReadKind<typename T::value_type::element_type>(value[i], at));
                 } else {
                     typename T::value_type element{};
                     ReadRecord(value[i], element, at);

@@ -36,26 +36,6 @@ const std::string& TableRecordName()
 
 namespace TableDetail {
 
-template <typename T>
-struct IsVector : std::false_type {};
-template <typename U, typename A>
-struct IsVector<std::vector<U, A>> : std::true_type {};
-
-template <typename T>
-struct IsPair : std::false_type {};
-template <typename K, typename V>
-struct IsPair<std::pair<K, V>> : std::true_type {};
-
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename U>
-struct IsOptional<std::optional<U>> : std::true_type {};
-
-template <typename T>
-struct IsShared : std::false_type {};
-template <typename U>
-struct IsShared<std::shared_ptr<U>> : std::true_type {};
-
 // A base whose kinds form a tagged union offers `static const RecordKinds<Base>& Kinds()`.
 template <typename T>
 concept HasKinds = requires { T::Kinds(); };
@@ -72,6 +52,7 @@ template <typename T>
 void ReadTableValue(BinaryReader& reader, T& out, std::string_view owner)
 {
     using namespace TableDetail;
+    using namespace FieldTraits;
     if constexpr (std::is_same_v<T, std::int32_t>) {
         out = reader.ReadInt32();
     } else if constexpr (std::is_same_v<T, float>) {
@@ -113,7 +94,7 @@ void ReadTableElements(BinaryReader& reader, V& out, std::int32_t count, std::st
     out.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         Element element{};
-        if constexpr (TableDetail::IsPair<Element>::value) {
+        if constexpr (FieldTraits::IsPair<Element>::value) {
             ReadTableValue(reader, element.first, owner);
             for (const auto& existing : out) {
                 if (existing.first == element.first) {
@@ -133,6 +114,7 @@ template <typename T>
 void WriteTableValue(BinaryWriter& writer, const T& value)
 {
     using namespace TableDetail;
+    using namespace FieldTraits;
     if constexpr (std::is_same_v<T, std::int32_t>) {
         writer.WriteInt32(value);
     } else if constexpr (std::is_same_v<T, float>) {

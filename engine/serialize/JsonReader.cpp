@@ -81,7 +81,7 @@ void JsonReader::ReadObject(const json& node, const std::string& pointer, const 
 
 void JsonReader::CheckUnknown(const Frame& frame, std::initializer_list<std::string_view> reserved)
 {
-    if (frame.Element || !frame.Node->is_object()) {
+    if (_ignoreUnknown || frame.Element || !frame.Node->is_object()) {
         return;
     }
     for (const auto& [key, value] : frame.Node->items()) {
@@ -134,7 +134,10 @@ void JsonReader::Value(std::string_view name, std::int32_t& value)
             Error(pointer, fmt::format("expected an integer, found {}", KindOf(*node)));
             return;
         }
-        wide = node->get<std::int64_t>();
+        // An unsigned value past the signed range must not come back negative.
+        const bool tooLarge = node->is_number_unsigned() &&
+                              node->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+        wide = tooLarge ? std::numeric_limits<std::int64_t>::max() : node->get<std::int64_t>();
         if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max()) {
             Error(pointer, "integer out of range");
             return;

@@ -34,6 +34,8 @@ public:
     void ReadObject(const nlohmann::json& node, const std::string& pointer,
                     const std::function<void(FieldVisitor&)>& visit, std::initializer_list<std::string_view> reserved = {});
     void Error(const std::string& pointer, std::string_view message);
+    // For documents whose other members belong to other readers: keys no field reads are passed over.
+    void IgnoreUnknownKeys() { _ignoreUnknown = true; }
     const std::string& File() const { return _file; }
 
     void Value(std::string_view name, bool& value) override;
@@ -77,6 +79,7 @@ private:
     std::vector<std::string>& _errors;
     std::vector<PendingReference>* _references;
     std::vector<Frame> _frames;
+    bool _ignoreUnknown = false;
 };
 
 } // namespace Engine::Serialize

@@ -79,6 +79,15 @@ TEST(BuildSettingsTest, ReadsTheVersionCodeAndTheBuildWritesIt)
     EXPECT_EQ(OrvBuildSettings::FromJson("{}").VersionCode, 0);
     EXPECT_THROW(OrvBuildSettings::FromJson("[1]"), std::runtime_error);
     EXPECT_THROW(OrvBuildSettings::FromJson(R"({"VersionCode": "57"})"), std::runtime_error);
+    for (const char* text : {R"({"VersionCode": "57"})", R"({"VersionCode": 18446744073709551615})"}) {
+        try {
+            OrvBuildSettings::FromJson(text);
+            ADD_FAILURE() << text;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("/Resources/BuildSettings.json: /VersionCode: ", 0), 0U)
+                << error.what();
+        }
+    }
     EXPECT_EQ(DebugManager::VersionText("1.4.2", 57), "1.4.2(57)");
 
     std::ifstream file(std::string(ORV_ASSETS_DIR) + "/Resources/BuildSettings.json");
