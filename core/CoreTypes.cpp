@@ -9,6 +9,7 @@
 #include "core/consent/GDPRWindowController.h"
 #include "core/consent/HindiBlockController.h"
 #include "core/consent/SettingsCMPMainThreadCallbackDispatcher.h"
+#include "core/consent/TestUserConsent.h"
 #include "core/services/ServiceTypes.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/audio/AudioSourceComponent.h"
@@ -45,6 +46,7 @@ void RegisterCoreTypes()
     TypeRegistry::RegisterComponent<GlobalMapCameraController>("GlobalMapCameraController");
     TypeRegistry::RegisterComponent<Permisa::GDPRWindowController>("GDPRWindowController");
     TypeRegistry::RegisterComponent<Permisa::HindiBlockController>("HindiBlockController");
+    TypeRegistry::RegisterComponent<Permisa::TestUserConsent>("TestUserConsent");
     TypeRegistry::RegisterComponent<Permisa::SettingsCMPMainThreadCallbackDispatcher>(
         "SettingsCMPMainThreadCallbackDispatcher");
 }

@@ -7,6 +7,8 @@
 #include "core/CoreTypes.h"
 #include "core/consent/SettingsCMPMainThreadCallbackDispatcher.h"
 #include "core/consent/HindiBlockController.h"
+#include "core/consent/TestUserConsent.h"
+#include "engine/ui/Button.h"
 #include "core/consent/ConsentSteps.h"
 #include "core/consent/GDPRWindowController.h"
 #include "core/consent/SimulatedCmpService.h"
@@ -333,6 +335,36 @@ TEST(ConsentComponentsTest, TheDialogFollowsTheLanguageFlags)
         EXPECT_EQ(root.GetTransform().Find("Panel/Text")->GetGameObject().ActiveSelf(), !c.Texts.IsHindi) << c.Name;
         EXPECT_FALSE(root.GetTransform().Find("Panel/Logo")->GetGameObject().ActiveSelf()) << "no logo, no square";
     }
+}
+
+TEST_F(ConsentFlowTest, TheTestHarnessStartsAfreshAndOffersTheSettingsButtonOnlyWhenUseful)
+{
+    prefs.SetInt(UserConsentContext::PrefsConsentKey, 1);
+    prefs.SetString("progress", "level 3");
+    Install();
+    Orv::Core::RegisterCoreTypes();
+    Engine::UI::RegisterUiTypes();
+    Engine::Serialize::BuildOptions options;
+    options.File = "TestUserConsent.json";
+    auto built = Engine::Serialize::ObjectTree::BuildTemplate(nlohmann::json::parse(R"({"name": "Harness",
+        "components": [{"type": "TestUserConsent", "SettingsButton": "Settings", "CheckAttButton": "Att"}],
+        "children": [{"name": "Settings", "rect": true, "components": [{"type": "Button"}]},
+                     {"name": "Att", "rect": true, "components": [{"type": "Button"}]}]})"), options);
+    ASSERT_TRUE(built.Ok());
+    auto* harness = Engine::Scene::GameObject::Find("Harness");
+    ASSERT_NE(harness, nullptr);
+    Engine::Core::LogCapture log;
+    app.Step();
+    EXPECT_FALSE(prefs.HasKey("progress")) << "every stored answer and value is forgotten";
+    EXPECT_FALSE(prefs.HasKey(UserConsentContext::PrefsConsentKey));
+    EXPECT_FALSE(harness->GetTransform().Find("Settings")->GetGameObject().ActiveSelf()) << "nothing to reopen yet";
+    harness->GetTransform().Find("Att")->GetGameObject().GetComponent<Engine::UI::Button>()->Press();
+    EXPECT_TRUE(log.Contains("ATT status: 1"));
+    for (int frame = 0; frame < 120; ++frame) {
+        app.Step();
+    }
+    EXPECT_TRUE(UserConsentManager::Instance().NeedShowCmpButton());
+    EXPECT_TRUE(harness->GetTransform().Find("Settings")->GetGameObject().ActiveSelf()) << "the service lists consents";
 }
 
 } // namespace
