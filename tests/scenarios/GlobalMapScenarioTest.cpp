@@ -89,6 +89,12 @@ protected:
         game->Run(1);
     }
     glm::vec3 RigPosition() const { return rig->GetTransform().Position(); }
+    // A test that loads another scene lets the loading screen finish, so no load is still in flight when
+    // the game is torn down.
+    void WaitForTheCoverToGo()
+    {
+        ASSERT_TRUE(game->RunUntil([&] { return !game->Bindings().Loading().GetGameObject().ActiveSelf(); }));
+    }
 
     fs::path dataFolder;
     std::optional<Scenario::GameRun> game;
@@ -136,6 +142,7 @@ TEST_F(GlobalMapScenario, APressAndReleaseUnder30PixelsApartStartsTheLevelAndALo
     Tap(OnScreen(1), {0.0f, 29.0f});
     ASSERT_TRUE(game->RunUntil([&] { return SceneManager::ActiveScene().Address() == "Scenes/Level2"; }))
         << "the tap starts the level to play";
+    WaitForTheCoverToGo();
 }
 
 // The rig's scene limits: movement box x [-8, 8], z [-14, -4]; idle box x [-4, 4], z [-12, -8]; height
@@ -227,6 +234,7 @@ TEST_F(GlobalMapScenario, TheMapsMusicEndsWhenTheMapIsLeft)
     game->Bindings().Loading().Show(data);
     ASSERT_TRUE(game->RunUntil([&] { return SceneManager::ActiveScene().Address() == "Scenes/Lobby"; }));
     EXPECT_TRUE(audio->IsStopped());
+    WaitForTheCoverToGo();
 }
 
 } // namespace
