@@ -59,6 +59,7 @@ public:
     {
         Calls.push_back({level, minExp, nextLevelExp});
     }
+    void SetValue(std::int32_t) override {}
     std::vector<std::vector<int>> Calls;
 };
 
