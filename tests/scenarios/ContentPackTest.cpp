@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
 namespace {
 
 std::string Joined(const std::vector<std::string>& lines)
@@ -38,6 +42,31 @@ TEST(ContentPackTest, EveryFileLoadsWithTheGamesTypes)
     EXPECT_GT(report.Files, 0u);
     EXPECT_GE(report.Scenes, 1u);
     EXPECT_TRUE(Engine::Scene::SceneManager::AllObjects().empty()) << "the check leaves nothing in the world";
+}
+
+// Every battle scene has one starter with its scene links, and leaves the level to the meta profile: a
+// scene-chosen level would load one level's configuration while the profiles follow another.
+TEST(ContentPackTest, BattleScenesLeaveTheLevelToTheProfile)
+{
+    const auto list = nlohmann::json::parse(std::ifstream(std::string(ORV_ASSETS_DIR) + "/Scenes/BuildList.json"));
+    int battles = 0;
+    for (const auto& address : list.at("scenes")) {
+        const auto scene = nlohmann::json::parse(std::ifstream(std::string(ORV_ASSETS_DIR) + "/" +
+                                                               address.get<std::string>() + ".json"));
+        int starters = 0;
+        for (const auto& object : scene.value("objects", nlohmann::json::array())) {
+            for (const auto& component : object.value("components", nlohmann::json::array())) {
+                if (component.value("type", "") == "BattleWorldStarter") {
+                    ++starters;
+                    EXPECT_EQ(component.value("LevelId", ""), "") << address;
+                    EXPECT_FALSE(component.value("SceneData", "").empty()) << address;
+                }
+            }
+        }
+        EXPECT_LE(starters, 1) << address;
+        battles += starters;
+    }
+    EXPECT_GE(battles, 1);
 }
 
 } // namespace
