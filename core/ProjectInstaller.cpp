@@ -215,10 +215,7 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     _conditionChecker = std::make_unique<ConditionChecker>(*_metaProfileManager, *_playerProfileManager);
     Services::Bind(*_conditionChecker);
     // 16 to 18.
-    _audioAssets = std::make_unique<EngineAudioAssets>(audio);
-    _audioAssets->RegisterSourceTemplate("Audio/MusicSource", {"Music", 1.0f, 0.0f});
-    _audioAssets->RegisterSourceTemplate("Audio/EffectsSource", {"Sound", 1.0f, 1.0f});
-    _audioAssets->RegisterSourceTemplate("Audio/UiSource", {"Sound", 1.0f, 0.0f});
+    _audioAssets = std::make_unique<EngineAudioAssets>(audio, *_resourceManager);
     Services::Bind<IAudioAssets>(*_audioAssets);
     _audioManager = Create(AudioManagerTemplate).GetComponent<AudioManager>();
     if (_audioManager == nullptr) {

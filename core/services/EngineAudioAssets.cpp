@@ -46,11 +46,6 @@ private:
 
 } // namespace
 
-void EngineAudioAssets::RegisterSourceTemplate(const std::string& address, AudioSourceSettings settings)
-{
-    _templates[address] = std::move(settings);
-}
-
 Task<AudioClipPtr> EngineAudioAssets::LoadClip(const std::string& address)
 {
     try {
@@ -62,14 +57,12 @@ Task<AudioClipPtr> EngineAudioAssets::LoadClip(const std::string& address)
 
 Task<std::shared_ptr<const IAudioSourceTemplate>> EngineAudioAssets::LoadSourceTemplate(const std::string& address)
 {
-    const auto found = _templates.find(address);
-    if (found == _templates.end()) {
-        return Task<std::shared_ptr<const IAudioSourceTemplate>>::FromException(
-            std::make_exception_ptr(std::runtime_error("[Audio]: no audio source template at " + address)));
+    auto settings = co_await _resources.LoadResourceAsync<AudioSourceSettings>(address);
+    if (!settings) {
+        throw std::runtime_error("[Audio]: no audio source template at " + address);
     }
     const auto name = address.substr(address.find_last_of('/') + 1);
-    return Task<std::shared_ptr<const IAudioSourceTemplate>>::FromResult(
-        std::make_shared<EngineSourceTemplate>(_engine, name, found->second));
+    co_return std::make_shared<EngineSourceTemplate>(_engine, name, *settings);
 }
 
 Task<std::shared_ptr<IAudioMixer>> EngineAudioAssets::LoadMixer(const std::string&)

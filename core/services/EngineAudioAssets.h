@@ -2,8 +2,8 @@
 
 #include "core/services/EngineAudioSource.h"
 #include "core/services/IAudioAssets.h"
+#include "core/services/IResourceManager.h"
 
-#include <map>
 #include <string>
 
 namespace Engine::Audio {
@@ -12,13 +12,14 @@ class AudioEngine;
 
 namespace Orv::Core {
 
-// The audio service's loads served by the audio engine: clips by address, its mixer, and the source
-// templates registered under their addresses.
+// The audio service's loads served by the audio engine: clips by address and its mixer; the source
+// templates are content (their settings loaded by address through the resource manager, cached there).
 class EngineAudioAssets final : public IAudioAssets {
 public:
-    explicit EngineAudioAssets(Engine::Audio::AudioEngine& engine) : _engine(engine) {}
-
-    void RegisterSourceTemplate(const std::string& address, AudioSourceSettings settings);
+    EngineAudioAssets(Engine::Audio::AudioEngine& engine, IResourceManager& resources)
+        : _engine(engine), _resources(resources)
+    {
+    }
 
     Engine::Async::Task<AudioClipPtr> LoadClip(const std::string& address) override;
     Engine::Async::Task<std::shared_ptr<const IAudioSourceTemplate>> LoadSourceTemplate(
@@ -27,7 +28,7 @@ public:
 
 private:
     Engine::Audio::AudioEngine& _engine;
-    std::map<std::string, AudioSourceSettings, std::less<>> _templates;
+    IResourceManager& _resources;
 };
 
 } // namespace Orv::Core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/ConfigJson.h"
 #include "core/services/IAudioSource.h"
 #include "engine/audio/AudioSource.h"
 
@@ -14,10 +15,13 @@ namespace Orv::Core {
 
 // How a source template sets up its sources: the mixer group they are routed to, their volume and how
 // positional they are.
+// Content: one file per template ("Audio/MusicSource" is assets/Audio/MusicSource.json).
 struct AudioSourceSettings {
     std::string Group;
     float Volume = 1.0f;
     float SpatialBlend = 0.0f;
+
+    ORV_FIELDS(Group, Volume, SpatialBlend)
 };
 
 // An audio source of the engine on a scene object.

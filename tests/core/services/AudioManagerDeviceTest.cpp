@@ -1,3 +1,6 @@
+#include "core/GameAssetPlatform.h"
+#include "core/config/IBuiltInResources.h"
+#include "core/services/AssetResourceManager.h"
 #include "core/services/AudioManager.h"
 #include "core/services/EngineAudioAssets.h"
 #include "core/services/EngineAudioSource.h"
@@ -31,10 +34,8 @@ protected:
         _engine = std::make_unique<AudioEngine>(
             std::move(device), Engine::Audio::AudioMixer::FromFile(std::string(ORV_ASSETS_DIR) + "/Audio/Mixer.json"),
             ORV_ASSETS_DIR);
-        _assets = std::make_unique<EngineAudioAssets>(*_engine);
-        _assets->RegisterSourceTemplate("Audio/MusicSource", {"Music", 1.0f, 0.0f});
-        _assets->RegisterSourceTemplate("Audio/EffectsSource", {"Sound", 1.0f, 1.0f});
-        _assets->RegisterSourceTemplate("Audio/UiSource", {"Sound", 1.0f, 0.0f});
+        // The source templates are the content pack's own, loaded by address.
+        _assets = std::make_unique<EngineAudioAssets>(*_engine, _resources);
     }
     ~AudioManagerDeviceTest() override { Engine::Scene::SceneManager::Reset(); }
 
@@ -63,6 +64,8 @@ protected:
     Engine::App::Application _app{std::make_unique<Engine::App::HeadlessBackend>()};
     NullAudioDevice* _device = nullptr;
     std::unique_ptr<AudioEngine> _engine;
+    AssetResourceManager _resources{std::make_shared<GameAssetPlatform>(
+        ORV_ASSETS_DIR, std::make_shared<FileBuiltInResources>(std::string(ORV_ASSETS_DIR) + "/Resources"))};
     std::unique_ptr<EngineAudioAssets> _assets;
     Engine::Prefs::Preferences _preferences{std::make_unique<Engine::Prefs::MemoryPreferencesBackend>()};
     Engine::Platform::RecordingPlatformServices _platform;
