@@ -215,6 +215,7 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     _conditionChecker = std::make_unique<ConditionChecker>(*_metaProfileManager, *_playerProfileManager);
     Services::Bind(*_conditionChecker);
     // 16 to 18.
+    EngineAudioAssets::RegisterLoaders(_assetPlatform->Files(), audio);
     _audioAssets = std::make_unique<EngineAudioAssets>(audio, *_resourceManager);
     Services::Bind<IAudioAssets>(*_audioAssets);
     _audioManager = Create(AudioManagerTemplate).GetComponent<AudioManager>();

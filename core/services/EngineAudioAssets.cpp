@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <stdexcept>
+#include <typeindex>
 
 namespace Orv::Core {
 
@@ -46,13 +47,25 @@ private:
 
 } // namespace
 
+void EngineAudioAssets::RegisterLoaders(FileAssetPlatform& files, Engine::Audio::AudioEngine& engine)
+{
+    files.Register(std::type_index(typeid(AudioClip)), [&engine](const std::string& address) -> std::shared_ptr<void> {
+        return std::const_pointer_cast<AudioClip>(engine.LoadClip(address));
+    });
+    files.Register(std::type_index(typeid(IAudioMixer)), [&engine, &files](const std::string& address) -> std::shared_ptr<void> {
+        // The engine was built with the game's one mixer; the address must still name its file.
+        (void)files.ReadDocument(address);
+        return std::make_shared<EngineMixer>(engine);
+    });
+}
+
 Task<AudioClipPtr> EngineAudioAssets::LoadClip(const std::string& address)
 {
-    try {
-        return Task<AudioClipPtr>::FromResult(_engine.LoadClip(address));
-    } catch (...) {
-        return Task<AudioClipPtr>::FromException(std::current_exception());
+    auto clip = co_await _resources.LoadResourceAsync<AudioClip>(address);
+    if (!clip) {
+        throw std::runtime_error("[Audio]: no audio clip at " + address);
     }
+    co_return clip;
 }
 
 Task<std::shared_ptr<const IAudioSourceTemplate>> EngineAudioAssets::LoadSourceTemplate(const std::string& address)
@@ -65,10 +78,13 @@ Task<std::shared_ptr<const IAudioSourceTemplate>> EngineAudioAssets::LoadSourceT
     co_return std::make_shared<EngineSourceTemplate>(_engine, name, *settings);
 }
 
-Task<std::shared_ptr<IAudioMixer>> EngineAudioAssets::LoadMixer(const std::string&)
+Task<std::shared_ptr<IAudioMixer>> EngineAudioAssets::LoadMixer(const std::string& address)
 {
-    // The engine holds the game's one mixer asset.
-    return Task<std::shared_ptr<IAudioMixer>>::FromResult(std::make_shared<EngineMixer>(_engine));
+    auto mixer = co_await _resources.LoadResourceAsync<IAudioMixer>(address);
+    if (!mixer) {
+        throw std::runtime_error("[Audio]: no audio mixer at " + address);
+    }
+    co_return mixer;
 }
 
 } // namespace Orv::Core

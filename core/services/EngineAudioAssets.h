@@ -2,6 +2,7 @@
 
 #include "core/services/EngineAudioSource.h"
 #include "core/services/IAudioAssets.h"
+#include "core/services/FileAssetPlatform.h"
 #include "core/services/IResourceManager.h"
 
 #include <string>
@@ -12,10 +13,13 @@ class AudioEngine;
 
 namespace Orv::Core {
 
-// The audio service's loads served by the audio engine: clips by address and its mixer; the source
-// templates are content (their settings loaded by address through the resource manager, cached there).
+// The audio service's loads, all by address through the resource manager like every other asset: clips
+// (their samples kept by the audio engine), the mixer (the engine's one, named by its file) and the source
+// templates (settings that are content). RegisterLoaders teaches the file platform the first two.
 class EngineAudioAssets final : public IAudioAssets {
 public:
+    static void RegisterLoaders(FileAssetPlatform& files, Engine::Audio::AudioEngine& engine);
+
     EngineAudioAssets(Engine::Audio::AudioEngine& engine, IResourceManager& resources)
         : _engine(engine), _resources(resources)
     {

@@ -34,7 +34,8 @@ protected:
         _engine = std::make_unique<AudioEngine>(
             std::move(device), Engine::Audio::AudioMixer::FromFile(std::string(ORV_ASSETS_DIR) + "/Audio/Mixer.json"),
             ORV_ASSETS_DIR);
-        // The source templates are the content pack's own, loaded by address.
+        // Clips, mixer and source templates are the content pack's own, loaded by address.
+        EngineAudioAssets::RegisterLoaders(_contentPlatform->Files(), *_engine);
         _assets = std::make_unique<EngineAudioAssets>(*_engine, _resources);
     }
     ~AudioManagerDeviceTest() override { Engine::Scene::SceneManager::Reset(); }
@@ -64,8 +65,9 @@ protected:
     Engine::App::Application _app{std::make_unique<Engine::App::HeadlessBackend>()};
     NullAudioDevice* _device = nullptr;
     std::unique_ptr<AudioEngine> _engine;
-    AssetResourceManager _resources{std::make_shared<GameAssetPlatform>(
-        ORV_ASSETS_DIR, std::make_shared<FileBuiltInResources>(std::string(ORV_ASSETS_DIR) + "/Resources"))};
+    std::shared_ptr<GameAssetPlatform> _contentPlatform = std::make_shared<GameAssetPlatform>(
+        ORV_ASSETS_DIR, std::make_shared<FileBuiltInResources>(std::string(ORV_ASSETS_DIR) + "/Resources"));
+    AssetResourceManager _resources{_contentPlatform};
     std::unique_ptr<EngineAudioAssets> _assets;
     Engine::Prefs::Preferences _preferences{std::make_unique<Engine::Prefs::MemoryPreferencesBackend>()};
     Engine::Platform::RecordingPlatformServices _platform;
