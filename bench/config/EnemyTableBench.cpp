@@ -1,8 +1,8 @@
 // Parsing the enemy level table: a sheet of 200 enemies with 50 levels each, from CSV cells to the table,
 // and the binary table back into memory, as start-up does.
-#include "core/config/CsvSheet.h"
+#include "tools/tables/CsvSheet.h"
 #include "core/config/EnemyLevelsConfig.h"
-#include "core/config/EnemyParser.h"
+#include "tools/tables/EnemyParser.h"
 #include "engine/core/Log.h"
 
 #include <benchmark/benchmark.h>

@@ -4,18 +4,13 @@ namespace Orv::Core::Conditions {
 
 const RecordKinds<Condition>& Condition::Kinds()
 {
-    static const RecordKinds<Condition> kinds = [] {
-        RecordKinds<Condition> k("Condition");
-        k.Add<HaveItemCondition>("HaveItemCondition", 0);
-        k.Add<BuildingLevel>("BuildingLevel", 1);
-        k.Add<BuildingLevelEquals>("BuildingLevelEquals", 2);
-        k.Add<CanPayCondition>("CanPayCondition", 3);
-        k.Add<BubbleLevelCondition>("BubbleLevelCondition", 4);
-        k.Add<BubbleLevelRangeCondition>("BubbleLevelRangeCondition", 5);
-        k.Add<PlayerMinLevelCondition>("PlayerMinLevelCondition", 6);
-        k.Add<AllWavesCompletedCondition>("AllWavesCompletedCondition", 7);
-        k.Add<WaveCondition>("WaveCondition");
-        return k;
+    static const auto kinds = [] {
+        auto tagged = RecordKinds<Condition>::Tagged<HaveItemCondition, BuildingLevel, BuildingLevelEquals,
+                                                     CanPayCondition, BubbleLevelCondition, BubbleLevelRangeCondition,
+                                                     PlayerMinLevelCondition, AllWavesCompletedCondition>("Condition");
+        // Configuration only: the tables have no tag for it.
+        tagged.Add<WaveCondition>("WaveCondition");
+        return tagged;
     }();
     return kinds;
 }

@@ -31,6 +31,16 @@ public:
 
     explicit RecordKinds(std::string baseName) : _baseName(std::move(baseName)) {}
 
+    // The table kinds in tag order (0, 1, ...), each named by its KindName().
+    template <typename... Kinds>
+    static RecordKinds Tagged(std::string baseName)
+    {
+        RecordKinds kinds(std::move(baseName));
+        std::uint16_t tag = 0;
+        (kinds.template Add<Kinds>(std::string(Kinds{}.KindName()), tag++), ...);
+        return kinds;
+    }
+
     // A kind of configuration only. A kind already present (by name, tag or type) is kept, not replaced.
     template <typename T>
     bool Add(std::string name)

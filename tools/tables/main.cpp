@@ -2,7 +2,7 @@
 //   orv-tables enemies --sheet tables/enemies.csv --settings tables/tables.json --assets assets [--name FILE]
 //   orv-tables perks   --sheet tables/perk_levels.csv --settings tables/tables.json --assets assets [--name FILE]
 // A sheet that does not parse writes nothing and exits with 1; a name that is not bare exits with 2.
-#include "core/config/TablesCommand.h"
+#include "tools/tables/TablesCommand.h"
 #include "engine/core/Log.h"
 
 #include <CLI/CLI.hpp>

@@ -1,4 +1,4 @@
-#include "core/config/CsvSheet.h"
+#include "tools/tables/CsvSheet.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/config/EnemyLevelsConfig.h"
-#include "core/config/IParser.h"
+#include "tools/tables/IParser.h"
 
 #include <filesystem>
 #include <memory>

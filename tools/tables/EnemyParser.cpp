@@ -1,6 +1,6 @@
-#include "core/config/EnemyParser.h"
+#include "tools/tables/EnemyParser.h"
 
-#include "core/config/ParserHelper.h"
+#include "tools/tables/ParserHelper.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "core/config/ParserHelper.h"
+#include "tools/tables/ParserHelper.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "core/config/CsvSheet.h"
-#include "core/config/EnemyParser.h"
+#include "tools/tables/CsvSheet.h"
+#include "tools/tables/EnemyParser.h"
 #include "core/config/GlobalConfigStorage.h"
-#include "core/config/ParserHelper.h"
-#include "core/config/TablesCommand.h"
+#include "tools/tables/ParserHelper.h"
+#include "tools/tables/TablesCommand.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>

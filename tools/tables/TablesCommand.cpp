@@ -1,7 +1,7 @@
-#include "core/config/TablesCommand.h"
+#include "tools/tables/TablesCommand.h"
 
-#include "core/config/CsvSheet.h"
-#include "core/config/EnemyParser.h"
+#include "tools/tables/CsvSheet.h"
+#include "tools/tables/EnemyParser.h"
 #include "core/config/PerkLevelsConfig.h"
 #include "engine/core/Log.h"
 
