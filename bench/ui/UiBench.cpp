@@ -1,0 +1,234 @@
+// The UI's layout pass over a canvas of 200 and 1,000 objects (panels of anchored images and labels):
+// a frame where nothing changed, a frame where one label's text changes, a full rebuild, and a frame in
+// which 1,000 anchored widgets all move. Each is the median of five repetitions; steady frames also count
+// their heap allocations. Exits non-zero when a figure is over its budget.
+
+#include "AllocationCounter.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Engine::Scene::GameObject;
+using Engine::Scene::RectTransform;
+using Engine::Scene::SceneManager;
+using Engine::UI::Canvas;
+using Engine::UI::Image;
+using Engine::UI::Text;
+using Engine::UI::UiSystem;
+
+constexpr int PanelSize = 10;  // a panel and nine widgets under it
+
+// A HUD-like canvas: `objects` UI objects below one screen canvas, in panels of an image and nine
+// anchored widgets (images, every third a label).
+struct Hud {
+    explicit Hud(int objects)
+    {
+        SceneManager::Reset();
+        ui = std::make_unique<UiSystem>();
+        ui->SetScreenSize({1920.0f, 1080.0f});
+        auto& root = GameObject::Create("Canvas", nullptr, GameObject::TransformKind::Rect);
+        root.AddComponent<Canvas>();
+        for (int p = 0; p < objects / PanelSize; ++p) {
+            auto& panel = GameObject::Create("Panel", &root.GetTransform(), GameObject::TransformKind::Rect);
+            auto* panelRect = panel.GetRectTransform();
+            panelRect->SetAnchorMin({0.0f, 0.0f});
+            panelRect->SetAnchorMax({0.0f, 0.0f});
+            panelRect->SetSizeDelta({180.0f, 120.0f});
+            panelRect->SetAnchoredPosition({static_cast<float>(p % 10) * 190.0f, static_cast<float>(p / 10) * 10.0f});
+            panel.AddComponent<Image>();
+            for (int w = 1; w < PanelSize; ++w) {
+                auto& widget = GameObject::Create("Widget", &panel.GetTransform(), GameObject::TransformKind::Rect);
+                auto* rect = widget.GetRectTransform();
+                rect->SetAnchorMin({0.1f * static_cast<float>(w), 0.5f});
+                rect->SetAnchorMax({0.1f * static_cast<float>(w), 0.5f});
+                rect->SetSizeDelta({16.0f, 16.0f});
+                if (w % 3 == 0) {
+                    auto& text = widget.AddComponent<Text>();
+                    text.SetText("12");
+                    text.FontSize = 14.0f;
+                    labels.push_back(&text);
+                } else {
+                    widget.AddComponent<Image>();
+                }
+                widgets.push_back(rect);
+            }
+        }
+        ui->Rebuild();
+    }
+    ~Hud()
+    {
+        ui.reset();
+        SceneManager::Reset();
+    }
+
+    std::unique_ptr<UiSystem> ui;
+    std::vector<RectTransform*> widgets;
+    std::vector<Text*> labels;
+};
+
+void CountAllocations(benchmark::State& state, long long before)
+{
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) /
+                                                            static_cast<double>(state.iterations()));
+}
+
+void BM_NoChangeFrame(benchmark::State& state)
+{
+    Hud hud(static_cast<int>(state.range(0)));
+    hud.ui->Rebuild();
+    const long long before = AllocationCount();
+    for (auto _ : state) {
+        hud.ui->Rebuild();
+        benchmark::DoNotOptimize(hud.ui->DrawList().Items.data());
+    }
+    CountAllocations(state, before);
+}
+
+void BM_OneTextChangeFrame(benchmark::State& state)
+{
+    Hud hud(static_cast<int>(state.range(0)));
+    Text& label = *hud.labels[hud.labels.size() / 2];
+    const std::string texts[2] = {"34", "567"};
+    std::size_t frame = 0;
+    const long long before = AllocationCount();
+    for (auto _ : state) {
+        label.SetText(texts[++frame % 2]);
+        hud.ui->Rebuild();
+        benchmark::DoNotOptimize(hud.ui->DrawList().Items.data());
+    }
+    CountAllocations(state, before);
+}
+
+void BM_FullRebuild(benchmark::State& state)
+{
+    Hud hud(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        hud.ui->Invalidate();
+        hud.ui->Rebuild();
+        benchmark::DoNotOptimize(hud.ui->DrawList().Items.data());
+    }
+    state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                         benchmark::Counter::kIsIterationInvariantRate |
+                                                             benchmark::Counter::kInvert);
+}
+
+// Health bars following enemies: every anchored widget moves every frame.
+void BM_MoveAnchoredWidgets(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Hud hud((count + PanelSize - 2) / (PanelSize - 1) * PanelSize);
+    std::vector<RectTransform*>& widgets = hud.widgets;
+    widgets.resize(static_cast<std::size_t>(state.range(0)));
+    float offset = 0.0f;
+    const long long before = AllocationCount();
+    for (auto _ : state) {
+        offset = offset > 10.0f ? 0.0f : offset + 0.5f;
+        for (auto* widget : widgets) {
+            widget->SetAnchoredPosition({offset, -offset});
+        }
+        hud.ui->Rebuild();
+        benchmark::DoNotOptimize(hud.ui->DrawList().Items.data());
+    }
+    CountAllocations(state, before);
+}
+
+#define UI_BENCH(fn) BENCHMARK(fn)->Arg(200)->Arg(1000)->Repetitions(5)->ReportAggregatesOnly(true)
+UI_BENCH(BM_NoChangeFrame)->Unit(benchmark::kNanosecond);
+UI_BENCH(BM_OneTextChangeFrame)->Unit(benchmark::kNanosecond);
+UI_BENCH(BM_FullRebuild)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_MoveAnchoredWidgets)->Arg(1000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
+
+// Keeps the medians so the budgets can be checked after the run.
+class MedianReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median") {
+                const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+                Nanoseconds[name] = run.GetAdjustedRealTime();
+                for (const auto& [counter, value] : run.counters) {
+                    Counters[name + " " + counter] = value.value;
+                }
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> Nanoseconds;
+    std::map<std::string, double> Counters;
+};
+
+struct Check {
+    bool Ok = true;
+    void operator()(const char* what, double value, double budget, const char* unit)
+    {
+        const bool ok = value <= budget;
+        Ok = Ok && ok;
+        std::printf("  %-52s %10.2f %-3s (budget %g: %s)\n", what, value, unit, budget, ok ? "ok" : "OVER");
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto time = [&](const std::string& name) {
+        const auto it = reporter.Nanoseconds.find(name);
+        return it != reporter.Nanoseconds.end() ? it->second : -1.0;
+    };
+    const auto counter = [&](const std::string& name) {
+        const auto it = reporter.Counters.find(name);
+        return it != reporter.Counters.end() ? it->second : -1.0;
+    };
+    Check check;
+    std::printf("\nMedians of five repetitions:\n");
+    for (const int n : {200, 1000}) {
+        const std::string arg = "/" + std::to_string(n);
+        const double none = time("BM_NoChangeFrame" + arg);
+        const double text = time("BM_OneTextChangeFrame" + arg);
+        const double full = time("BM_FullRebuild" + arg);
+        if (none < 0.0 || text < 0.0 || full < 0.0) {
+            continue;  // filtered out
+        }
+        std::printf("%d objects: no change %.0f ns, one text %.0f ns, full rebuild %.0f ns (%.1f ns/object)\n", n,
+                    none, text, full, full / n);
+        if (n == 1000) {
+            check("frame with no change (ns)", none, 2000.0, "ns");
+        }
+        check(("one text change / full rebuild, " + std::to_string(n) + " objects (%)").c_str(), 100.0 * text / full,
+              20.0, "%");
+        check(("full rebuild per object, " + std::to_string(n) + " objects").c_str(), full / n, 100.0, "ns");
+        check(("heap allocations, frame with no change, " + std::to_string(n)).c_str(),
+              counter("BM_NoChangeFrame" + arg + " allocs_per_frame"), 0.0, "");
+        check(("heap allocations, frame with a text change, " + std::to_string(n)).c_str(),
+              counter("BM_OneTextChangeFrame" + arg + " allocs_per_frame"), 0.0, "");
+    }
+    if (const double moved = time("BM_MoveAnchoredWidgets/1000"); moved >= 0.0) {
+        check("1,000 anchored widgets moved and re-placed (us)", moved / 1000.0, 200.0, "us");
+        check("heap allocations, frame of moved widgets", counter("BM_MoveAnchoredWidgets/1000 allocs_per_frame"), 0.0,
+              "");
+    }
+    return check.Ok ? 0 : 2;
+}
