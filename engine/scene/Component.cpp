@@ -31,6 +31,14 @@ void Component::SetEnabled(bool enabled)
     } else {
         SceneManager::DeactivateComponent(*this);
     }
+    NotifyChanged(Change::Tree);
+}
+
+void Component::NotifyChanged(Change change) const
+{
+    if (_gameObject != nullptr) {
+        _gameObject->NotifyChanged(change);
+    }
 }
 
 bool Component::IsActiveAndEnabled() const

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/scene/ChangeListener.h"
 #include "engine/scene/Object.h"
+
+#include <cstdint>
 
 #include <string>
 #include <string_view>
@@ -49,6 +52,15 @@ public:
     // The fields that templates store, copies carry and tests compare; derived types list theirs.
     virtual void Fields(Engine::Serialize::FieldVisitor& visitor);
 
+    // Tells the change listener that this component's object changed (see ChangeListener.h). Setters
+    // of values that something caches call it; a component not yet attached reports nothing.
+    void NotifyChanged(Change change) const;
+
+    // A byte a system may keep on the component for itself: the UI remembers here what the component
+    // is to it, so its layout pass never tests types. 0 until a system sets it.
+    std::uint8_t SystemTag() const { return _systemTag; }
+    void SetSystemTag(std::uint8_t tag) const { _systemTag = tag; }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -70,6 +82,7 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroyPending = false;
+    mutable std::uint8_t _systemTag = 0;
 };
 
 } // namespace Engine::Scene

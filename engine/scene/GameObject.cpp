@@ -97,12 +97,13 @@ void GameObject::SetActive(bool active)
     _activeSelf = active;
     if (!_isTemplate) {
         SceneManager::RefreshActive(*this);
+        NotifyChanged(Change::Tree);
     }
 }
 
 RectTransform* GameObject::GetRectTransform() const
 {
-    return dynamic_cast<RectTransform*>(_transform);
+    return _transform->IsRect() ? static_cast<RectTransform*>(_transform) : nullptr;
 }
 
 Scene* GameObject::GetScene() const
@@ -134,6 +135,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     _components.push_back(std::move(component));
     if (!_isTemplate) {
         SceneManager::Register(ref);
+        NotifyChanged(Change::Tree);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/ChangeListener.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
@@ -140,6 +141,19 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
+    // The one change listener of the process (null: none); the UI sets itself while it lives.
+    static void SetChangeListener(IChangeListener* listener) { _changeListener = listener; }
+    static IChangeListener* ChangeListener() { return _changeListener; }
+    // Reports a change of this object to the listener; template objects report nothing.
+    void NotifyChanged(Change change)
+    {
+        if (_changeListener != nullptr && !_isTemplate) {
+            _changeListener->OnObjectChanged(*this, change);
+        }
+    }
+    // The listener's note on this object (see ListenerSlot).
+    ListenerSlot& Slot() const { return _slot; }
+
     // Calls a registered method by name on every component of this object that has one (animation
     // events, bound handlers); false when none had it. Defined with the serializer
     // (engine/serialize/SceneBindings.cpp), which owns the registry.
@@ -180,6 +194,8 @@ private:
     // While a template or scene is being built its subtree counts as inactive, so no callback runs early.
     bool _suspended = false;
     Scene* _scene = nullptr;  // set on roots only
+    mutable ListenerSlot _slot;
+    static inline IChangeListener* _changeListener = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
 };

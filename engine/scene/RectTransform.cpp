@@ -4,17 +4,22 @@ namespace Engine::Scene {
 
 RectTransform::Rect RectTransform::ParentRect() const
 {
-    if (const auto* parent = dynamic_cast<const RectTransform*>(Parent())) {
-        return parent->GetRect();
+    const Transform* parent = Parent();
+    if (parent != nullptr && parent->IsRect()) {
+        return static_cast<const RectTransform*>(parent)->GetRect();
     }
     return {};
 }
 
-RectTransform::Rect RectTransform::GetRect() const
+const RectTransform::Rect& RectTransform::GetRect() const
 {
-    const Rect parent = ParentRect();
-    const glm::vec2 size = parent.Size() * (_anchorMax - _anchorMin) + _sizeDelta;
-    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    if ((_fresh & RectBit) == 0) {
+        const Rect parent = ParentRect();
+        const glm::vec2 size = parent.Size() * (_anchorMax - _anchorMin) + _sizeDelta;
+        _rect = {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+        _fresh |= RectBit;
+    }
+    return _rect;
 }
 
 glm::vec2 RectTransform::AnchorReference() const
@@ -31,9 +36,12 @@ glm::vec3 RectTransform::LocalPosition() const
 
 void RectTransform::SetLocalPosition(const glm::vec3& position)
 {
-    const glm::vec2 reference = AnchorReference();
-    _anchoredPosition = glm::vec2(position.x, position.y) - reference;
-    _localPosition.z = position.z;
+    const glm::vec2 anchored = glm::vec2(position.x, position.y) - AnchorReference();
+    if (anchored != _anchoredPosition || position.z != _localPosition.z) {
+        _anchoredPosition = anchored;
+        _localPosition.z = position.z;
+        Changed();
+    }
 }
 
 glm::vec2 RectTransform::OffsetMin() const
@@ -46,6 +54,7 @@ void RectTransform::SetOffsetMin(const glm::vec2& value)
     const glm::vec2 offset = value - OffsetMin();
     _sizeDelta -= offset;
     _anchoredPosition += offset * (glm::vec2(1.0f) - _pivot);
+    Changed();
 }
 
 glm::vec2 RectTransform::OffsetMax() const
@@ -58,13 +67,16 @@ void RectTransform::SetOffsetMax(const glm::vec2& value)
     const glm::vec2 offset = value - OffsetMax();
     _sizeDelta += offset;
     _anchoredPosition += offset * _pivot;
+    Changed();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
 {
     const int i = axis == Axis::Horizontal ? 0 : 1;
     const glm::vec2 parentSize = ParentRect().Size();
-    _sizeDelta[i] = size - parentSize[i] * (_anchorMax[i] - _anchorMin[i]);
+    glm::vec2 sizeDelta = _sizeDelta;
+    sizeDelta[i] = size - parentSize[i] * (_anchorMax[i] - _anchorMin[i]);
+    SetSizeDelta(sizeDelta);
 }
 
 void RectTransform::StretchToParent()
@@ -73,6 +85,7 @@ void RectTransform::StretchToParent()
     _anchorMax = {1.0f, 1.0f};
     _anchoredPosition = {0.0f, 0.0f};
     _sizeDelta = {0.0f, 0.0f};
+    Changed();
 }
 
 std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const
@@ -85,7 +98,7 @@ std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const
 {
     auto corners = GetLocalCorners();
-    const glm::mat4 toWorld = LocalToWorldMatrix();
+    const glm::mat4& toWorld = LocalToWorldMatrix();
     for (auto& corner : corners) {
         corner = glm::vec3(toWorld * glm::vec4(corner, 1.0f));
     }

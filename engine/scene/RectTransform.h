@@ -11,9 +11,12 @@ namespace Engine::Scene {
 // A rectangle in its parent's rectangle, for UI. The anchors are fractions of the parent's rectangle
 // (min = max: a point, apart: a stretched region); the pivot is the fraction of this rectangle that sits
 // at the anchored position; the size is the anchored region's size plus `SizeDelta`. Without a
-// RectTransform parent the parent rectangle is a point at the parent's origin.
+// RectTransform parent the parent rectangle is a point at the parent's origin. Its rectangle is cached
+// with the world matrix and goes stale with it (a change here or of the parent's rectangle).
 class RectTransform : public Transform {
 public:
+    RectTransform() : Transform(true) {}
+
     struct Rect {
         float X = 0.0f;
         float Y = 0.0f;
@@ -32,15 +35,15 @@ public:
     enum class Axis { Horizontal, Vertical };
 
     const glm::vec2& AnchorMin() const { return _anchorMin; }
-    void SetAnchorMin(const glm::vec2& value) { _anchorMin = value; }
+    void SetAnchorMin(const glm::vec2& value) { Set(_anchorMin, value); }
     const glm::vec2& AnchorMax() const { return _anchorMax; }
-    void SetAnchorMax(const glm::vec2& value) { _anchorMax = value; }
+    void SetAnchorMax(const glm::vec2& value) { Set(_anchorMax, value); }
     const glm::vec2& Pivot() const { return _pivot; }
-    void SetPivot(const glm::vec2& value) { _pivot = value; }
+    void SetPivot(const glm::vec2& value) { Set(_pivot, value); }
     const glm::vec2& AnchoredPosition() const { return _anchoredPosition; }
-    void SetAnchoredPosition(const glm::vec2& value) { _anchoredPosition = value; }
+    void SetAnchoredPosition(const glm::vec2& value) { Set(_anchoredPosition, value); }
     const glm::vec2& SizeDelta() const { return _sizeDelta; }
-    void SetSizeDelta(const glm::vec2& value) { _sizeDelta = value; }
+    void SetSizeDelta(const glm::vec2& value) { Set(_sizeDelta, value); }
 
     // Lower-left and upper-right corners relative to the anchors.
     glm::vec2 OffsetMin() const;
@@ -49,7 +52,7 @@ public:
     void SetOffsetMax(const glm::vec2& value);
 
     // This rectangle in its own local space (the pivot at the origin).
-    Rect GetRect() const;
+    const Rect& GetRect() const;
     glm::vec2 Size() const { return GetRect().Size(); }
     // Sets the size along one axis, keeping the anchors and the pivot's place.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -67,6 +70,13 @@ public:
 
 
 private:
+    void Set(glm::vec2& field, const glm::vec2& value)
+    {
+        if (field != value) {
+            field = value;
+            Changed();
+        }
+    }
     // The anchor reference point in the parent's local space.
     glm::vec2 AnchorReference() const;
     // The parent's rectangle in its local space, or an empty rectangle without a RectTransform parent.
@@ -77,6 +87,7 @@ private:
     glm::vec2 _pivot{0.5f, 0.5f};
     glm::vec2 _anchoredPosition{0.0f, 0.0f};
     glm::vec2 _sizeDelta{100.0f, 100.0f};
+    mutable Rect _rect;
 };
 
 } // namespace Engine::Scene

@@ -306,6 +306,7 @@ GameObject& SceneManager::CreateObject(std::string name, Transform* parent, Game
         AddRoot(object, *w.active);
     }
     RefreshActive(object);
+    object.NotifyChanged(Change::Tree);
     return object;
 }
 
@@ -340,6 +341,7 @@ void SceneManager::Resume(GameObject& root)
 {
     root._suspended = false;
     RefreshActive(root);
+    root.NotifyChanged(Change::Tree);
 }
 
 void SceneManager::RefreshActive(GameObject& root)
@@ -466,12 +468,14 @@ void SceneManager::QueueDestroy(GameObject& object)
 {
     object._destroyPending = true;
     W().destroyObjects.emplace_back(&object);
+    object.NotifyChanged(Change::Tree);
 }
 
 void SceneManager::QueueDestroy(Component& component)
 {
     component._destroyPending = true;
     W().destroyComponents.emplace_back(&component);
+    component.NotifyChanged(Change::Tree);
 }
 
 void SceneManager::RunEndOfFrame()
@@ -590,6 +594,7 @@ void SceneManager::DestroyComponentNow(Component& component)
     World& w = W();
     CallbackScope scope;
     GameObject& object = *component._gameObject;
+    object.NotifyChanged(Change::Tree);
     DeactivateComponent(component);
     if (component._awoken) {
         Guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
@@ -608,6 +613,7 @@ void SceneManager::DestroyNow(GameObject& root)
 {
     World& w = W();
     CallbackScope scope;
+    root.NotifyChanged(Change::Tree);
     std::vector<GameObject*> subtree;
     CollectPreOrder(root, subtree);
     for (auto* object : subtree) {
@@ -636,6 +642,7 @@ void SceneManager::DestroyNow(GameObject& root)
     if (Transform* parent = root._transform->Parent()) {
         std::erase(parent->_children, root._transform);
         root._transform->_parent = nullptr;
+        root._transform->Invalidate();
     } else {
         RemoveRoot(root);
     }

@@ -15,11 +15,59 @@ namespace Engine::Scene {
 using Engine::Core::Log;
 namespace MathUtil = Engine::Core::MathUtil;
 
+namespace {
+// An affine matrix applied to a point (w = 1) or a vector (w = 0), written out: the generic 4x4 product
+// does not get inlined and costs half of a SetPosition.
+glm::vec3 Apply(const glm::mat4& m, const glm::vec3& v, float w)
+{
+    return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z + m[3][0] * w,
+            m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z + m[3][1] * w,
+            m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z + m[3][2] * w};
+}
+} // namespace
+
 Transform::~Transform() = default;
+
+void Transform::Invalidate() const
+{
+    if (_fresh == 0) {
+        return;
+    }
+    _fresh = 0;
+    for (const Transform* child : _children) {
+        child->Invalidate();
+    }
+}
+
+void Transform::Changed()
+{
+    Invalidate();
+    NotifyChanged(Change::Placement);
+}
+
+void Transform::SetLocalPosition(const glm::vec3& position)
+{
+    if (position != _localPosition) {
+        _localPosition = position;
+        Changed();
+    }
+}
 
 void Transform::SetLocalRotation(const glm::quat& rotation)
 {
-    _localRotation = glm::normalize(rotation);
+    const glm::quat normalized = glm::normalize(rotation);
+    if (normalized != _localRotation) {
+        _localRotation = normalized;
+        Changed();
+    }
+}
+
+void Transform::SetLocalScale(const glm::vec3& scale)
+{
+    if (scale != _localScale) {
+        _localScale = scale;
+        Changed();
+    }
 }
 
 glm::vec3 Transform::LocalEulerAngles() const
@@ -29,12 +77,30 @@ glm::vec3 Transform::LocalEulerAngles() const
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
 {
-    _localRotation = MathUtil::Euler(degrees);
+    SetLocalRotation(MathUtil::Euler(degrees));
+}
+
+const glm::mat4& Transform::LocalToWorldMatrix() const
+{
+    if ((_fresh & WorldBit) == 0) {
+        _world = _parent != nullptr ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        _fresh |= WorldBit;
+    }
+    return _world;
+}
+
+const glm::mat4& Transform::WorldToLocalMatrix() const
+{
+    if ((_fresh & InverseBit) == 0) {
+        _worldInverse = glm::inverse(LocalToWorldMatrix());
+        _fresh |= InverseBit;
+    }
+    return _worldInverse;
 }
 
 glm::vec3 Transform::Position() const
 {
-    return _parent != nullptr ? _parent->TransformPoint(LocalPosition()) : LocalPosition();
+    return glm::vec3(LocalToWorldMatrix()[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& position)
@@ -44,7 +110,11 @@ void Transform::SetPosition(const glm::vec3& position)
 
 glm::quat Transform::Rotation() const
 {
-    return _parent != nullptr ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+    if ((_fresh & RotationBit) == 0) {
+        _worldRotation = _parent != nullptr ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+        _fresh |= RotationBit;
+    }
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& rotation)
@@ -100,24 +170,14 @@ glm::mat4 Transform::LocalMatrix() const
     return glm::scale(m, _localScale);
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const
-{
-    return _parent != nullptr ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
-}
-
-glm::mat4 Transform::WorldToLocalMatrix() const
-{
-    return glm::inverse(LocalToWorldMatrix());
-}
-
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const
 {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f));
+    return Apply(LocalToWorldMatrix(), point, 1.0f);
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const
 {
-    return glm::vec3(WorldToLocalMatrix() * glm::vec4(point, 1.0f));
+    return Apply(WorldToLocalMatrix(), point, 1.0f);
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const
@@ -132,7 +192,7 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const
 
 glm::vec3 Transform::TransformVector(const glm::vec3& vector) const
 {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(vector, 0.0f));
+    return Apply(LocalToWorldMatrix(), vector, 0.0f);
 }
 
 void Transform::Translate(const glm::vec3& delta, bool worldSpace)
@@ -208,20 +268,24 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     } else if (!self.IsTemplate()) {
         SceneManager::AddRoot(self, scene != nullptr ? *scene : SceneManager::ActiveScene());
     }
+    Invalidate();
 
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
         const glm::vec3 parentScale = parent != nullptr ? parent->LossyScale() : glm::vec3(1.0f);
+        glm::vec3 localScale = _localScale;
         for (int axis = 0; axis < 3; ++axis) {
             if (parentScale[axis] != 0.0f) {
-                _localScale[axis] = scale[axis] / parentScale[axis];
+                localScale[axis] = scale[axis] / parentScale[axis];
             }
         }
+        SetLocalScale(localScale);
     }
     if (!self.IsTemplate()) {
         SceneManager::RefreshActive(self);
     }
+    self.NotifyChanged(Change::Tree);
 }
 
 Transform* Transform::GetChild(std::size_t index) const
@@ -295,6 +359,7 @@ void Transform::SetSiblingIndex(int index)
     } else if (Scene* scene = GetGameObject()._scene) {
         MoveTo(scene->_roots, &GetGameObject(), index);
     }
+    GetGameObject().NotifyChanged(Change::Tree);
 }
 
 void Transform::SetAsLastSibling()

@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +14,13 @@ namespace Engine::Scene {
 
 class Scene;
 
-// Placement of a GameObject and its place in the hierarchy. Local values are stored; world values are
-// computed from the parent chain. Left-handed, Y up, Z forward; Euler angles in degrees (Z, then X, then Y).
+// Placement of a GameObject and its place in the hierarchy. Local values are stored; the world matrix,
+// its inverse and the world rotation are cached and worked out on first read after a change, so a read
+// of a clean world position or rotation is a load. A change of the local values (or of the parent)
+// marks the caches of the transform and of its whole subtree stale, and reports a Placement change of
+// the object to the change listener; setting a value equal to the current one changes nothing. Main
+// thread only (reads fill the caches). Left-handed, Y up, Z forward; Euler angles in degrees (Z, then X,
+// then Y).
 class Transform : public Component {
 public:
     Transform() = default;
@@ -22,11 +28,11 @@ public:
 
     // Local placement. A RectTransform derives its local x and y from its anchors.
     virtual glm::vec3 LocalPosition() const { return _localPosition; }
-    virtual void SetLocalPosition(const glm::vec3& position) { _localPosition = position; }
+    virtual void SetLocalPosition(const glm::vec3& position);
     const glm::quat& LocalRotation() const { return _localRotation; }
     void SetLocalRotation(const glm::quat& rotation);
     const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& scale) { _localScale = scale; }
+    void SetLocalScale(const glm::vec3& scale);
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -47,8 +53,8 @@ public:
     void SetForward(const glm::vec3& forward);
 
     glm::mat4 LocalMatrix() const;
-    glm::mat4 LocalToWorldMatrix() const;
-    glm::mat4 WorldToLocalMatrix() const;
+    const glm::mat4& LocalToWorldMatrix() const;
+    const glm::mat4& WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     glm::vec3 TransformDirection(const glm::vec3& direction) const;
@@ -81,8 +87,22 @@ public:
     // serializer (engine/serialize/SceneBindings.cpp).
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
+    // A RectTransform (a UI object's), told without a type test.
+    bool IsRect() const { return _isRect; }
+
 protected:
+    explicit Transform(bool isRect) : _isRect(isRect) {}
     void VisitRotationAndScale(Engine::Serialize::FieldVisitor& visitor);
+    // After a change of the local values: marks the caches of the subtree stale and reports it.
+    void Changed();
+    // Marks the caches of this transform and of every transform below it stale. A transform whose
+    // caches are all stale has a subtree whose caches are all stale (a cache is only filled after its
+    // parent's), so the walk stops there.
+    void Invalidate() const;
+
+    // What the caches hold; a set bit is a fresh value.
+    enum CacheBit : std::uint8_t { WorldBit = 1, InverseBit = 2, RotationBit = 4, RectBit = 8 };
+    mutable std::uint8_t _fresh = 0;
     glm::vec3 _localPosition{0.0f};
 
 private:
@@ -93,6 +113,10 @@ private:
     glm::vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    bool _isRect = false;
+    mutable glm::mat4 _world{1.0f};
+    mutable glm::mat4 _worldInverse{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace Engine::Scene

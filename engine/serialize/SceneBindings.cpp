@@ -83,6 +83,8 @@ void Transform::VisitRotationAndScale(FieldVisitor& visitor)
     visitor("rotation", _localRotation);
     _localRotation = glm::normalize(_localRotation);
     visitor("scale", _localScale);
+    // A visitor may have written any of the values: the caches cannot tell.
+    Changed();
 }
 
 void RectTransform::Fields(FieldVisitor& visitor)

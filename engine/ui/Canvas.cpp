@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/FieldVisitor.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -13,21 +14,27 @@ void Canvas::OnEnable()
     if (std::find(_enabled.begin(), _enabled.end(), this) == _enabled.end()) {
         _enabled.push_back(this);
     }
-    if (auto* ui = UiSystem::Current(); ui != nullptr && IsRootCanvas()) {
-        ui->FitRootCanvas(*this);
+    if (auto* ui = UiSystem::Current()) {
+        ui->Invalidate();
+        if (IsRootCanvas()) {
+            ui->FitRootCanvas(*this);
+        }
     }
 }
 
 void Canvas::OnDisable()
 {
     std::erase(_enabled, this);
+    if (auto* ui = UiSystem::Current()) {
+        ui->Invalidate();
+    }
 }
 
 void Canvas::Fields(Serialize::FieldVisitor& visitor)
 {
-    visitor("RenderMode", RenderMode);
-    visitor("SortingOrder", SortingOrder);
-    visitor("OverrideSorting", OverrideSorting);
+    RenderMode.Visit(visitor, "RenderMode");
+    SortingOrder.Visit(visitor, "SortingOrder");
+    OverrideSorting.Visit(visitor, "OverrideSorting");
     visitor("ReferenceResolution", Scaler.ReferenceResolution);
     visitor("MatchWidthOrHeight", Scaler.MatchWidthOrHeight);
 }
@@ -43,7 +50,7 @@ const IUiCamera* Canvas::Projection() const
 bool Canvas::IsRootCanvas() const
 {
     for (auto* t = GetTransform().Parent(); t != nullptr; t = t->Parent()) {
-        if (auto* canvas = t->GetGameObject().GetComponent<Canvas>(); canvas != nullptr && canvas->IsActiveAndEnabled()) {
+        if (auto* canvas = FindUi<Canvas>(t->GetGameObject()); canvas != nullptr && canvas->IsActiveAndEnabled()) {
             return false;
         }
     }
@@ -54,7 +61,7 @@ Canvas* Canvas::RootCanvas()
 {
     Canvas* root = IsActiveAndEnabled() ? this : nullptr;
     for (auto* t = GetTransform().Parent(); t != nullptr; t = t->Parent()) {
-        if (auto* canvas = t->GetGameObject().GetComponent<Canvas>(); canvas != nullptr && canvas->IsActiveAndEnabled()) {
+        if (auto* canvas = FindUi<Canvas>(t->GetGameObject()); canvas != nullptr && canvas->IsActiveAndEnabled()) {
             root = canvas;
         }
     }

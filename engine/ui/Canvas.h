@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Watched.h"
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/RectLayout.h"
 
@@ -20,9 +21,11 @@ enum class CanvasRenderMode {
 // parent's order: that is how an element is lifted above a full-screen fade.
 class Canvas : public Scene::Component {
 public:
-    CanvasRenderMode RenderMode = CanvasRenderMode::ScreenSpaceOverlay;
-    int SortingOrder = 0;
-    bool OverrideSorting = false;
+    // These decide the UI's layers, so they report their changes.
+    Scene::Watched<CanvasRenderMode> RenderMode{this, Scene::Change::Tree, CanvasRenderMode::ScreenSpaceOverlay};
+    Scene::Watched<int> SortingOrder{this, Scene::Change::Tree, 0};
+    Scene::Watched<bool> OverrideSorting{this, Scene::Change::Tree, false};
+    // A root canvas's scaler is compared by the UI every frame (it is set field by field).
     CanvasScaler Scaler;
     // A hand-made projection (tests, tools) used instead of the canvas camera when set. Not owned.
     const IUiCamera* CustomCamera = nullptr;

@@ -7,10 +7,10 @@ namespace Engine::UI {
 
 void CanvasGroup::Fields(Serialize::FieldVisitor& visitor)
 {
-    visitor("Alpha", Alpha);
-    visitor("Interactable", Interactable);
-    visitor("BlocksRaycasts", BlocksRaycasts);
-    visitor("IgnoreParentGroups", IgnoreParentGroups);
+    Alpha.Visit(visitor, "Alpha");
+    Interactable.Visit(visitor, "Interactable");
+    BlocksRaycasts.Visit(visitor, "BlocksRaycasts");
+    IgnoreParentGroups.Visit(visitor, "IgnoreParentGroups");
 }
 
 CanvasGroup::Effective CanvasGroup::At(const Scene::GameObject& object)

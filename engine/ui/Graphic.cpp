@@ -6,8 +6,8 @@ namespace Engine::UI {
 
 void Graphic::Fields(Serialize::FieldVisitor& visitor)
 {
-    visitor("Color", Color);
-    visitor("RaycastTarget", RaycastTarget);
+    Color.Visit(visitor, "Color");
+    RaycastTarget.Visit(visitor, "RaycastTarget");
 }
 
 } // namespace Engine::UI

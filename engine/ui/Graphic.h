@@ -2,15 +2,17 @@
 
 #include "engine/scene/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Watched.h"
 
 namespace Engine::UI {
 
 // Something a canvas draws in its rectangle. Its enabled flag is its drawing flag: a disabled graphic
-// is neither drawn nor hit. A raycast target takes touches (and blocks what lies under it).
+// is neither drawn nor hit. A raycast target takes touches (and blocks what lies under it). Both values
+// feed the UI's draw list, so they report their changes.
 class Graphic : public Scene::Component {
 public:
-    Scene::Color Color = Scene::Color::White();
-    bool RaycastTarget = true;
+    Scene::Watched<Scene::Color> Color{this, Scene::Change::Looks, Scene::Color::White()};
+    Scene::Watched<bool> RaycastTarget{this, Scene::Change::Looks, true};
 
     void Fields(Serialize::FieldVisitor& visitor) override;
 };

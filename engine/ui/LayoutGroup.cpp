@@ -29,12 +29,12 @@ void LayoutPadding::Fields(Serialize::FieldVisitor& visitor)
 
 void LayoutGroup::Fields(Serialize::FieldVisitor& visitor)
 {
-    visitor("Padding", Padding);
-    visitor("Spacing", Spacing);
-    visitor("ChildAlignment", ChildAlignment);
-    visitor("ChildControlCrossSize", ChildControlCrossSize);
-    visitor("ChildForceExpand", ChildForceExpand);
-    visitor("FitContent", FitContent);
+    Padding.Visit(visitor, "Padding");
+    Spacing.Visit(visitor, "Spacing");
+    ChildAlignment.Visit(visitor, "ChildAlignment");
+    ChildControlCrossSize.Visit(visitor, "ChildControlCrossSize");
+    ChildForceExpand.Visit(visitor, "ChildForceExpand");
+    FitContent.Visit(visitor, "FitContent");
 }
 
 bool LayoutGroup::Arrange(const UiRect& ownRect, const UiRect& parentRect)
@@ -58,9 +58,9 @@ bool LayoutGroup::Arrange(const UiRect& ownRect, const UiRect& parentRect)
     if (count > 0) {
         total += Spacing * static_cast<float>(count - 1);
     }
-    const float padStart = horizontal ? Padding.Left : Padding.Top;
-    const float padEnd = horizontal ? Padding.Right : Padding.Bottom;
-    const float padCrossStart = horizontal ? Padding.Top : Padding.Left;
+    const float padStart = horizontal ? Padding->Left : Padding->Top;
+    const float padEnd = horizontal ? Padding->Right : Padding->Bottom;
+    const float padCrossStart = horizontal ? Padding->Top : Padding->Left;
 
     UiRect rect = ownRect;
     bool resized = false;
@@ -77,7 +77,7 @@ bool LayoutGroup::Arrange(const UiRect& ownRect, const UiRect& parentRect)
         }
     }
 
-    const glm::vec2 inner{rect.Width - Padding.Left - Padding.Right, rect.Height - Padding.Top - Padding.Bottom};
+    const glm::vec2 inner{rect.Width - Padding->Left - Padding->Right, rect.Height - Padding->Top - Padding->Bottom};
     const glm::vec2 align = AlignmentFactors(ChildAlignment);
     const float free = inner[along] - total;
     const float extra = ChildForceExpand && count > 0 && free > 0.0f ? free / static_cast<float>(count) : 0.0f;

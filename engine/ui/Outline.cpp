@@ -6,8 +6,8 @@ namespace Engine::UI {
 
 void Outline::Fields(Serialize::FieldVisitor& visitor)
 {
-    visitor("Color", Color);
-    visitor("Distance", Distance);
+    Color.Visit(visitor, "Color");
+    Distance.Visit(visitor, "Distance");
 }
 
 } // namespace Engine::UI

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Watched.h"
 
 #include <glm/vec2.hpp>
 
@@ -10,8 +11,8 @@ namespace Engine::UI {
 // Draws the graphic on the same object again behind itself, shifted by Distance, in Color.
 class Outline : public Scene::Component {
 public:
-    Scene::Color Color{0.0f, 0.0f, 0.0f, 0.5f};
-    glm::vec2 Distance{1.0f, -1.0f};
+    Scene::Watched<Scene::Color> Color{this, Scene::Change::Looks, Scene::Color{0.0f, 0.0f, 0.0f, 0.5f}};
+    Scene::Watched<glm::vec2> Distance{this, Scene::Change::Looks, glm::vec2{1.0f, -1.0f}};
 
     void Fields(Serialize::FieldVisitor& visitor) override;
 };

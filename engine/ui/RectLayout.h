@@ -40,6 +40,7 @@ struct CanvasScaler {
     float MatchWidthOrHeight = 1.0f;
 
     float ScaleFactor(glm::vec2 screenSize) const;
+    friend bool operator==(const CanvasScaler&, const CanvasScaler&) = default;
 };
 
 } // namespace Engine::UI

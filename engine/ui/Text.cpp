@@ -8,6 +8,14 @@
 
 namespace Engine::UI {
 
+void Text::SetText(std::string text)
+{
+    if (text != _text) {
+        _text = std::move(text);
+        NotifyChanged(Scene::Change::Looks);
+    }
+}
+
 std::string Text::VisibleText() const
 {
     return RichText ? RichText::StripTags(_text) : _text;
@@ -30,8 +38,8 @@ float Text::ResolvedFontSize(glm::vec2 rectSize) const
     _fit.RichText = RichText;
     const std::string visible = VisibleText();
     const ITextMeasurer& measurer = TextMetrics::Measurer();
-    const float low = std::max(1.0f, std::min(MinSize, MaxSize));
-    for (float size = std::floor(MaxSize); size > low; size -= 1.0f) {
+    const float low = std::max(1.0f, std::min(MinSize.Get(), MaxSize.Get()));
+    for (float size = std::floor(MaxSize.Get()); size > low; size -= 1.0f) {
         const glm::vec2 measured = measurer.Measure(visible, size, Bold);
         if (measured.x <= rectSize.x && measured.y <= rectSize.y) {
             return _fit.Size = size;
@@ -68,16 +76,18 @@ std::string Text::DisplayText(glm::vec2 rectSize, float fontSize) const
 void Text::Fields(Serialize::FieldVisitor& visitor)
 {
     Graphic::Fields(visitor);
-    visitor("Text", _text);
-    visitor("FontSize", FontSize);
-    visitor("Bold", Bold);
-    visitor("BestFit", BestFit);
-    visitor("MinSize", MinSize);
-    visitor("MaxSize", MaxSize);
+    std::string text = _text;
+    visitor("Text", text);
+    SetText(std::move(text));
+    FontSize.Visit(visitor, "FontSize");
+    Bold.Visit(visitor, "Bold");
+    BestFit.Visit(visitor, "BestFit");
+    MinSize.Visit(visitor, "MinSize");
+    MaxSize.Visit(visitor, "MaxSize");
     visitor("Alignment", Alignment);
     visitor("Overflow", Overflow);
     visitor("WordWrap", WordWrap);
-    visitor("RichText", RichText);
+    RichText.Visit(visitor, "RichText");
 }
 
 } // namespace Engine::UI

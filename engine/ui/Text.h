@@ -21,24 +21,25 @@ enum class TextOverflow {
 };
 
 // A label. With RichText the markup tags (colour, bold, size) shape it and are not shown; with
-// BestFit the size shrinks from MaxSize down to MinSize until the text fits its rectangle.
+// BestFit the size shrinks from MaxSize down to MinSize until the text fits its rectangle. The text and
+// the values that decide its size report their changes (the draw list carries the size).
 class Text : public Graphic {
 public:
     Text() { RaycastTarget = false; }
 
-    float FontSize = 36.0f;
-    bool Bold = false;
-    bool BestFit = false;
-    float MinSize = 10.0f;
-    float MaxSize = 36.0f;
+    Scene::Watched<float> FontSize{this, Scene::Change::Looks, 36.0f};
+    Scene::Watched<bool> Bold{this, Scene::Change::Looks, false};
+    Scene::Watched<bool> BestFit{this, Scene::Change::Looks, false};
+    Scene::Watched<float> MinSize{this, Scene::Change::Looks, 10.0f};
+    Scene::Watched<float> MaxSize{this, Scene::Change::Looks, 36.0f};
     TextAlignment Alignment = TextAlignment::UpperLeft;
     TextOverflow Overflow = TextOverflow::Overflow;
     // Breaks lines at the rectangle's width.
     bool WordWrap = true;
-    bool RichText = true;
+    Scene::Watched<bool> RichText{this, Scene::Change::Looks, true};
 
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    void SetText(std::string text);
     // What a player reads: the text without its markup (when RichText is on).
     std::string VisibleText() const;
     // The size it is drawn at in a rectangle of `rectSize` canvas units (best fit applied; remembered

@@ -10,9 +10,12 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
+#include <utility>
 
 namespace Engine::UI {
 
@@ -29,6 +32,7 @@ const Text* UiDrawItem::AsText() const
 UiSystem::UiSystem() : _events(*this)
 {
     _current = this;
+    Scene::GameObject::SetChangeListener(this);
 }
 
 UiSystem::~UiSystem()
@@ -36,6 +40,9 @@ UiSystem::~UiSystem()
     Detach();
     if (_current == this) {
         _current = nullptr;
+    }
+    if (Scene::GameObject::ChangeListener() == this) {
+        Scene::GameObject::SetChangeListener(nullptr);
     }
 }
 
@@ -61,7 +68,11 @@ void UiSystem::Detach()
 
 void UiSystem::SetScreenSize(glm::vec2 size)
 {
-    _screenSize = glm::max(size, glm::vec2(1.0f));
+    const glm::vec2 fitted = glm::max(size, glm::vec2(1.0f));
+    if (fitted != _screenSize) {
+        _screenSize = fitted;
+        _stale = true;
+    }
     for (Canvas* canvas : Canvas::EnabledCanvases()) {
         if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) {
             FitRootCanvas(*canvas);
@@ -71,7 +82,7 @@ void UiSystem::SetScreenSize(glm::vec2 size)
 
 bool UiSystem::TakesTouches(const Canvas& canvas)
 {
-    const auto* raycaster = canvas.GetGameObject().GetComponent<GraphicRaycaster>();
+    const auto* raycaster = FindUi<GraphicRaycaster>(canvas.GetGameObject());
     return raycaster == nullptr || raycaster->Enabled();
 }
 
@@ -80,7 +91,7 @@ UiSystem::State UiSystem::RootState(Canvas& canvas) const
     State state;
     if (canvas.RenderMode == CanvasRenderMode::WorldSpace) {
         if (const auto* rt = canvas.GetGameObject().GetRectTransform()) {
-            const auto r = rt->GetRect();
+            const auto& r = rt->GetRect();
             state.Local = {r.X, r.Y, r.Width, r.Height};
         }
         return state;
@@ -117,10 +128,11 @@ void UiSystem::FitRootCanvas(Canvas& canvas) const
 UiSystem::State UiSystem::Child(const State& parent, const Scene::Transform& child)
 {
     State state = parent;
-    const glm::vec3 scale3 = child.LocalScale();
+    const glm::vec3& scale3 = child.LocalScale();
     const glm::vec2 scale{scale3.x, scale3.y};
-    if (const auto* rt = dynamic_cast<const Scene::RectTransform*>(&child)) {
-        const RectLayoutInput input{rt->AnchorMin(), rt->AnchorMax(), rt->Pivot(), rt->AnchoredPosition(), rt->SizeDelta()};
+    if (child.IsRect()) {
+        const auto& rt = static_cast<const Scene::RectTransform&>(child);
+        const RectLayoutInput input{rt.AnchorMin(), rt.AnchorMax(), rt.Pivot(), rt.AnchoredPosition(), rt.SizeDelta()};
         const RectLayoutResult layout = RectLayout::Compute(parent.Local, input);
         state.Pivot = parent.Pivot + parent.Scale * layout.LocalPosition;
         state.Local = layout.Rect;
@@ -140,14 +152,88 @@ UiRect UiSystem::ScreenRect(const State& state)
     return UiRect::FromMinMax(glm::min(a, b), glm::max(a, b));
 }
 
+void UiSystem::OnObjectChanged(Scene::GameObject& object, Scene::Change change)
+{
+    // The layout pass's own writes (fitting roots, arranging groups) are part of what it places; while
+    // the whole list is stale there is nothing finer to note.
+    if (_building || _stale) {
+        return;
+    }
+    const Node* node = NodeOf(object);
+    if (change == Scene::Change::Tree) {
+        // Only changes in or next to the laid-out tree matter: a new object under a laid-out one, a UI
+        // object (re)activated or moved. Objects of the 3D world come and go without a rebuild.
+        const Scene::Transform* parent = object.GetTransform().Parent();
+        if (node != nullptr || object.GetTransform().IsRect() ||
+            (parent != nullptr && NodeOf(parent->GetGameObject()) != nullptr)) {
+            _stale = true;
+        }
+        return;
+    }
+    if (node == nullptr) {
+        return;  // not laid out (inactive, or outside every canvas): its activation is a tree change
+    }
+    Node& noted = _nodes[static_cast<std::size_t>(node - _nodes.data())];
+    if (!noted.Queued) {
+        noted.Queued = true;
+        _dirty.push_back(static_cast<std::uint32_t>(node - _nodes.data()));
+    }
+    noted.QueuedPlacement = noted.QueuedPlacement || change == Scene::Change::Placement;
+}
+
+const UiSystem::Node* UiSystem::NodeOf(const Scene::GameObject& object) const
+{
+    const Scene::ListenerSlot& slot = object.Slot();
+    if (slot.Pass != _pass || slot.Index >= _nodes.size() || _nodes[slot.Index].Object != &object) {
+        return nullptr;
+    }
+    return &_nodes[slot.Index];
+}
+
 void UiSystem::Rebuild()
 {
+    if (!_stale) {
+        FollowLayers();
+    }
+    if (_stale) {
+        Build();
+    } else if (!_dirty.empty()) {
+        Refresh();
+    }
+}
+
+void UiSystem::FollowLayers()
+{
+    for (const auto& [canvas, scaler] : _rootScalers) {
+        if (!(canvas->Scaler == scaler)) {
+            _stale = true;
+            return;
+        }
+    }
+    // A world-space canvas rides on whatever carries it in the 3D world; its matrix is a cached read.
+    for (auto& layer : _drawList.Layers) {
+        if (layer.Mode == CanvasRenderMode::WorldSpace) {
+            layer.CanvasToWorld = layer.Source->GetTransform().LocalToWorldMatrix();
+        }
+    }
+}
+
+void UiSystem::Build()
+{
+    _building = true;
+    _stale = false;
+    _pass = ++_lastPass;
+    _nodes.clear();
+    _dirty.clear();
     _scratchItems.clear();
+    _scratchNode.clear();
     _scratchLayers.clear();
+    _rootScalers.clear();
     for (Canvas* canvas : Canvas::EnabledCanvases()) {
         if (!canvas->IsActiveAndEnabled() || canvas->IsDestroyPending() || !canvas->IsRootCanvas()) {
             continue;
         }
+        _rootScalers.emplace_back(canvas, canvas->Scaler);
         FitRootCanvas(*canvas);
         State root = RootState(*canvas);
         UiDrawLayer layer;
@@ -161,7 +247,11 @@ void UiSystem::Rebuild()
         layer.TakesTouches = TakesTouches(*canvas);
         root.Layer = _scratchLayers.size();
         _scratchLayers.push_back(layer);
-        Visit(canvas->GetGameObject(), nullptr, &root);
+        const auto first = static_cast<std::uint32_t>(_nodes.size());
+        Visit(canvas->GetGameObject(), NoNode, &root);
+        if (first < _nodes.size()) {
+            _nodes[first].RootCanvas = canvas;
+        }
     }
 
     // Layers in draw order, then each item into its layer's slot, keeping tree order inside a layer.
@@ -177,7 +267,7 @@ void UiSystem::Rebuild()
     for (const auto& item : _scratchItems) {
         ++_layerFill[item.Layer];
     }
-    _drawList.Clear();
+    _drawList.Layers.clear();
     std::vector<std::size_t>& positionOf = _layerFill;  // reused: counts become start positions
     std::size_t start = 0;
     std::vector<std::size_t>& rankOf = _rankOf;
@@ -194,110 +284,308 @@ void UiSystem::Rebuild()
     for (std::size_t source = 0; source < layerCount; ++source) {
         positionOf[source] = _drawList.Layers[rankOf[source]].FirstItem;
     }
+    // Usually the layers are already in draw order (no nested sorting canvas, roots enabled in their
+    // order): then the built list is the draw list as it stands.
+    bool inOrder = true;
+    for (std::size_t k = 1; k < _scratchItems.size() && inOrder; ++k) {
+        inOrder = _scratchItems[k - 1].Layer <= _scratchItems[k].Layer;
+    }
+    for (std::size_t rank = 0; rank < layerCount && inOrder; ++rank) {
+        inOrder = _layerRank[rank] == rank;
+    }
+    if (inOrder) {
+        std::swap(_drawList.Items, _scratchItems);
+        for (Node& node : _nodes) {
+            node.FirstItem = node.FirstScratch;
+        }
+        _dirty.reserve(_nodes.size());
+        _building = false;
+        return;
+    }
     _drawList.Items.resize(_scratchItems.size());
-    for (auto& item : _scratchItems) {
+    for (std::size_t k = 0; k < _scratchItems.size(); ++k) {
+        UiDrawItem& item = _scratchItems[k];
         const std::size_t source = item.Layer;
         item.Layer = rankOf[source];
-        _drawList.Items[positionOf[source]++] = item;
+        const std::size_t position = positionOf[source]++;
+        // An object's items are consecutive in one layer, so its first one tells where they all are.
+        Node& node = _nodes[_scratchNode[k]];
+        if (node.FirstScratch == k) {
+            node.FirstItem = static_cast<std::uint32_t>(position);
+        }
+        _drawList.Items[position] = item;
+    }
+    // Every object may report a change before the next build: room for all of them now.
+    _dirty.reserve(_nodes.size());
+    _building = false;
+}
+
+void UiSystem::ApplyGroup(const CanvasGroup* group, State& state) const
+{
+    if (group == nullptr) {
+        return;
+    }
+    if (group->IgnoreParentGroups) {
+        state.Alpha = group->Alpha;
+        state.Interactable = group->Interactable;
+        state.BlocksRaycasts = group->BlocksRaycasts;
+    } else {
+        state.Alpha *= group->Alpha;
+        state.Interactable = state.Interactable && group->Interactable;
+        state.BlocksRaycasts = state.BlocksRaycasts && group->BlocksRaycasts;
     }
 }
 
-void UiSystem::Visit(Scene::GameObject& object, const State* parent, const State* root)
+void UiSystem::ApplyLayout(LayoutGroup& layout, const Scene::Transform& transform, const State* parent,
+                           State& state) const
 {
-    if (!object.ActiveInHierarchy() || object.IsDestroyPending()) {
-        return;
+    if (layout.Arrange(state.Local, parent != nullptr ? parent->Local : UiRect{}) && parent != nullptr) {
+        // It fitted its own size to its children: place it again.
+        const State refitted = Child(*parent, transform);
+        state.Pivot = refitted.Pivot;
+        state.Local = refitted.Local;
+        state.Scale = refitted.Scale;
     }
-    State state = root != nullptr ? *root : Child(*parent, object.GetTransform());
+}
 
-    if (const auto* group = object.GetComponent<CanvasGroup>(); group != nullptr && group->Enabled()) {
-        if (group->IgnoreParentGroups) {
-            state.Alpha = group->Alpha;
-            state.Interactable = group->Interactable;
-            state.BlocksRaycasts = group->BlocksRaycasts;
-        } else {
-            state.Alpha *= group->Alpha;
-            state.Interactable = state.Interactable && group->Interactable;
-            state.BlocksRaycasts = state.BlocksRaycasts && group->BlocksRaycasts;
-        }
-    }
-    if (root == nullptr) {
-        if (auto* canvas = object.GetComponent<Canvas>(); canvas != nullptr && canvas->Enabled() && canvas->OverrideSorting) {
-            UiDrawLayer layer;
-            layer.Source = canvas;
-            const UiDrawLayer& outer = _scratchLayers[state.Layer];
-            layer.Mode = outer.Mode;
-            layer.CanvasToWorld = outer.CanvasToWorld;
-            layer.SortingOrder = canvas->SortingOrder;
-            layer.Sequence = _scratchLayers.size();
-            canvas->SetScaleFactor(outer.Source->ScaleFactor());
-            layer.TakesTouches = TakesTouches(*canvas);
-            state.Layer = _scratchLayers.size();
-            _scratchLayers.push_back(layer);
-        }
-    }
-    if (auto* layout = object.GetComponent<LayoutGroup>(); layout != nullptr && layout->Enabled()) {
-        if (layout->Arrange(state.Local, parent != nullptr ? parent->Local : UiRect{}) && parent != nullptr) {
-            // It fitted its own size to its children: place it again.
-            const State refitted = Child(*parent, object.GetTransform());
-            state.Pivot = refitted.Pivot;
-            state.Local = refitted.Local;
-            state.Scale = refitted.Scale;
-        }
-    }
-
-    Emit(object, state);
-
-    if (const auto* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->Enabled()) {
+UiSystem::State UiSystem::ChildState(std::uint32_t parent) const
+{
+    const Node& node = _nodes[parent];
+    State state = node.Own;
+    if (node.Mask != nullptr) {
         const UiRect own = ScreenRect(state);
         state.Clip = state.Clipped ? state.Clip.Intersect(own) : own;
         state.Clipped = true;
     }
+    return state;
+}
+
+void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const State* root)
+{
+    if (!object.ActiveInHierarchy() || object.IsDestroyPending()) {
+        return;
+    }
+    const auto index = static_cast<std::uint32_t>(_nodes.size());
+    object.Slot() = {_pass, index};
+    _nodes.emplace_back();
+    Node node;
+    node.Object = &object;
+    node.Parent = parent;
+    // The first of each kind that is not on its way out counts, when it is enabled. The graphics are
+    // noted on the way (one walk over the components: they are what a full build waits on memory for).
+    Canvas* canvas = nullptr;
+    bool seenGroup = false, seenCanvas = false, seenLayout = false, seenMask = false, seenOutline = false;
+    std::array<Scene::Component*, 4> drawn{};
+    std::size_t drawnCount = 0;
+    for (const auto& component : object.Components()) {
+        if (component->IsDestroyPending()) {
+            continue;
+        }
+        Scene::Component* c = component.get();
+        const UiRole role = RoleOf(*c);
+        if ((role == UiRole::Image || role == UiRole::Text || role == UiRole::Drawable) && c->Enabled()) {
+            // More graphics than room: Emit walks the components itself.
+            if (drawnCount < drawn.size()) {
+                drawn[drawnCount] = c;
+            }
+            ++drawnCount;
+            continue;
+        }
+        switch (role) {
+        case UiRole::CanvasGroup:
+            if (!std::exchange(seenGroup, true) && c->Enabled()) {
+                node.Group = static_cast<const CanvasGroup*>(c);
+            }
+            break;
+        case UiRole::Canvas:
+            if (!std::exchange(seenCanvas, true) && c->Enabled()) {
+                canvas = static_cast<Canvas*>(c);
+            }
+            break;
+        case UiRole::LayoutGroup:
+            if (!std::exchange(seenLayout, true) && c->Enabled()) {
+                node.Layout = static_cast<LayoutGroup*>(c);
+            }
+            break;
+        case UiRole::RectMask:
+            if (!std::exchange(seenMask, true) && c->Enabled()) {
+                node.Mask = static_cast<const RectMask*>(c);
+            }
+            break;
+        case UiRole::Outline:
+            if (!std::exchange(seenOutline, true) && c->Enabled()) {
+                node.OutlineOf = static_cast<const Outline*>(c);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    State state = root != nullptr ? *root : Child(ChildState(parent), object.GetTransform());
+    ApplyGroup(node.Group, state);
+    if (root == nullptr && canvas != nullptr && canvas->OverrideSorting) {
+        UiDrawLayer layer;
+        layer.Source = canvas;
+        const UiDrawLayer& outer = _scratchLayers[state.Layer];
+        layer.Mode = outer.Mode;
+        layer.CanvasToWorld = outer.CanvasToWorld;
+        layer.SortingOrder = canvas->SortingOrder;
+        layer.Sequence = _scratchLayers.size();
+        canvas->SetScaleFactor(outer.Source->ScaleFactor());
+        layer.TakesTouches = TakesTouches(*canvas);
+        state.Layer = _scratchLayers.size();
+        _scratchLayers.push_back(layer);
+    }
+    if (node.Layout != nullptr) {
+        const State parentState = root == nullptr ? ChildState(parent) : State{};
+        ApplyLayout(*node.Layout, object.GetTransform(), root == nullptr ? &parentState : nullptr, state);
+    }
+    node.Own = state;
+    _nodes[index] = node;
+
+    Emit(object, index, state, std::span<Scene::Component* const>(drawn.data(), std::min(drawnCount, drawn.size())),
+         drawnCount > drawn.size());
+
     const auto& children = object.GetTransform().Children();
     for (std::size_t i = 0; i < children.size(); ++i) {
-        Visit(children[i]->GetGameObject(), &state, nullptr);
+        Visit(children[i]->GetGameObject(), index, nullptr);
+    }
+    _nodes[index].End = static_cast<std::uint32_t>(_nodes.size());
+}
+
+void UiSystem::Fill(UiDrawItem& item, const State& state, const Outline* outline)
+{
+    if (item.Kind == UiDrawKind::Custom) {
+        item.Color = glm::vec4(1.0f, 1.0f, 1.0f, state.Alpha);
+    } else {
+        const Graphic& graphic = *item.Source;
+        item.Color = graphic.Color->ToVec4();
+        item.Color.w *= state.Alpha;
+        item.RaycastTarget = graphic.RaycastTarget;
+        if (item.Kind == UiDrawKind::Text) {
+            item.FontSize = static_cast<const Text&>(graphic).ResolvedFontSize(state.Local.Size());
+        }
+    }
+    item.Rect = ScreenRect(state);
+    item.Scale = state.Scale;
+    item.Clipped = state.Clipped;
+    item.Clip = state.Clip;
+    item.BlocksRaycasts = state.BlocksRaycasts;
+    item.Interactable = state.Interactable;
+    if (outline != nullptr && item.Kind != UiDrawKind::Custom) {
+        item.HasOutline = true;
+        item.OutlineColor = outline->Color->ToVec4();
+        item.OutlineColor.w *= state.Alpha;
+        item.OutlineDistance = outline->Distance;
     }
 }
 
-void UiSystem::Emit(Scene::GameObject& object, const State& state)
+void UiSystem::Emit(Scene::GameObject& object, std::uint32_t node, const State& state,
+                    std::span<Scene::Component* const> drawn, bool more)
 {
-    const Outline* outline = object.GetComponent<Outline>();
-    const bool hasOutline = outline != nullptr && outline->Enabled();
-    for (const auto& component : object.Components()) {
-        if (component->IsDestroyPending() || !component->Enabled()) {
-            continue;
-        }
+    Node& n = _nodes[node];
+    n.FirstScratch = static_cast<std::uint32_t>(_scratchItems.size());
+    const auto emit = [&](Scene::Component& component) {
         UiDrawItem item;
-        if (const auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
-            item.Source = graphic;
-            item.Kind = dynamic_cast<const Text*>(graphic) != nullptr ? UiDrawKind::Text : UiDrawKind::Image;
-            item.Color = graphic->Color.ToVec4();
-            item.Color.w *= state.Alpha;
-            item.RaycastTarget = graphic->RaycastTarget;
-            if (const auto* text = item.AsText()) {
-                item.FontSize = text->ResolvedFontSize(state.Local.Size());
-            }
-        } else if (const auto* drawable = dynamic_cast<const ICanvasDrawable*>(component.get())) {
+        switch (RoleOf(component)) {
+        case UiRole::Image:
+        case UiRole::Text:
+            item.Source = static_cast<const Graphic*>(&component);
+            item.Kind = RoleOf(component) == UiRole::Text ? UiDrawKind::Text : UiDrawKind::Image;
+            break;
+        case UiRole::Drawable:
+            // Rare (effects under a canvas), and the cross-cast is the only way to its interface.
             item.Kind = UiDrawKind::Custom;
-            item.Custom = drawable;
-            item.Color.w = state.Alpha;
-        } else {
-            continue;
+            item.Custom = dynamic_cast<const ICanvasDrawable*>(&component);
+            break;
+        default:
+            return;
         }
         item.Object = &object;
         item.Layer = state.Layer;
-        item.Rect = ScreenRect(state);
-        item.Scale = state.Scale;
-        item.Clipped = state.Clipped;
-        item.Clip = state.Clip;
-        item.BlocksRaycasts = state.BlocksRaycasts;
-        item.Interactable = state.Interactable;
-        if (hasOutline && item.Kind != UiDrawKind::Custom) {
-            item.HasOutline = true;
-            item.OutlineColor = outline->Color.ToVec4();
-            item.OutlineColor.w *= state.Alpha;
-            item.OutlineDistance = outline->Distance;
-        }
+        Fill(item, state, n.OutlineOf);
         _scratchItems.push_back(item);
+        _scratchNode.push_back(node);
+    };
+    if (!more) {
+        for (Scene::Component* component : drawn) {
+            emit(*component);
+        }
+    } else {
+        for (const auto& component : object.Components()) {
+            if (!component->IsDestroyPending() && component->Enabled()) {
+                emit(*component);
+            }
+        }
+    }
+    n.ItemCount = static_cast<std::uint32_t>(_scratchItems.size()) - n.FirstScratch;
+}
+
+void UiSystem::Refresh()
+{
+    _building = true;
+    // Tree order: a parent's subtree is placed once, before any of its children is looked at.
+    std::sort(_dirty.begin(), _dirty.end());
+    std::uint32_t placedUpTo = 0;  // nodes below this index were just placed with an ancestor
+    for (const std::uint32_t index : _dirty) {
+        Node& node = _nodes[index];
+        const bool placement = node.QueuedPlacement;
+        node.Queued = false;
+        node.QueuedPlacement = false;
+        if (index < placedUpTo) {
+            continue;
+        }
+        if (!placement) {
+            for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
+                Fill(_drawList.Items[node.FirstItem + k], node.Own, node.OutlineOf);
+            }
+            continue;
+        }
+        // A child of a layout group may push its siblings (and a fitting group its own size): the
+        // group arranges them all again.
+        std::uint32_t from = index;
+        while (_nodes[from].Parent != NoNode && _nodes[_nodes[from].Parent].Layout != nullptr) {
+            from = _nodes[from].Parent;
+        }
+        const std::uint32_t end = _nodes[from].End;
+        for (std::uint32_t i = from; i < end; ++i) {
+            Place(i);
+        }
+        placedUpTo = std::max(placedUpTo, end);
+    }
+    // Whatever an ancestor placed again was placed with it; its own notes are done too.
+    for (const std::uint32_t index : _dirty) {
+        _nodes[index].Queued = false;
+        _nodes[index].QueuedPlacement = false;
+    }
+    _dirty.clear();
+    _building = false;
+}
+
+void UiSystem::Place(std::uint32_t index)
+{
+    Node& node = _nodes[index];
+    State state;
+    if (node.Parent == NoNode) {
+        FitRootCanvas(*node.RootCanvas);
+        state = RootState(*node.RootCanvas);
+    } else {
+        state = Child(ChildState(node.Parent), node.Object->GetTransform());
+    }
+    state.Layer = node.Own.Layer;
+    ApplyGroup(node.Group, state);
+    if (node.Layout != nullptr) {
+        if (node.Parent != NoNode) {
+            const State parentState = ChildState(node.Parent);
+            ApplyLayout(*node.Layout, node.Object->GetTransform(), &parentState, state);
+        } else {
+            ApplyLayout(*node.Layout, node.Object->GetTransform(), nullptr, state);
+        }
+    }
+    node.Own = state;
+    for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
+        Fill(_drawList.Items[node.FirstItem + k], state, node.OutlineOf);
     }
 }
 
@@ -333,7 +621,7 @@ std::optional<UiSystem::Placement> UiSystem::PlacementOf(const Scene::GameObject
     std::size_t rootIndex = 0;
     for (const Scene::Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
         chain.push_back(t);
-        if (auto* canvas = t->GetGameObject().GetComponent<Canvas>(); canvas != nullptr && canvas->Enabled()) {
+        if (auto* canvas = FindUi<Canvas>(t->GetGameObject()); canvas != nullptr && canvas->Enabled()) {
             rootCanvas = canvas;
             rootIndex = chain.size() - 1;
         }
@@ -371,12 +659,11 @@ std::optional<glm::vec2> UiSystem::ScreenToLocalPoint(const Scene::GameObject& o
 
 std::optional<std::size_t> UiSystem::DrawIndexOf(const Scene::GameObject& object) const
 {
-    for (std::size_t i = 0; i < _drawList.Items.size(); ++i) {
-        if (_drawList.Items[i].Object == &object) {
-            return i;
-        }
+    const Node* node = NodeOf(object);
+    if (node == nullptr || node->ItemCount == 0) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return node->FirstItem;
 }
 
 } // namespace Engine::UI

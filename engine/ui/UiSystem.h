@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/ChangeListener.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
@@ -8,6 +9,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace Engine::Core {
@@ -22,13 +25,26 @@ class Transform;
 
 namespace Engine::UI {
 
+class CanvasGroup;
+class LayoutGroup;
+class Outline;
+class RectMask;
+
 // The UI of the running game: the screen it lays out on, the layout pass that places every rectangle
 // and builds the draw list, hit testing over that list, and the event system. One at a time
 // (Current()); the application (or a test) makes it and attaches it to the frame loop.
-class UiSystem {
+//
+// The layout and the draw list are kept between frames and redone only where something that feeds
+// them changed; the UI hears of changes as the scene's change listener. A changed look (a text, a
+// colour) rewrites that object's items; a moved or resized object (or a changed fade) is placed again
+// with its subtree, in place in the list (from the nearest layout group above it, whose siblings it
+// may push); a change of the tree's shape (objects or components come, go, switch on or off, move in
+// the hierarchy or the sibling order; a canvas's sorting, mode or scale; the screen size) rebuilds
+// the whole list. Rebuild does what is pending, so a frame with no change costs nothing.
+class UiSystem final : private Scene::IChangeListener {
 public:
     UiSystem();
-    ~UiSystem();
+    ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
@@ -46,9 +62,11 @@ public:
     void SetSafeArea(const UiRect& area) { _safeArea = area; }
     UiRect SafeArea() const { return _safeArea.value_or(UiRect{0.0f, 0.0f, _screenSize.x, _screenSize.y}); }
 
-    // Places every rectangle (layout groups first, root canvases sized to the screen) and rebuilds the
-    // draw list. Cheap enough to run whenever the tree may have changed.
+    // Brings the layout and the draw list up to date (layout groups first, root canvases sized to the
+    // screen): nothing when nothing changed, the changed objects when only they did, else everything.
     void Rebuild();
+    // Drops what is kept: the next Rebuild places everything again (tools, benchmarks).
+    void Invalidate() { _stale = true; }
     const UiDrawList& DrawList() const { return _drawList; }
     // Sizes and places a root screen-space canvas's rectangle over the window (its transform then maps
     // canvas units to screen pixels, so world positions of UI objects are pixels). Rebuild does it for
@@ -76,7 +94,7 @@ public:
     std::optional<UiRect> ScreenRectOf(const Scene::GameObject& object) const;
     // A screen point in the rectangle's own space (origin at its pivot), as a touch handler needs it.
     std::optional<glm::vec2> ScreenToLocalPoint(const Scene::GameObject& object, glm::vec2 screen) const;
-    // Index of the object's first item in the last draw list, if it draws.
+    // Index of the object's first item in the last draw list, if it draws there.
     std::optional<std::size_t> DrawIndexOf(const Scene::GameObject& object) const;
 
     EventSystem& Events() { return _events; }
@@ -94,26 +112,63 @@ private:
         UiRect Clip;
         std::size_t Layer = 0;
     };
+    static constexpr std::uint32_t NoNode = 0xFFFFFFFFu;
+    // One visited object of the last full build, in tree order (a subtree is [index, End)).
+    struct Node {
+        Scene::GameObject* Object = nullptr;
+        Canvas* RootCanvas = nullptr;  // set on a root canvas's own node
+        const CanvasGroup* Group = nullptr;  // the enabled ones only: enabling is a tree change
+        LayoutGroup* Layout = nullptr;
+        const RectMask* Mask = nullptr;
+        const Outline* OutlineOf = nullptr;
+        std::uint32_t Parent = NoNode;
+        std::uint32_t End = 0;
+        std::uint32_t FirstScratch = 0;
+        std::uint32_t FirstItem = 0;  // in the draw list
+        std::uint32_t ItemCount = 0;
+        State Own;  // as its items are placed (its own mask applies to its children only)
+        bool Queued = false;
+        bool QueuedPlacement = false;
+    };
     static inline UiSystem* _current = nullptr;
+    static inline std::uint32_t _lastPass = 0;  // passes are numbered across UI instances
 
     glm::vec2 _screenSize{1920.0f, 1080.0f};
     std::optional<UiRect> _safeArea;
     UiDrawList _drawList;
     std::vector<UiDrawItem> _scratchItems;
+    std::vector<std::uint32_t> _scratchNode;
     std::vector<UiDrawLayer> _scratchLayers;
     std::vector<std::size_t> _layerRank;
     std::vector<std::size_t> _layerFill;
     std::vector<std::size_t> _rankOf;
+    std::vector<Node> _nodes;
+    std::vector<std::pair<Canvas*, CanvasScaler>> _rootScalers;
+    std::vector<std::uint32_t> _dirty;
+    std::uint32_t _pass = 0;
+    bool _stale = true;
+    bool _building = false;
     EventSystem _events;
     Engine::Core::FrameLoop* _loop = nullptr;
     std::vector<std::uint64_t> _handles;
 
+    void OnObjectChanged(Scene::GameObject& object, Scene::Change change) override;
+    const Node* NodeOf(const Scene::GameObject& object) const;
+    void Build();
+    void Refresh();
+    void FollowLayers();
+    void Place(std::uint32_t index);
+    State ChildState(std::uint32_t parent) const;
+    void ApplyGroup(const CanvasGroup* group, State& state) const;
+    void ApplyLayout(LayoutGroup& layout, const Scene::Transform& transform, const State* parent, State& state) const;
     State RootState(Canvas& canvas) const;
     static State Child(const State& parent, const Scene::Transform& child);
     static UiRect ScreenRect(const State& state);
     static bool TakesTouches(const Canvas& canvas);
-    void Visit(Scene::GameObject& object, const State* parent, const State* root);
-    void Emit(Scene::GameObject& object, const State& state);
+    static void Fill(UiDrawItem& item, const State& state, const Outline* outline);
+    void Visit(Scene::GameObject& object, std::uint32_t parent, const State* root);
+    void Emit(Scene::GameObject& object, std::uint32_t node, const State& state,
+              std::span<Scene::Component* const> drawn, bool more);
 };
 
 } // namespace Engine::UI

@@ -35,7 +35,7 @@ std::shared_ptr<Tween::Tweener<float>> Widget(T& widget, float end, float durati
 
 std::shared_ptr<Tween::Tweener<float>> Fade(CanvasGroup& group, float alpha, float duration)
 {
-    return Widget(group, alpha, duration, [](CanvasGroup& g) { return g.Alpha; },
+    return Widget(group, alpha, duration, [](CanvasGroup& g) { return g.Alpha.Get(); },
                   [](CanvasGroup& g, float v) { g.Alpha = v; });
 }
 

@@ -1,0 +1,190 @@
+// The UI keeps its layout and draw list between frames and redoes only what a change made stale. The
+// rule checked here: after any change and a Rebuild, the kept list is exactly the list a build from
+// scratch makes.
+
+#include "UiTestScene.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
+
+#include <functional>
+#include <span>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace UiTest;
+using namespace Engine::UI;
+
+std::string Describe(const UiDrawList& list)
+{
+    std::ostringstream out;
+    for (const auto& layer : list.Layers) {
+        out << "layer " << layer.SortingOrder << " " << layer.Sequence << " [" << layer.FirstItem << "+"
+            << layer.ItemCount << "] touches " << layer.TakesTouches << "\n";
+    }
+    for (const auto& item : list.Items) {
+        out << item.Object->Name() << " kind " << static_cast<int>(item.Kind) << " layer " << item.Layer << " rect "
+            << item.Rect.X << "," << item.Rect.Y << "," << item.Rect.Width << "," << item.Rect.Height << " scale "
+            << item.Scale.x << " colour " << item.Color.x << "," << item.Color.y << "," << item.Color.z << ","
+            << item.Color.w << " clip " << item.Clipped << " " << item.Clip.X << "," << item.Clip.Y << ","
+            << item.Clip.Width << "," << item.Clip.Height << " target " << item.RaycastTarget << " blocks "
+            << item.BlocksRaycasts << " interactable " << item.Interactable << " outline " << item.HasOutline << " "
+            << item.OutlineColor.w << " " << item.OutlineDistance.x << " font " << item.FontSize << "\n";
+    }
+    return out.str();
+}
+
+class KeptLayoutTest : public UiFixture {
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        auto& canvas = Canvas("Main");
+        auto& panel = Rect("Panel", canvas, {400, 200}, {-300, 100});
+        panel.AddComponent<Image>();
+        panel.AddComponent<CanvasGroup>();
+        auto& label = FullScreen("Label", panel);
+        auto& text = label.AddComponent<Text>();
+        text.BestFit = true;
+        text.MinSize = 8.0f;
+        text.MaxSize = 60.0f;
+        text.SetText("Go");
+        auto& icon = Rect("Icon", panel, {32, 32}, {0, 0}, {1, 1}, {1, 1}, {1, 1});
+        icon.AddComponent<Image>();
+        icon.AddComponent<Outline>();
+
+        auto& row = Rect("Row", canvas, {600, 100}, {0, -300});
+        row.AddComponent<HorizontalLayoutGroup>().Spacing = 10.0f;
+        for (const char* name : {"A", "B", "C"}) {
+            Rect(name, row, {100, 80}).AddComponent<Image>();
+        }
+
+        auto& clip = Rect("Clip", canvas, {100, 100}, {500, 0});
+        clip.AddComponent<RectMask>();
+        Rect("Inside", clip, {300, 50}).AddComponent<Image>();
+
+        popup = &Rect("Popup", canvas, {300, 300}, {300, 200});
+        ok = &Rect("Ok", *popup, {200, 80});
+        ok->AddComponent<Button>();
+        ok->AddComponent<Image>();
+        popup->SetActive(false);
+
+        auto& lifted = Rect("Lifted", canvas, {50, 50}, {-600, -400});
+        auto& nested = lifted.AddComponent<Engine::UI::Canvas>();
+        nested.OverrideSorting = true;
+        nested.SortingOrder = 5;
+        Rect("Badge", lifted, {20, 20}).AddComponent<Image>();
+        ui.Rebuild();
+    }
+
+    // The list as kept, and the list a build from scratch makes of the same tree.
+    void ExpectSameAsAFreshBuild(const char* after)
+    {
+        ui.Rebuild();
+        const std::string kept = Describe(ui.DrawList());
+        ui.Invalidate();
+        ui.Rebuild();
+        EXPECT_EQ(kept, Describe(ui.DrawList())) << "after: " << after;
+    }
+
+    static RectTransform& RectOf(const char* path) { return *UiTestDriver::Get(path).GetRectTransform(); }
+
+    GameObject* popup = nullptr;  // closed
+    GameObject* ok = nullptr;     // its button
+};
+
+TEST_F(KeptLayoutTest, EveryChangeLeavesTheListABuildFromScratchWouldMake)
+{
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a moved panel", [] { RectOf("Main/Panel").SetAnchoredPosition({-250, 50}); }},
+        {"a resized panel (its stretched label fits again)", [] { RectOf("Main/Panel").SetSizeDelta({200, 60}); }},
+        {"a longer text", [] { UiTestDriver::Get("Main/Panel/Label").GetComponent<Text>()->SetText("Go further"); }},
+        {"a colour", [] { UiTestDriver::Get("Main/Panel/Icon").GetComponent<Image>()->Color = {1, 0, 0, 1}; }},
+        {"a fade", [] { UiTestDriver::Get("Main/Panel").GetComponent<CanvasGroup>()->Alpha = 0.25f; }},
+        {"a group that stops blocking", [] { UiTestDriver::Get("Main/Panel").GetComponent<CanvasGroup>()->BlocksRaycasts = false; }},
+        {"an outline", [] { UiTestDriver::Get("Main/Panel/Icon").GetComponent<Outline>()->Distance = {3, -3}; }},
+        {"a wider child in a row", [] { RectOf("Main/Row/B").SetSizeDelta({180, 80}); }},
+        {"a row's spacing", [] { UiTestDriver::Get("Main/Row").GetComponent<HorizontalLayoutGroup>()->Spacing = 30.0f; }},
+        {"a moved mask", [] { RectOf("Main/Clip").SetAnchoredPosition({450, 20}); }},
+        {"a moved child in a mask and a moved sibling", [] {
+             RectOf("Main/Clip/Inside").SetAnchoredPosition({10, 10});
+             RectOf("Main/Row").SetAnchoredPosition({0, -250});
+         }},
+        {"a scaled canvas child", [] { RectOf("Main/Lifted").SetLocalScale({2, 2, 1}); }},
+        {"a graphic that stops taking touches", [] { UiTestDriver::Get("Main/Row/A").GetComponent<Image>()->RaycastTarget = false; }},
+        {"an opened popup", [this] { popup->SetActive(true); }},
+        {"a new sibling order", [] { RectOf("Main/Row/C").SetAsFirstSibling(); }},
+        {"a switched-off graphic", [] { UiTestDriver::Get("Main/Row/B").GetComponent<Image>()->SetEnabled(false); }},
+        {"a nested canvas's sorting", [] { UiTestDriver::Get("Main/Lifted").GetComponent<Engine::UI::Canvas>()->SortingOrder = -1; }},
+        {"a reference resolution", [] { UiTestDriver::Get("Main").GetComponent<Engine::UI::Canvas>()->Scaler.ReferenceResolution = {1280, 720}; }},
+        {"a new object", [] { Rect("Late", UiTestDriver::Get("Main/Panel"), {10, 10}).AddComponent<Image>(); }},
+        {"a destroyed object", [] { GameObject::Destroy(UiTestDriver::Get("Main/Row/A")); }},
+        {"a re-parented object", [] { RectOf("Main/Panel/Icon").SetParent(&RectOf("Main/Row"), false); }},
+        {"a window of another size", [this] { ui.SetScreenSize({1280, 1024}); }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        ExpectSameAsAFreshBuild(c.what);
+    }
+}
+
+TEST_F(KeptLayoutTest, AChangedTextRelaysItsLabelOut)
+{
+    auto& text = *UiTestDriver::Get("Main/Panel/Label").GetComponent<Text>();
+    const auto index = ui.DrawIndexOf(text.GetGameObject());
+    ASSERT_TRUE(index.has_value());
+    const float before = ui.DrawList().Items[*index].FontSize;
+    text.SetText("A label far too long for its panel at that size");
+    ui.Rebuild();
+    EXPECT_LT(ui.DrawList().Items[*index].FontSize, before);
+    EXPECT_FLOAT_EQ(ui.DrawList().Items[*index].FontSize, text.ResolvedFontSize({400, 200}));
+}
+
+TEST_F(KeptLayoutTest, AnActivatedObjectIsDrawnAndHitInTheSameFrame)
+{
+    int clicks = 0;
+    ok->GetComponent<Button>()->OnClick.AddListener([&] { ++clicks; });
+    EXPECT_FALSE(ui.DrawIndexOf(*ok).has_value());
+
+    popup->SetActive(true);
+    // The popup's button sits at (300, 200) from the centre of a 1920 x 1080 window.
+    const PointerState tap{1, {960 + 300, 540 + 200}, false, true};
+    ui.Events().Process(std::span<const PointerState>(&tap, 1));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(ui.DrawIndexOf(*ok).has_value());
+
+    // Closed again: neither drawn nor hit from that same frame on.
+    popup->SetActive(false);
+    ui.Events().Process(std::span<const PointerState>(&tap, 1));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(ui.DrawIndexOf(*ok).has_value());
+}
+
+TEST_F(KeptLayoutTest, AMovedWidgetIsPlacedWhereItsParentNowIs)
+{
+    auto& icon = UiTestDriver::Get("Main/Panel/Icon");
+    const UiRect before = ui.DrawList().Items[*ui.DrawIndexOf(icon)].Rect;
+    RectOf("Main/Panel").SetAnchoredPosition({-300 + 40, 100 - 30});
+    ui.Rebuild();
+    const UiRect after = ui.DrawList().Items[*ui.DrawIndexOf(icon)].Rect;
+    EXPECT_FLOAT_EQ(after.X, before.X + 40);
+    EXPECT_FLOAT_EQ(after.Y, before.Y - 30);
+    // The hit test reads the same list.
+    const auto hit = ui.Raycast({after.X + 1, after.Y + 1});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->Object, &icon);
+}
+
+} // namespace
