@@ -610,34 +610,37 @@ std::optional<UiSystem::Hit> UiSystem::Raycast(glm::vec2 screen) const
     return std::nullopt;
 }
 
+std::optional<UiSystem::State> UiSystem::Resolve(const Scene::Transform& transform, Canvas*& rootCanvas) const
+{
+    // The topmost enabled canvas places the chain: resolve the parent first, then this one under it.
+    if (const Scene::Transform* parent = transform.Parent()) {
+        if (auto above = Resolve(*parent, rootCanvas)) {
+            return Child(*above, transform);
+        }
+    }
+    auto* canvas = FindUi<Canvas>(transform.GetGameObject());
+    if (canvas == nullptr || !canvas->Enabled()) {
+        return std::nullopt;
+    }
+    rootCanvas = canvas;
+    return RootState(*canvas);
+}
+
 std::optional<UiSystem::Placement> UiSystem::PlacementOf(const Scene::GameObject& object) const
 {
     if (!object.IsAlive()) {
         return std::nullopt;
     }
-    // The chain from the object up to its topmost enabled canvas.
-    std::vector<const Scene::Transform*> chain;
     Canvas* rootCanvas = nullptr;
-    std::size_t rootIndex = 0;
-    for (const Scene::Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
-        chain.push_back(t);
-        if (auto* canvas = FindUi<Canvas>(t->GetGameObject()); canvas != nullptr && canvas->Enabled()) {
-            rootCanvas = canvas;
-            rootIndex = chain.size() - 1;
-        }
-    }
-    if (rootCanvas == nullptr || rootCanvas->RenderMode == CanvasRenderMode::WorldSpace) {
+    const auto state = Resolve(object.GetTransform(), rootCanvas);
+    if (!state || rootCanvas->RenderMode == CanvasRenderMode::WorldSpace) {
         return std::nullopt;
     }
-    State state = RootState(*rootCanvas);
-    for (std::size_t i = rootIndex; i-- > 0;) {
-        state = Child(state, *chain[i]);
-    }
     Placement placement;
-    placement.Pivot = state.Pivot;
-    placement.Scale = state.Scale;
-    placement.Local = state.Local;
-    placement.Screen = ScreenRect(state);
+    placement.Pivot = state->Pivot;
+    placement.Scale = state->Scale;
+    placement.Local = state->Local;
+    placement.Screen = ScreenRect(*state);
     placement.RootCanvas = rootCanvas;
     return placement;
 }

@@ -81,8 +81,9 @@ public:
     // the touch. A hit on a graphic without handlers still blocks what lies under it.
     std::optional<Hit> Raycast(glm::vec2 screen) const;
 
-    // Where an object is now, worked out from its canvas (no rebuild needed). Screen-space canvases
-    // only: nullopt for objects outside a canvas or on a world-space canvas.
+    // Where an object is now, worked out from its canvas (no rebuild needed, no allocation: anchored
+    // widgets ask every frame). Screen-space canvases only: nullopt for objects outside a canvas or on
+    // a world-space canvas.
     struct Placement {
         glm::vec2 Pivot{0.0f};  // the pivot in screen pixels
         glm::vec2 Scale{1.0f};  // canvas units of the object to screen pixels
@@ -162,6 +163,8 @@ private:
     void ApplyGroup(const CanvasGroup* group, State& state) const;
     void ApplyLayout(LayoutGroup& layout, const Scene::Transform& transform, const State* parent, State& state) const;
     State RootState(Canvas& canvas) const;
+    // The object's state from its topmost enabled canvas down, worked out from the transforms alone.
+    std::optional<State> Resolve(const Scene::Transform& transform, Canvas*& rootCanvas) const;
     static State Child(const State& parent, const Scene::Transform& child);
     static UiRect ScreenRect(const State& state);
     static bool TakesTouches(const Canvas& canvas);
