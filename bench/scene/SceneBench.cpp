@@ -1,7 +1,7 @@
 // The scene graph's transforms: world position reads and writes at depths 2, 4 and 8, and the view sync
 // of 1,000 entities whose views sit at depth 2 (what a battle frame does for every enemy). Each figure is
 // the median of five repetitions; the view sync also counts its heap allocations. Exits non-zero when a
-// figure is over its budget.
+// figure is over its budget (CPU time: a loaded machine stalls the wall clock, not the work).
 
 #include "AllocationCounter.h"
 #include "ecs/links/EntityReference.h"
@@ -126,7 +126,7 @@ public:
         for (const Run& run : runs) {
             if (run.aggregate_name == "median") {
                 const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-                Times[name] = run.GetAdjustedRealTime();
+                Times[name] = run.GetAdjustedCPUTime();
                 for (const auto& [counter, value] : run.counters) {
                     Counters[name + " " + counter] = value.value;
                 }
@@ -161,7 +161,7 @@ int main(int argc, char** argv)
         ok = ok && within;
         std::printf("  %-44s %9.2f %-2s (budget %g: %s)\n", what, it->second, unit, budget, within ? "ok" : "OVER");
     };
-    std::printf("\nMedians of five repetitions:\n");
+    std::printf("\nMedians of five repetitions, CPU time:\n");
     check("clean world position read, depth 8", "BM_ReadPosition/8", reporter.Times, 5.0, "ns");
     check("view sync of 1,000 entities, depth 2", "BM_ViewSync/1000", reporter.Times, 20.0, "us");
     check("heap allocations, view sync frame", "BM_ViewSync/1000 allocs_per_frame", reporter.Counters, 0.0, "");

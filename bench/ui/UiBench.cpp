@@ -1,7 +1,8 @@
 // The UI's layout pass over a canvas of 200 and 1,000 objects (panels of anchored images and labels):
 // a frame where nothing changed, a frame where one label's text changes, a full rebuild, and a frame in
 // which 1,000 anchored widgets all move. Each is the median of five repetitions; steady frames also count
-// their heap allocations. Exits non-zero when a figure is over its budget.
+// their heap allocations. Budgets are checked on CPU time (a loaded machine stalls the wall clock, not
+// the work); exits non-zero when a figure is over its budget.
 
 #include "AllocationCounter.h"
 #include "engine/scene/GameObject.h"
@@ -160,7 +161,7 @@ public:
         for (const Run& run : runs) {
             if (run.aggregate_name == "median") {
                 const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-                Nanoseconds[name] = run.GetAdjustedRealTime();
+                Nanoseconds[name] = run.GetAdjustedCPUTime();
                 for (const auto& [counter, value] : run.counters) {
                     Counters[name + " " + counter] = value.value;
                 }
@@ -203,7 +204,7 @@ int main(int argc, char** argv)
         return it != reporter.Counters.end() ? it->second : -1.0;
     };
     Check check;
-    std::printf("\nMedians of five repetitions:\n");
+    std::printf("\nMedians of five repetitions, CPU time:\n");
     for (const int n : {200, 1000}) {
         const std::string arg = "/" + std::to_string(n);
         const double none = time("BM_NoChangeFrame" + arg);
