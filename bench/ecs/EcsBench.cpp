@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -73,6 +73,51 @@ void BM_CreateDestroyEntities(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_CreateDestroyEntities)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Bare entities (no component) made in a new world, then deleted; the world is made and dropped
+// outside the timing. Reports the time of each half and the heap the entities hold while alive.
+void BM_CreateDestroyBare(benchmark::State& state)
+{
+    const auto count = static_cast<int>(state.range(0));
+    std::vector<int> entities(static_cast<std::size_t>(count));
+    double create = 0.0;
+    double destroy = 0.0;
+    double bytes = 0.0;
+    for (auto _ : state) {
+        auto world = World::Create();
+        const long long before = LiveHeapBytes();
+        const double start = ThreadSeconds();
+        for (int i = 0; i < count; ++i) {
+            entities[static_cast<std::size_t>(i)] = world->NewEntity();
+        }
+        const double made = ThreadSeconds();
+        bytes = static_cast<double>(LiveHeapBytes() - before) / count;
+        for (const int e : entities) {
+            world->DeleteEntity(e);
+        }
+        const double done = ThreadSeconds();
+        create += made - start;
+        destroy += done - made;
+        state.SetIterationTime(done - start);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["create_ms"] = create * 1e3 / n;
+    state.counters["destroy_ms"] = destroy * 1e3 / n;
+    state.counters["bytes_per_entity"] = bytes;
+}
+BENCHMARK(BM_CreateDestroyBare)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AddRemoveComponent(benchmark::State& state)
 {
@@ -224,34 +269,39 @@ void BM_Iterate(benchmark::State& state)
     World3<Components> world(count);
     PlainRows<Components> plain(count);
     const Update<Components> update{FrameDelta()};
-    using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double, std::micro> each{0}, lookup{0}, rows{0};
+    // Each walk also runs once untimed first, so that every timed walk finds the caches as the one before
+    // it left them, whichever walk came before.
+    double each = 0.0, lookup = 0.0, rows = 0.0;
     for (auto _ : state) {
-        auto start = Clock::now();
         world.WalkEach(update);
         benchmark::ClobberMemory();
-        auto stop = Clock::now();
-        each += stop - start;
-        start = stop;
+        double start = ThreadSeconds();
+        world.WalkEach(update);
+        benchmark::ClobberMemory();
+        each += ThreadSeconds() - start;
         world.WalkByLookup(update);
         benchmark::ClobberMemory();
-        stop = Clock::now();
-        lookup += stop - start;
-        start = stop;
+        start = ThreadSeconds();
+        world.WalkByLookup(update);
+        benchmark::ClobberMemory();
+        lookup += ThreadSeconds() - start;
         plain.Walk(update);
         benchmark::ClobberMemory();
-        rows += Clock::now() - start;
+        start = ThreadSeconds();
+        plain.Walk(update);
+        benchmark::ClobberMemory();
+        rows += ThreadSeconds() - start;
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["each_us"] = each.count() / n;
-    state.counters["lookup_us"] = lookup.count() / n;
-    state.counters["plain_us"] = rows.count() / n;
-    state.counters["each_ratio"] = each.count() / rows.count();
-    state.counters["lookup_ratio"] = lookup.count() / rows.count();
+    state.counters["each_us"] = each * 1e6 / n;
+    state.counters["lookup_us"] = lookup * 1e6 / n;
+    state.counters["plain_us"] = rows * 1e6 / n;
+    state.counters["each_ratio"] = each / rows;
+    state.counters["lookup_ratio"] = lookup / rows;
 }
-BENCHMARK(BM_Iterate<1>)->Name("Iterate/1")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Iterate<2>)->Name("Iterate/2")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Iterate<3>)->Name("Iterate/3")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Iterate<1>)->Name("Iterate/1")->Arg(100000)->Arg(1000000)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Iterate<2>)->Name("Iterate/2")->Arg(100000)->Arg(1000000)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Iterate<3>)->Name("Iterate/3")->Arg(100000)->Arg(1000000)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 struct HitEvent {
     static constexpr bool IsEventData = true;
@@ -361,12 +411,27 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     bool withinBudget = true;
-    std::printf("\nFilter walk / plain std::vector walk of the same update, same run:\n");
+    std::printf("\nBare entities, medians of five (budgets: 1,000,000 made in under 10 ms, 16 bytes each at most):\n");
+    for (const int count : {100000, 1000000}) {
+        const std::string name = "BM_CreateDestroyBare/" + std::to_string(count) + "/repeats:5/manual_time_median";
+        const auto create = reporter.Counters.find(name + " create_ms");
+        const auto destroy = reporter.Counters.find(name + " destroy_ms");
+        const auto bytes = reporter.Counters.find(name + " bytes_per_entity");
+        if (create == reporter.Counters.end() || destroy == reporter.Counters.end() || bytes == reporter.Counters.end()) {
+            continue;
+        }
+        const bool fast = count != 1000000 || create->second < 10.0;
+        const bool small = bytes->second <= 16.0;
+        withinBudget = withinBudget && fast && small;
+        std::printf("  %7d: create %.2f ms%s, destroy %.2f ms, %.1f bytes per entity%s\n", count, create->second,
+                    fast ? "" : " (OVER)", destroy->second, bytes->second, small ? "" : " (OVER)");
+    }
+    std::printf("\nFilter walk / plain std::vector walk of the same update, medians of five:\n");
     for (const int components : {1, 2, 3}) {
         for (const int count : {100000, 1000000}) {
             const std::string name = "Iterate/" + std::to_string(components) + "/" + std::to_string(count);
-            const auto each = reporter.Counters.find(name + " each_ratio");
-            const auto lookup = reporter.Counters.find(name + " lookup_ratio");
+            const auto each = reporter.Counters.find(name + "/repeats:5_median each_ratio");
+            const auto lookup = reporter.Counters.find(name + "/repeats:5_median lookup_ratio");
             if (each == reporter.Counters.end() || lookup == reporter.Counters.end()) {
                 continue;
             }

@@ -6,11 +6,26 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 namespace {
 std::atomic<long long> allocations{0};
+std::atomic<long long> liveBytes{0};
+
+void Release(void* memory) noexcept
+{
+    if (memory != nullptr) {
+        liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(memory)), std::memory_order_relaxed);
+    }
+    std::free(memory);
+}
 } // namespace
+
+long long LiveHeapBytes()
+{
+    return liveBytes.load(std::memory_order_relaxed);
+}
 
 long long AllocationCount()
 {
@@ -21,6 +36,7 @@ void* operator new(std::size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        liveBytes.fetch_add(static_cast<long long>(malloc_usable_size(memory)), std::memory_order_relaxed);
         return memory;
     }
     throw std::bad_alloc();
@@ -33,20 +49,20 @@ void* operator new[](std::size_t size)
 
 void operator delete(void* memory) noexcept
 {
-    std::free(memory);
+    Release(memory);
 }
 
 void operator delete[](void* memory) noexcept
 {
-    std::free(memory);
+    Release(memory);
 }
 
 void operator delete(void* memory, std::size_t) noexcept
 {
-    std::free(memory);
+    Release(memory);
 }
 
 void operator delete[](void* memory, std::size_t) noexcept
 {
-    std::free(memory);
+    Release(memory);
 }

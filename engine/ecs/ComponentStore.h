@@ -28,10 +28,8 @@ void ResetComponent(T& value)
 template <typename T>
 class ComponentStore final : public IComponentStore {
 public:
-    ComponentStore(World& world, int typeId, std::size_t entityCapacity, std::size_t initialCapacity = 64)
-        : IComponentStore(world, typeId)
+    ComponentStore(World& world, int typeId, std::size_t initialCapacity = 64) : IComponentStore(world, typeId)
     {
-        _sparse.assign(entityCapacity, 0);
         _dense.reserve(initialCapacity + 1);
         _owners.reserve(initialCapacity + 1);
         _dense.emplace_back();
@@ -50,8 +48,7 @@ public:
     // No presence test: an entity without T reads the spare slot, reset to the default value first.
     T& Get(std::int32_t entity)
     {
-        assert(static_cast<std::size_t>(entity) < _sparse.size());
-        const std::int32_t slot = _sparse[static_cast<std::size_t>(entity)];
+        const std::int32_t slot = _sparse.Get(entity);
         if (slot == 0) [[unlikely]] {
             ResetComponent(_dense[0]);
         }
@@ -119,7 +116,7 @@ protected:
 private:
     std::size_t Slot(std::int32_t entity) const
     {
-        return static_cast<std::size_t>(_sparse[static_cast<std::size_t>(entity)]);
+        return static_cast<std::size_t>(_sparse.Get(entity));
     }
 
     std::int32_t TakeSlot(std::int32_t entity)
@@ -136,17 +133,17 @@ private:
             _dense.emplace_back();
             _owners.push_back(entity);
         }
-        _sparse[static_cast<std::size_t>(entity)] = slot;
+        _sparse.Set(entity, slot);
         ++_count;
         return slot;
     }
 
     void FreeSlot(std::int32_t entity)
     {
-        const std::int32_t slot = _sparse[static_cast<std::size_t>(entity)];
+        const std::int32_t slot = _sparse.Get(entity);
         ResetComponent(_dense[static_cast<std::size_t>(slot)]);
         _owners[static_cast<std::size_t>(slot)] = -1;
-        _sparse[static_cast<std::size_t>(entity)] = 0;
+        _sparse.Set(entity, 0);
         ReleaseSlot(slot);
         --_count;
     }

@@ -13,13 +13,12 @@ constexpr int MinHolesToCompact = 32;
 } // namespace
 
 Filter::Filter(World& world, std::vector<IComponentStore*> includes, std::vector<IComponentStore*> excludes,
-               std::size_t entityCapacity, std::size_t initialCapacity)
+               std::size_t initialCapacity)
     : _world(&world), _includes(std::move(includes)), _excludes(std::move(excludes))
 {
     _dense.reserve(initialCapacity);
     _slots.reserve(initialCapacity * _includes.size());
     _pending.reserve(initialCapacity);
-    _sparse.assign(entityCapacity, 0);
 }
 
 std::int32_t Filter::First() const
@@ -86,7 +85,7 @@ void Filter::Append(std::int32_t entity)
         _slots.push_back(store->SlotOf(entity));
     }
     _dense.push_back(entity);
-    _sparse[static_cast<std::size_t>(entity)] = static_cast<std::int32_t>(_dense.size());
+    _sparse.Set(entity, static_cast<std::int32_t>(_dense.size()));
     ++_count;
 }
 
@@ -95,8 +94,8 @@ void Filter::Erase(std::int32_t entity)
     if (!Contains(entity)) {
         return;
     }
-    const auto position = static_cast<std::size_t>(_sparse[static_cast<std::size_t>(entity)] - 1);
-    _sparse[static_cast<std::size_t>(entity)] = 0;
+    const auto position = static_cast<std::size_t>(_sparse.Get(entity) - 1);
+    _sparse.Set(entity, 0);
     --_count;
     if (position + 1 == _dense.size()) {
         _dense.pop_back();
@@ -132,7 +131,7 @@ void Filter::Compact()
             _dense[write] = entity;
             std::copy_n(_slots.begin() + static_cast<std::ptrdiff_t>(read * width), width,
                         _slots.begin() + static_cast<std::ptrdiff_t>(write * width));
-            _sparse[static_cast<std::size_t>(entity)] = static_cast<std::int32_t>(write + 1);
+            _sparse.Set(entity, static_cast<std::int32_t>(write + 1));
             ++write;
         }
     }
@@ -148,7 +147,7 @@ void Filter::Close()
     _excludes.clear();
     _dense.clear();
     _slots.clear();
-    std::fill(_sparse.begin(), _sparse.end(), 0);
+    _sparse.Clear();
     _count = 0;
     _holes = 0;
     _pending.clear();

@@ -22,7 +22,7 @@ public:
     struct Sentinel {};
 
     Filter(World& world, std::vector<IComponentStore*> includes, std::vector<IComponentStore*> excludes,
-           std::size_t entityCapacity, std::size_t initialCapacity);
+           std::size_t initialCapacity);
     Filter(const Filter&) = delete;
     Filter& operator=(const Filter&) = delete;
 
@@ -31,7 +31,7 @@ public:
     bool IsEmpty() const { return _count == 0; }
     bool Contains(std::int32_t entity) const
     {
-        return static_cast<std::size_t>(entity) < _sparse.size() && _sparse[static_cast<std::size_t>(entity)] != 0;
+        return _sparse.Get(entity) != 0;
     }
     // The first entity in filter order, or NoEntity.
     std::int32_t First() const;
@@ -76,7 +76,6 @@ private:
     void Compact();
     void ApplyChanges();
     void CompactIfSparse();
-    void ResizeSparse(std::size_t capacity) { _sparse.resize(capacity, 0); }
     // The world was destroyed: its stores are gone, so the filter forgets them and its members, and a
     // walk still running stops at its next member.
     void Close();
@@ -88,8 +87,8 @@ private:
     std::vector<std::int32_t> _dense;
     // The slots of each member's included values, one row of _includes.size() per position of _dense.
     std::vector<std::int32_t> _slots;
-    // Entity id -> position in _dense + 1; 0 when absent.
-    std::vector<std::int32_t> _sparse;
+    // Entity id -> position in _dense + 1; 0 when absent (paged like a store's index).
+    SparseIndex _sparse;
     int _count = 0;
     int _holes = 0;
     int _lockCount = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecs/ComponentType.h"
+#include "engine/ecs/SparseIndex.h"
 
 #include <any>
 #include <cstdint>
@@ -27,16 +28,14 @@ public:
 
     // The dense slot of the entity's value; 0 when it holds none. Slots stay put while their value
     // lives, and a freed slot is not reused while any filter of the world is being walked.
-    std::int32_t SlotOf(std::int32_t entity) const { return _sparse[static_cast<std::size_t>(entity)]; }
+    // Any id may be asked: one past every page the store has made, or negative, holds none.
+    std::int32_t SlotOf(std::int32_t entity) const { return _sparse.Get(entity); }
 
     // Counts the values freed so far; a walk that cached slots compares it to learn whether a slot it
     // holds may have been freed (and its entity handed a new one) since the walk began.
     std::uint64_t Releases() const { return _releases; }
 
-    bool Has(std::int32_t entity) const
-    {
-        return static_cast<std::size_t>(entity) < _sparse.size() && _sparse[static_cast<std::size_t>(entity)] != 0;
-    }
+    bool Has(std::int32_t entity) const { return _sparse.Get(entity) != 0; }
 
     // Deletes the entity's component; nothing when it holds none. Deleting the last component of an
     // entity deletes the entity.
@@ -61,7 +60,6 @@ protected:
     friend class World;
     // Drops the component without telling the world: used by the world when it deletes an entity.
     virtual void RemoveSilently(std::int32_t entity) = 0;
-    void ResizeSparse(std::size_t capacity) { _sparse.resize(capacity, 0); }
     // Bookkeeping of the world around one change: its entity records and its filters.
     void NotifyAdded(std::int32_t entity);
     void NotifyBeforeRemove(std::int32_t entity);
@@ -96,7 +94,8 @@ protected:
     std::vector<std::int32_t> _freeSlots;
     std::vector<std::int32_t> _deferredSlots;
     // Entity id -> dense slot; 0 means absent (slot 0 is the spare value that belongs to no entity).
-    std::vector<std::int32_t> _sparse;
+    // Paged: a store holds memory only for the ranges of ids that have held its component.
+    SparseIndex _sparse;
 };
 
 } // namespace Engine::Ecs

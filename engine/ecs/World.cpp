@@ -3,20 +3,45 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace Engine::Ecs {
 
 World::World(Config config) : _config(config)
 {
-    _entities.reserve(config.Entities);
-    _entityCapacity = std::max<std::size_t>(config.Entities, 1);
-    _types.resize(_entityCapacity * _rowSize);
+    // Room for the configured count up front (untouched memory costs nothing until ids use it).
+    while (_entityCapacity < config.Entities && _segmentCount < Segments) {
+        AddSegment();
+    }
+    _freeRows.fill(-1);
 }
 
 World::~World()
 {
     Destroy();
     _filters.clear();
+    FreeSegments();
+}
+
+void World::AddSegment()
+{
+    const std::size_t size = SegmentSize(_segmentCount);
+    // Raw storage: a record is written when its id is first handed out.
+    _segments[_segmentCount] = static_cast<EntityRecord*>(::operator new(size * sizeof(EntityRecord)));
+    ++_segmentCount;
+    _entityCapacity += size;
+}
+
+void World::FreeSegments()
+{
+    for (std::size_t segment = 0; segment < _segmentCount; ++segment) {
+        ::operator delete(_segments[segment]);
+        _segments[segment] = nullptr;
+    }
+    _segmentCount = 0;
+    _entityCapacity = 0;
+    _entityCount = 0;
 }
 
 void World::Destroy()
@@ -35,8 +60,9 @@ void World::Destroy()
     _includedIn.clear();
     _excludedFrom.clear();
     _stores.clear();
-    _entities.clear();
-    _types.clear();
+    FreeSegments();
+    _rows.clear();
+    _freeRows.fill(-1);
     _freeIds.clear();
     _resources.clear();
 }
@@ -54,36 +80,43 @@ std::int32_t World::NewEntity()
     if (!_freeIds.empty()) {
         const std::int32_t id = _freeIds.back();
         _freeIds.pop_back();
-        auto& record = _entities[static_cast<std::size_t>(id)];
+        auto& record = Record(static_cast<std::size_t>(id));
         // A dead id holds the negated generation of its last life; the next one differs from it.
         const std::int32_t previous = -record.Gen;
         record.Gen = previous == std::numeric_limits<std::int32_t>::max() ? 1 : previous + 1;
         return id;
     }
-    const auto id = static_cast<std::int32_t>(_entities.size());
-    if (_entities.size() + 1 > _entityCapacity) {
-        GrowEntityCapacity(_entities.size() + 1);
+    if (_entityCount == _entityCapacity) {
+        if (_segmentCount == Segments) {
+            throw std::length_error("[World]: no entity ids left");
+        }
+        AddSegment();
     }
-    _entities.push_back(EntityRecord{1, 0});
+    const auto id = static_cast<std::int32_t>(_entityCount);
+    new (&Record(_entityCount)) EntityRecord{1, -1};
+    ++_entityCount;
     return id;
 }
 
-void World::GrowEntityCapacity(std::size_t needed)
+std::int32_t World::TakeRow(int sizeClass)
 {
-    std::size_t capacity = _entityCapacity;
-    while (capacity < needed) {
-        capacity *= 2;
+    std::int32_t row = _freeRows[static_cast<std::size_t>(sizeClass)];
+    if (row >= 0) {
+        _freeRows[static_cast<std::size_t>(sizeClass)] = _rows[static_cast<std::size_t>(row)];
+    } else {
+        row = static_cast<std::int32_t>(_rows.size());
+        _rows.resize(_rows.size() + static_cast<std::size_t>(4 << sizeClass));
     }
-    _entityCapacity = capacity;
-    _types.resize(_entityCapacity * _rowSize);
-    for (auto& store : _stores) {
-        if (store) {
-            store->ResizeSparse(capacity);
-        }
-    }
-    for (auto& filter : _filters) {
-        filter->ResizeSparse(capacity);
-    }
+    _rows[static_cast<std::size_t>(row)] = 0;
+    _rows[static_cast<std::size_t>(row) + 1] = sizeClass;
+    return row;
+}
+
+void World::FreeRow(std::int32_t row)
+{
+    const auto sizeClass = static_cast<std::size_t>(_rows[static_cast<std::size_t>(row) + 1]);
+    _rows[static_cast<std::size_t>(row)] = _freeRows[sizeClass];
+    _freeRows[sizeClass] = row;
 }
 
 void World::DeleteEntity(std::int32_t entity)
@@ -91,20 +124,26 @@ void World::DeleteEntity(std::int32_t entity)
     if (!IsEntityAlive(entity)) {
         return;
     }
-    auto& record = _entities[static_cast<std::size_t>(entity)];
-    // Leave every filter first, then drop the values quietly, so no filter sees the half-deleted
-    // entity match in between.
-    const std::int32_t* types = TypesOf(entity);
-    for (std::int32_t i = 0; i < record.Count; ++i) {
-        for (Filter* filter : _includedIn[static_cast<std::size_t>(types[i])]) {
-            filter->OnUnmatch(entity, record.Gen);
+    const std::int32_t gen = Record(static_cast<std::size_t>(entity)).Gen;
+    const std::int32_t row = Record(static_cast<std::size_t>(entity)).Row;
+    if (row >= 0) {
+        // Leave every filter first, then drop the values quietly, so no filter sees the half-deleted
+        // entity match in between. The row is read afresh each time: a value's reset may make entities.
+        const auto at = static_cast<std::size_t>(row);
+        const std::int32_t count = _rows[at];
+        for (std::int32_t i = 0; i < count; ++i) {
+            for (Filter* filter : _includedIn[static_cast<std::size_t>(_rows[at + 2 + static_cast<std::size_t>(i)])]) {
+                filter->OnUnmatch(entity, gen);
+            }
         }
+        for (std::int32_t i = 0; i < count; ++i) {
+            _stores[static_cast<std::size_t>(_rows[at + 2 + static_cast<std::size_t>(i)])]->RemoveSilently(entity);
+        }
+        FreeRow(row);
     }
-    for (std::int32_t i = 0; i < record.Count; ++i) {
-        _stores[static_cast<std::size_t>(types[i])]->RemoveSilently(entity);
-    }
-    record.Count = 0;
-    record.Gen = -record.Gen;
+    auto& record = Record(static_cast<std::size_t>(entity));
+    record.Row = -1;
+    record.Gen = -gen;
     _freeIds.push_back(entity);
 }
 
@@ -114,9 +153,13 @@ std::vector<ComponentType> World::GetComponentTypes(std::int32_t entity) const
     if (!IsEntityAlive(entity)) {
         return types;
     }
-    const std::int32_t* row = TypesOf(entity);
-    for (std::int32_t i = 0; i < _entities[static_cast<std::size_t>(entity)].Count; ++i) {
-        types.push_back(ComponentType::FromId(row[i]));
+    const std::int32_t row = Record(static_cast<std::size_t>(entity)).Row;
+    if (row < 0) {
+        return types;
+    }
+    const std::int32_t* list = _rows.data() + row;
+    for (std::int32_t i = 0; i < list[0]; ++i) {
+        types.push_back(ComponentType::FromId(list[2 + i]));
     }
     return types;
 }
@@ -163,7 +206,6 @@ IComponentStore& World::CreateStore(int typeId)
     }
     EnsureTypeSlot(typeId);
     auto store = info->CreateStore(*this, typeId);
-    store->ResizeSparse(_entityCapacity);
     _stores[static_cast<std::size_t>(typeId)] = std::move(store);
     return *_stores[static_cast<std::size_t>(typeId)];
 }
@@ -200,7 +242,7 @@ Filter& World::GetFilter(std::span<const ComponentType> includes, std::span<cons
             return *filter;
         }
     }
-    _filters.push_back(std::make_unique<Filter>(*this, inc, exc, _entityCapacity, capacity));
+    _filters.push_back(std::make_unique<Filter>(*this, inc, exc, capacity));
     Filter& filter = *_filters.back();
     for (IComponentStore* store : inc) {
         _includedIn[static_cast<std::size_t>(store->TypeId())].push_back(&filter);
@@ -208,9 +250,9 @@ Filter& World::GetFilter(std::span<const ComponentType> includes, std::span<cons
     for (IComponentStore* store : exc) {
         _excludedFrom[static_cast<std::size_t>(store->TypeId())].push_back(&filter);
     }
-    for (std::size_t id = 0; id < _entities.size(); ++id) {
+    for (std::size_t id = 0; id < _entityCount; ++id) {
         const auto entity = static_cast<std::int32_t>(id);
-        if (_entities[id].Gen > 0 && filter.Matches(entity)) {
+        if (Record(id).Gen > 0 && filter.Matches(entity)) {
             filter.Append(entity);
         }
     }
@@ -219,11 +261,23 @@ Filter& World::GetFilter(std::span<const ComponentType> includes, std::span<cons
 
 void World::OnAdded(std::int32_t entity, int typeId)
 {
-    if (static_cast<std::size_t>(_entities[static_cast<std::size_t>(entity)].Count) == _rowSize) {
-        WidenRows();
+    std::int32_t row = Record(static_cast<std::size_t>(entity)).Row;
+    if (row < 0) {
+        row = TakeRow(0);
+    } else if (const int sizeClass = _rows[static_cast<std::size_t>(row) + 1];
+               _rows[static_cast<std::size_t>(row)] == RowCapacity(sizeClass)) {
+        const std::int32_t wider = TakeRow(sizeClass + 1);
+        const std::int32_t count = _rows[static_cast<std::size_t>(row)];
+        std::copy_n(_rows.begin() + row + 2, count, _rows.begin() + wider + 2);
+        _rows[static_cast<std::size_t>(wider)] = count;
+        FreeRow(row);
+        row = wider;
     }
-    auto& record = _entities[static_cast<std::size_t>(entity)];
-    TypesOf(entity)[record.Count++] = typeId;
+    auto& record = Record(static_cast<std::size_t>(entity));
+    record.Row = row;
+    std::int32_t& count = _rows[static_cast<std::size_t>(row)];
+    _rows[static_cast<std::size_t>(row + 2 + count)] = typeId;
+    ++count;
     for (Filter* filter : _includedIn[static_cast<std::size_t>(typeId)]) {
         if (filter->Matches(entity)) {
             filter->OnMatch(entity, record.Gen);
@@ -236,7 +290,7 @@ void World::OnAdded(std::int32_t entity, int typeId)
 
 void World::OnBeforeRemove(std::int32_t entity, int typeId)
 {
-    const std::int32_t gen = _entities[static_cast<std::size_t>(entity)].Gen;
+    const std::int32_t gen = Record(static_cast<std::size_t>(entity)).Gen;
     for (Filter* filter : _includedIn[static_cast<std::size_t>(typeId)]) {
         filter->OnUnmatch(entity, gen);
     }
@@ -244,16 +298,20 @@ void World::OnBeforeRemove(std::int32_t entity, int typeId)
 
 void World::OnAfterRemove(std::int32_t entity, int typeId)
 {
-    auto& record = _entities[static_cast<std::size_t>(entity)];
+    auto& record = Record(static_cast<std::size_t>(entity));
+    if (record.Row < 0) {
+        return;
+    }
     // Shift the rest down, so the row stays in the order the types were attached.
-    std::int32_t* row = TypesOf(entity);
-    std::int32_t* end = row + record.Count;
+    std::int32_t& count = _rows[static_cast<std::size_t>(record.Row)];
+    std::int32_t* row = _rows.data() + record.Row + 2;
+    std::int32_t* end = row + count;
     std::int32_t* at = std::find(row, end, typeId);
     if (at != end) {
         std::copy(at + 1, end, at);
-        --record.Count;
+        --count;
     }
-    if (record.Count == 0) {
+    if (count == 0) {
         DeleteEntity(entity);
         return;
     }
@@ -262,17 +320,6 @@ void World::OnAfterRemove(std::int32_t entity, int typeId)
             filter->OnMatch(entity, record.Gen);
         }
     }
-}
-
-void World::WidenRows()
-{
-    const std::size_t wider = _rowSize * 2;
-    std::vector<std::int32_t> types(_entityCapacity * wider);
-    for (std::size_t id = 0; id < _entities.size(); ++id) {
-        std::copy_n(_types.data() + id * _rowSize, _entities[id].Count, types.data() + id * wider);
-    }
-    _types = std::move(types);
-    _rowSize = wider;
 }
 
 int World::NextResourceId()

@@ -7,6 +7,8 @@
 #include "engine/ecs/Filter.h"
 #include "engine/ecs/PackedEntity.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -51,20 +53,23 @@ public:
     void DeleteEntity(std::int32_t entity);
     bool IsEntityAlive(std::int32_t entity) const
     {
-        return static_cast<std::size_t>(entity) < _entities.size() && _entities[static_cast<std::size_t>(entity)].Gen > 0;
+        return static_cast<std::size_t>(entity) < _entityCount && Record(static_cast<std::size_t>(entity)).Gen > 0;
     }
     // Positive while alive, non-positive once dead; 0 for an id the world never handed out.
     std::int32_t GetGeneration(std::int32_t entity) const
     {
-        return static_cast<std::size_t>(entity) < _entities.size() ? _entities[static_cast<std::size_t>(entity)].Gen : 0;
+        return static_cast<std::size_t>(entity) < _entityCount ? Record(static_cast<std::size_t>(entity)).Gen : 0;
     }
     // Ids handed out so far (live or dead).
-    int GetEntitySlotCount() const { return static_cast<int>(_entities.size()); }
-    int GetAliveEntitiesCount() const { return static_cast<int>(_entities.size() - _freeIds.size()); }
+    int GetEntitySlotCount() const { return static_cast<int>(_entityCount); }
+    int GetAliveEntitiesCount() const { return static_cast<int>(_entityCount - _freeIds.size()); }
     int GetComponentsCount(std::int32_t entity) const
     {
-        return static_cast<std::size_t>(entity) < _entities.size() ? _entities[static_cast<std::size_t>(entity)].Count
-                                                                   : 0;
+        if (static_cast<std::size_t>(entity) >= _entityCount) {
+            return 0;
+        }
+        const std::int32_t row = Record(static_cast<std::size_t>(entity)).Row;
+        return row < 0 ? 0 : _rows[static_cast<std::size_t>(row)];
     }
     // The types an entity holds, in the order they were attached.
     std::vector<ComponentType> GetComponentTypes(std::int32_t entity) const;
@@ -106,27 +111,23 @@ private:
     }
     void ReleaseDeferredSlots();
 
+    // Eight bytes per id: a bare entity costs its record and nothing else.
     struct EntityRecord {
         std::int32_t Gen = 0;
-        std::int32_t Count = 0;
+        std::int32_t Row = -1;  // where its types are listed in _rows; -1 while it holds none
     };
 
-    // The types an entity holds live in one flat table, a row of `_rowSize` per id, so reusing ids
-    // never allocates; the rows widen (rarely) when an entity holds more types than a row has room for.
-    std::int32_t* TypesOf(std::int32_t entity)
-    {
-        return _types.data() + static_cast<std::size_t>(entity) * _rowSize;
-    }
-    const std::int32_t* TypesOf(std::int32_t entity) const
-    {
-        return _types.data() + static_cast<std::size_t>(entity) * _rowSize;
-    }
-    void WidenRows();
+    // The types an entity holds, in attach order, live in a row of _rows: [count, size class, types...].
+    // A row holds (4 << class) - 2 types and moves to the next class when full; rows given back wait in a
+    // list per class, so reusing ids and re-adding components do not allocate.
+    static constexpr int RowClasses = 16;
+    std::int32_t TakeRow(int sizeClass);
+    void FreeRow(std::int32_t row);
+    static std::int32_t RowCapacity(int sizeClass) { return (4 << sizeClass) - 2; }
 
     IComponentStore& StoreById(int typeId);
     IComponentStore& CreateStore(int typeId);
     void EnsureTypeSlot(int typeId);
-    void GrowEntityCapacity(std::size_t needed);
     void ThrowIfDestroyed() const;
 
     void OnAdded(std::int32_t entity, int typeId);
@@ -143,11 +144,30 @@ private:
 
     Config _config;
     bool _destroyed = false;
-    std::vector<EntityRecord> _entities;
-    std::vector<std::int32_t> _types;
-    std::size_t _rowSize = 8;
-    std::vector<std::int32_t> _freeIds;
+    // Records in segments that never move: the first holds 512, each next one as many as all before it,
+    // so making ids copies nothing and holds at most twice the memory the records need.
+    static constexpr std::size_t FirstSegmentBits = 9;
+    static constexpr std::size_t Segments = 32 - FirstSegmentBits;
+    EntityRecord& Record(std::size_t id) const
+    {
+        const auto segment = static_cast<std::size_t>(std::bit_width(id >> FirstSegmentBits));
+        const std::size_t base = segment == 0 ? 0 : std::size_t{1} << (FirstSegmentBits + segment - 1);
+        return _segments[segment][id - base];
+    }
+    static std::size_t SegmentSize(std::size_t segment)
+    {
+        return std::size_t{1} << (FirstSegmentBits + (segment == 0 ? 0 : segment - 1));
+    }
+    void AddSegment();
+    void FreeSegments();
+
+    std::array<EntityRecord*, Segments> _segments{};
+    std::size_t _segmentCount = 0;
     std::size_t _entityCapacity = 0;
+    std::size_t _entityCount = 0;
+    std::vector<std::int32_t> _rows;
+    std::array<std::int32_t, RowClasses> _freeRows;
+    std::vector<std::int32_t> _freeIds;
     std::vector<std::unique_ptr<IComponentStore>> _stores;
     std::vector<std::vector<Filter*>> _includedIn;
     std::vector<std::vector<Filter*>> _excludedFrom;
@@ -166,7 +186,7 @@ int Detail::RegisterComponent()
     info.Size = sizeof(T);
     info.CppType = &typeid(T);
     info.CreateStore = [](World& world, int typeId) -> std::unique_ptr<IComponentStore> {
-        return std::make_unique<ComponentStore<T>>(world, typeId, 0, world.GetConfig().StoreCapacity);
+        return std::make_unique<ComponentStore<T>>(world, typeId, world.GetConfig().StoreCapacity);
     };
     return RegisterType(std::move(info));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,6 +128,39 @@ TEST_F(WorldTest, ReadingAnAbsentComponentGivesTheResetSpareSlot)
     EXPECT_EQ(store.Get(other).Value, 0.0f);
     EXPECT_FALSE(store.Has(other));
     EXPECT_EQ(store.Get(holder).Value, 3.0f);
+}
+
+// Stores and filters index ids in pages made as ids are given values: an id no page covers, a live one
+// whose page was never made, or a negative one reads as absent on every path.
+TEST_F(WorldTest, IdsPastTheLastPageReadAsAbsent)
+{
+    for (int i = 0; i < 3000; ++i) {
+        _world->NewEntity();
+    }
+    auto& health = _world->GetStore<Health>();
+    health.Add(5).Value = 3.0f;
+    Filter& filter = _world->GetFilter<Include<Health>>();
+    const IComponentStore& untyped = *_world->FindStore(ComponentType::Of<Health>());
+    for (const int id : {2999, 5000, 1 << 20, std::numeric_limits<int>::max(), -1}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(health.Has(id));
+        EXPECT_FALSE(untyped.Has(id));
+        EXPECT_EQ(health.SlotOf(id), 0);
+        EXPECT_EQ(health.TryGet(id), nullptr);
+        EXPECT_EQ(untyped.Find(id), nullptr);
+        EXPECT_FLOAT_EQ(health.Get(id).Value, 0.0f);
+        EXPECT_FALSE(filter.Contains(id));
+        EXPECT_EQ(_world->GetComponentsCount(id), 0);
+    }
+    // A live id on a page not made yet joins once it gets a value; its neighbours stay absent.
+    health.Add(2999).Value = 7.0f;
+    EXPECT_TRUE(health.Has(2999));
+    EXPECT_FALSE(health.Has(2998));
+    EXPECT_FALSE(health.Has(3000));
+    EXPECT_TRUE(filter.Contains(2999));
+    EXPECT_FLOAT_EQ(health.Get(2999).Value, 7.0f);
+    EXPECT_FLOAT_EQ(health.Get(5).Value, 3.0f);
+    EXPECT_EQ(filter.GetEntitiesCount(), 2);
 }
 
 TEST_F(WorldTest, StoresGrowWithTheEntityCountAndKeepValues)
