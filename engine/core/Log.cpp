@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -19,7 +20,15 @@ LogState& State()
     return state;
 }
 
+// Read without the lock by the level test that comes before any formatting.
+std::atomic<int> minimumLevel{static_cast<int>(LogLevel::Info)};
+
 } // namespace
+
+bool Log::IsEnabled(LogLevel level)
+{
+    return static_cast<int>(level) >= minimumLevel.load(std::memory_order_relaxed);
+}
 
 std::string_view ToString(LogLevel level)
 {
@@ -65,6 +74,7 @@ void Log::SetMinimumLevel(LogLevel level)
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.minimum = level;
+    minimumLevel.store(static_cast<int>(level), std::memory_order_relaxed);
 }
 
 LogLevel Log::MinimumLevel()

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Engine::Core {
@@ -35,21 +36,43 @@ public:
     {
         Write(LogLevel::Debug, fmt::format(format, std::forward<Args>(args)...));
     }
+    // The text is formatted only when the level is on.
     template <typename... Args>
     static void Info(fmt::format_string<Args...> format, Args&&... args)
     {
-        Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
+        if (IsEnabled(LogLevel::Info)) {
+            Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
+        }
     }
     template <typename... Args>
     static void Warning(fmt::format_string<Args...> format, Args&&... args)
     {
-        Write(LogLevel::Warning, fmt::format(format, std::forward<Args>(args)...));
+        if (IsEnabled(LogLevel::Warning)) {
+            Write(LogLevel::Warning, fmt::format(format, std::forward<Args>(args)...));
+        }
     }
     template <typename... Args>
     static void Error(fmt::format_string<Args...> format, Args&&... args)
     {
-        Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
+        if (IsEnabled(LogLevel::Error)) {
+            Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
+        }
     }
+
+    // For a message whose arguments cost something to make (a whole table as JSON): `make` returns the
+    // text and is called only when the level is on.
+    //   Log::Info([&] { return fmt::format("Success parsing: {}", ToJson(config).dump()); });
+    template <typename Make>
+        requires std::is_invocable_r_v<std::string, Make>
+    static void Info(Make&& make)
+    {
+        if (IsEnabled(LogLevel::Info)) {
+            Write(LogLevel::Info, std::forward<Make>(make)());
+        }
+    }
+
+    // Whether lines of this level are kept now.
+    static bool IsEnabled(LogLevel level);
 
     static void Write(LogLevel level, std::string_view message);
     // Installs a sink and returns the one it replaces.

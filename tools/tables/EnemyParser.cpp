@@ -240,7 +240,8 @@ bool EnemyParser::Parse(const std::vector<std::string>& names, const Rows& rows)
             entry->Levels.push_back(std::move(level));
         }
         _config->Levels = std::move(entries);
-        Engine::Core::Log::Info("Success parsing: {}", ToJson(*_config).dump());
+        // The whole table as JSON is costly: made only when info lines are kept.
+        Engine::Core::Log::Info([&] { return fmt::format("Success parsing: {}", ToJson(*_config).dump()); });
         return true;
     } catch (const std::exception& error) {
         _config = std::make_shared<EnemyLevelsConfig>();
