@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -28,31 +29,40 @@ std::int64_t ReadI64(const unsigned char* p)
     throw std::runtime_error(fmt::format("[Audio]: cannot read clip '{}': {}", path, why));
 }
 
-AudioClip ParseWav(const std::string& address, const std::string& path, const std::vector<unsigned char>& bytes)
+// `head` is the start of the file; chunks beyond it are read through `readAt(offset, length)`.
+template <typename ReadAt>
+AudioClip ParseWav(const std::string& address, const std::string& path, const std::vector<unsigned char>& head,
+                   std::size_t fileSize, ReadAt&& readAt)
 {
     int channels = 0;
     int rate = 0;
     int bitsPerSample = 0;
     std::int64_t dataBytes = -1;
     std::size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const unsigned char* chunk = bytes.data() + at;
+    while (at + 8 <= fileSize) {
+        // The chunk header and the 16 bytes of a format chunk's body.
+        const std::vector<unsigned char> read = at + 24 <= head.size() ? std::vector<unsigned char>() : readAt(at, 24);
+        const unsigned char* chunk = read.empty() ? head.data() + at : read.data();
+        const std::size_t available = read.empty() ? 24 : read.size();
+        if (available < 8) {
+            break;
+        }
         const std::uint32_t size = ReadU32(chunk + 4);
         const std::size_t body = at + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16 || body + 16 > bytes.size()) {
+            if (size < 16 || available < 24) {
                 Fail(path, "truncated format chunk");
             }
-            const std::uint16_t tag = ReadU16(bytes.data() + body);
+            const std::uint16_t tag = ReadU16(chunk + 8);
             if (tag != 1 && tag != 3 && tag != 0xFFFE) {
                 Fail(path, "only PCM and float WAV are supported");
             }
-            channels = ReadU16(bytes.data() + body + 2);
-            rate = static_cast<int>(ReadU32(bytes.data() + body + 4));
-            bitsPerSample = ReadU16(bytes.data() + body + 14);
+            channels = ReadU16(chunk + 10);
+            rate = static_cast<int>(ReadU32(chunk + 12));
+            bitsPerSample = ReadU16(chunk + 22);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             // A streamed writer may leave the size open; what is in the file is what plays.
-            dataBytes = std::min<std::int64_t>(size, static_cast<std::int64_t>(bytes.size() - body));
+            dataBytes = std::min<std::int64_t>(size, static_cast<std::int64_t>(fileSize - body));
             break;
         }
         at = body + size + (size & 1u);
@@ -70,7 +80,9 @@ AudioClip ParseWav(const std::string& address, const std::string& path, const st
     return AudioClip(address, path, AudioClipFormat::Wav, rate, channels, dataBytes / frameBytes);
 }
 
-AudioClip ParseOgg(const std::string& address, const std::string& path, const std::vector<unsigned char>& bytes)
+// `bytes` is the start of the file, `tail` its end (the last page lies there).
+AudioClip ParseOgg(const std::string& address, const std::string& path, const std::vector<unsigned char>& bytes,
+                   const std::vector<unsigned char>& tail)
 {
     // The first page carries the Vorbis identification header; the last page's granule position is the
     // number of sample frames of the stream.
@@ -86,9 +98,9 @@ AudioClip ParseOgg(const std::string& address, const std::string& path, const st
     const int channels = bytes[packet + 11];
     const int rate = static_cast<int>(ReadU32(bytes.data() + packet + 12));
     std::int64_t granule = -1;
-    for (std::size_t at = bytes.size() >= PageHeader ? bytes.size() - PageHeader : 0;; --at) {
-        if (std::memcmp(bytes.data() + at, "OggS", 4) == 0) {
-            granule = ReadI64(bytes.data() + at + 6);
+    for (std::size_t at = tail.size() >= PageHeader ? tail.size() - PageHeader : 0; tail.size() >= PageHeader; --at) {
+        if (std::memcmp(tail.data() + at, "OggS", 4) == 0) {
+            granule = ReadI64(tail.data() + at + 6);
             if (granule >= 0) {
                 break;
             }
@@ -119,16 +131,31 @@ double AudioClip::Length() const
 
 AudioClip AudioClip::FromFile(const std::string& address, const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    // Only the header and, for Ogg, the last page are read: the samples stay on disk until a device
+    // decodes them for a first play.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         Fail(path, "file not found");
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0) {
-        return ParseWav(address, path, bytes);
+    const auto size = static_cast<std::size_t>(std::max<std::streamoff>(file.tellg(), 0));
+    const auto readAt = [&](std::size_t offset, std::size_t length) {
+        std::vector<unsigned char> bytes(std::min(length, size > offset ? size - offset : 0));
+        file.clear();
+        file.seekg(static_cast<std::streamoff>(offset));
+        file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+        return bytes;
+    };
+    constexpr std::size_t Head = 4096;
+    std::vector<unsigned char> head = readAt(0, Head);
+    if (head.size() >= 12 && std::memcmp(head.data(), "RIFF", 4) == 0 && std::memcmp(head.data() + 8, "WAVE", 4) == 0) {
+        return ParseWav(address, path, head, size, readAt);
     }
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
-        return ParseOgg(address, path, bytes);
+    if (head.size() >= 4 && std::memcmp(head.data(), "OggS", 4) == 0) {
+        // An Ogg page is at most 65,307 bytes: the last one starts within that much of the end.
+        constexpr std::size_t LastPage = 65307 + 27;
+        const std::size_t tailStart = size > LastPage ? size - LastPage : 0;
+        return ParseOgg(address, path, head, readAt(tailStart, LastPage));
     }
     Fail(path, "neither WAV nor Ogg Vorbis");
 }
