@@ -269,25 +269,20 @@ void BM_Iterate(benchmark::State& state)
     World3<Components> world(count);
     PlainRows<Components> plain(count);
     const Update<Components> update{FrameDelta()};
-    // Each walk also runs once untimed first, so that every timed walk finds the caches as the one before
-    // it left them, whichever walk came before.
+    // Thread CPU time, so that time the machine gives to other work is not counted.
     double each = 0.0, lookup = 0.0, rows = 0.0;
     for (auto _ : state) {
-        world.WalkEach(update);
-        benchmark::ClobberMemory();
         double start = ThreadSeconds();
         world.WalkEach(update);
         benchmark::ClobberMemory();
-        each += ThreadSeconds() - start;
+        double stop = ThreadSeconds();
+        each += stop - start;
+        start = stop;
         world.WalkByLookup(update);
         benchmark::ClobberMemory();
-        start = ThreadSeconds();
-        world.WalkByLookup(update);
-        benchmark::ClobberMemory();
-        lookup += ThreadSeconds() - start;
-        plain.Walk(update);
-        benchmark::ClobberMemory();
-        start = ThreadSeconds();
+        stop = ThreadSeconds();
+        lookup += stop - start;
+        start = stop;
         plain.Walk(update);
         benchmark::ClobberMemory();
         rows += ThreadSeconds() - start;
