@@ -26,12 +26,13 @@ void Component::SetEnabled(bool enabled)
     if (_gameObject == nullptr) {
         return;
     }
+    // Reported first: OnEnable or OnDisable may destroy this component.
+    NotifyChanged(Change::Tree);
     if (enabled) {
         SceneManager::ActivateComponent(*this);
     } else {
         SceneManager::DeactivateComponent(*this);
     }
-    NotifyChanged(Change::Tree);
 }
 
 void Component::NotifyChanged(Change change) const

@@ -96,8 +96,9 @@ void GameObject::SetActive(bool active)
     }
     _activeSelf = active;
     if (!_isTemplate) {
-        SceneManager::RefreshActive(*this);
+        // Reported first: a callback of the refresh may destroy this object.
         NotifyChanged(Change::Tree);
+        SceneManager::RefreshActive(*this);
     }
 }
 
@@ -134,8 +135,9 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     ref._gameObject = this;
     _components.push_back(std::move(component));
     if (!_isTemplate) {
-        SceneManager::Register(ref);
+        // Reported first: its Awake may destroy this object.
         NotifyChanged(Change::Tree);
+        SceneManager::Register(ref);
     }
 }
 

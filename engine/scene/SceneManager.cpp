@@ -305,8 +305,8 @@ GameObject& SceneManager::CreateObject(std::string name, Transform* parent, Game
     } else {
         AddRoot(object, *w.active);
     }
-    RefreshActive(object);
     object.NotifyChanged(Change::Tree);
+    RefreshActive(object);
     return object;
 }
 
@@ -340,8 +340,8 @@ void SceneManager::Suspend(GameObject& root)
 void SceneManager::Resume(GameObject& root)
 {
     root._suspended = false;
-    RefreshActive(root);
     root.NotifyChanged(Change::Tree);
+    RefreshActive(root);
 }
 
 void SceneManager::RefreshActive(GameObject& root)

@@ -282,10 +282,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         }
         SetLocalScale(localScale);
     }
+    // Reported before the refresh: its callbacks may destroy this object.
+    self.NotifyChanged(Change::Tree);
     if (!self.IsTemplate()) {
         SceneManager::RefreshActive(self);
     }
-    self.NotifyChanged(Change::Tree);
 }
 
 Transform* Transform::GetChild(std::size_t index) const
