@@ -7,26 +7,23 @@
 
 namespace Quorin::Common {
 
-// Picks the factory of the platform the game is built for (the phone's); the other two are kept unused.
+// A factory that stands for the factory of the platform the game runs on: the derived class picks that one
+// (with Platform's facts) and hands it over; Create always goes to it.
 template <typename T>
 class PlatformFactory : public IFactory<T> {
 public:
-    T Create() final { return _android->Create(); }
+    T Create() final { return _current->Create(); }
 
 protected:
-    PlatformFactory(std::shared_ptr<IFactory<T>> android, std::shared_ptr<IFactory<T>> ios,
-                    std::shared_ptr<IFactory<T>> editor)
-        : _android(std::move(android)), _ios(std::move(ios)), _editor(std::move(editor))
+    explicit PlatformFactory(std::shared_ptr<IFactory<T>> current) : _current(std::move(current))
     {
-        if (!_android) {
-            throw std::invalid_argument("PlatformFactory: the phone's factory is required");
+        if (!_current) {
+            throw std::invalid_argument("PlatformFactory: the factory of the running platform is required");
         }
     }
 
 private:
-    std::shared_ptr<IFactory<T>> _android;
-    std::shared_ptr<IFactory<T>> _ios;
-    std::shared_ptr<IFactory<T>> _editor;
+    std::shared_ptr<IFactory<T>> _current;
 };
 
 } // namespace Quorin::Common

@@ -15,7 +15,9 @@ PlatformIdentity::PlatformIdentity(std::unique_ptr<IApplicationIdentity> identit
 
 std::unique_ptr<IApplicationIdentity> PlatformIdentity::Create()
 {
-    if constexpr (Common::Platform::IsAndroid) {
+    // The identity plugin answers through the engine's bridge: the phone's own on Android, the engine's
+    // stand-in on the desktop. Where no plugin exists the device's own identifier serves.
+    if constexpr (Common::Platform::IsAndroid || Common::Platform::IsDesktop) {
         return std::make_unique<AndroidIdentity>();
     } else {
         return std::make_unique<RegularIdentity>();

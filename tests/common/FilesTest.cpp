@@ -176,17 +176,15 @@ struct Answer final : IFactory<int> {
     int Value;
 };
 
-struct ThreeWay final : PlatformFactory<int> {
-    ThreeWay()
-        : PlatformFactory<int>(std::make_shared<Answer>(1), std::make_shared<Answer>(2), std::make_shared<Answer>(3))
-    {
-    }
+struct ForThisPlatform final : PlatformFactory<int> {
+    explicit ForThisPlatform(std::shared_ptr<IFactory<int>> current) : PlatformFactory<int>(std::move(current)) {}
 };
 
-TEST(PlatformTest, ConstantsAndTheFactoryForThePhone)
+TEST(PlatformTest, FactsAnswerForTheDesktopThisRunsOnAndTheFactoryForIt)
 {
-    static_assert(Platform::IsAndroid && !Platform::IsIos && !Platform::IsEditor);
-    EXPECT_EQ(ThreeWay().Create(), 1);
+    static_assert(Platform::IsDesktop && !Platform::IsAndroid && !Platform::IsIos && !Platform::IsEditor);
+    EXPECT_EQ(ForThisPlatform(std::make_shared<Answer>(7)).Create(), 7);
+    EXPECT_THROW(ForThisPlatform(nullptr), std::invalid_argument);
 }
 
 } // namespace
