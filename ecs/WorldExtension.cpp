@@ -14,6 +14,7 @@
 #include "ecs/shared/SpotViewComponent.h"
 #include "ecs/shared/TowerComponent.h"
 #include "ecs/time/DelayComponent.h"
+#include "engine/core/Assert.h"
 #include "engine/scene/GameObject.h"
 
 #include <stdexcept>
@@ -59,6 +60,8 @@ Engine::Scene::Transform* WorldExtension::GetAnchor(Engine::Ecs::World* world, s
 void WorldExtension::RegisterPool(Engine::Ecs::World* world, std::int32_t entity, Engine::Scene::Component& view,
                                   ISceneObjectPool& pool)
 {
+    ORV_ASSERT(!EcsExtensions::Has<SceneObjectPoolComponent>(entity, world),
+               "WorldExtension::RegisterPool: the entity must not be registered yet");
     auto& pooled = EcsExtensions::AddComponent<SceneObjectPoolComponent>(entity, world);
     pooled.Provider.Reset(&view);
     pooled.Pool = SceneObjectPoolRef(pool);

@@ -3,6 +3,7 @@
 #include "core/config/GlobalConfigStorage.h"
 #include "core/profiles/AbilityState.h"
 #include "core/profiles/PerkState.h"
+#include "engine/core/Assert.h"
 
 #include <algorithm>
 #include <limits>
@@ -36,6 +37,8 @@ std::shared_ptr<Content> ConfiguredCopy(const std::shared_ptr<Content>& content)
 void PlayerProfileManager::InitDefaultContent()
 {
     const auto* configs = Configs();
+    ORV_ASSERT(configs != nullptr && configs->LevelConfig != nullptr,
+               "PlayerProfileManager::InitDefaultContent: the level configuration must be set first");
     if (configs == nullptr) {
         return;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Assert.h"
 #include "engine/ecs/IComponentStore.h"
 
-#include <cassert>
 #include <concepts>
 #include <utility>
 
@@ -36,16 +36,19 @@ public:
         _owners.push_back(-1);
     }
 
-    // Attaches a default value. The entity must be alive and must not hold T (the callers test).
+    // Attaches a default value. The entity must be alive and must not hold T (the callers test; debug and
+    // sanitizer builds check both).
     T& Add(std::int32_t entity)
     {
-        assert(!Has(entity));
+        ORV_ASSERT(EntityIsAlive(entity), "ComponentStore::Add: the entity must be alive");
+        ORV_ASSERT(!Has(entity), "ComponentStore::Add: the entity must not hold the component yet");
         const std::int32_t slot = TakeSlot(entity);
         NotifyAdded(entity);
         return _dense[static_cast<std::size_t>(slot)];
     }
 
-    // No presence test: an entity without T reads the spare slot, reset to the default value first.
+    // No presence test: an entity without T (or an id the world never handed out) reads the spare slot, reset
+    // to the default value first.
     T& Get(std::int32_t entity)
     {
         const std::int32_t slot = _sparse.Get(entity);

@@ -58,6 +58,8 @@ public:
 
 protected:
     friend class World;
+    // The world's liveness test, for the contract checks of the typed store (which cannot see World).
+    bool EntityIsAlive(std::int32_t entity) const;
     // Drops the component without telling the world: used by the world when it deletes an entity.
     virtual void RemoveSilently(std::int32_t entity) = 0;
     // Bookkeeping of the world around one change: its entity records and its filters.

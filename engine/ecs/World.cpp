@@ -346,6 +346,11 @@ void World::ReleaseDeferredSlots()
     _storesWithDeferredSlots.clear();
 }
 
+bool IComponentStore::EntityIsAlive(std::int32_t entity) const
+{
+    return _world->IsEntityAlive(entity);
+}
+
 void IComponentStore::NotifyAdded(std::int32_t entity)
 {
     _world->OnAdded(entity, _typeId);

@@ -234,6 +234,24 @@ TEST_F(WorldTest, StoresAreReachedByRuntimeTypeWithoutTheirType)
     EXPECT_EQ(store.Find(target), nullptr);
 }
 
+// The store's documented rules are checked where checks are compiled in (debug and sanitizer builds).
+TEST_F(WorldTest, AddingToADeadEntityOrTwiceBreaksTheStoresContract)
+{
+#if ORV_ASSERTIONS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto& store = _world->GetStore<Health>();
+    const int dead = _world->NewEntity();
+    _world->GetStore<Tag>().Add(dead);
+    _world->DeleteEntity(dead);
+    EXPECT_DEATH(store.Add(dead), "ComponentStore::Add: the entity must be alive");
+    const int alive = _world->NewEntity();
+    store.Add(alive);
+    EXPECT_DEATH(store.Add(alive), "ComponentStore::Add: the entity must not hold the component yet");
+#else
+    GTEST_SKIP() << "contract checks are compiled out of this build";
+#endif
+}
+
 TEST_F(WorldTest, TypesRegisterTheirFullAndBareNames)
 {
     const auto health = ComponentType::Of<Health>();
