@@ -17,7 +17,7 @@ public:
     public:
         void Dispose() override {}
         std::string ToString() const { return std::string("EmptyDisposable") + " { " + "}"; }
-        std::size_t GetHashCode() const { return typeid(EmptyDisposable).hash_code(); }
+        [[nodiscard]] std::size_t GetHashCode() const { return typeid(EmptyDisposable).hash_code(); }
         std::shared_ptr<EmptyDisposable> Copy() const { return std::make_shared<EmptyDisposable>(); }
         bool operator==(const EmptyDisposable&) const { return true; }
     };
@@ -25,7 +25,7 @@ public:
     static const std::shared_ptr<IDisposable>& Empty();
 
     void Dispose() final;
-    bool IsDisposed() const;
+    [[nodiscard]] bool IsDisposed() const;
 
 protected:
     Disposable() = default;

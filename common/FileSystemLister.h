@@ -20,7 +20,7 @@ public:
 
     static std::vector<std::string> List(const std::string& directory, std::string_view pattern, Kind kind);
     static bool Matches(std::string_view name, std::string_view pattern);
-    static bool IsAccessDenied(const std::filesystem::filesystem_error& error);
+    [[nodiscard]] static bool IsAccessDenied(const std::filesystem::filesystem_error& error);
 
     // Upward search shared by Directories::Find and Files::Find.
     static SearchResult Search(const std::string& start, std::string_view pattern, int levels, Kind kind, const Function& lister,

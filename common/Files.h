@@ -11,12 +11,12 @@ namespace Quorin::Common {
 class Files {
 public:
     // As Directories::Find, for files.
-    static SearchResult Find(const std::string& start, std::string_view pattern, int levelsUp);
+    [[nodiscard]] static SearchResult Find(const std::string& start, std::string_view pattern, int levelsUp);
     static SearchResult Find(const std::string& start, std::string_view pattern, int levelsUp,
                              const FileSystemLister::Function& lister);
     // In the application's data directory, or its "Plugins" folder; no levels upward.
-    static SearchResult FindInAssets(std::string_view pattern);
-    static SearchResult FindInPlugins(std::string_view pattern);
+    [[nodiscard]] static SearchResult FindInAssets(std::string_view pattern);
+    [[nodiscard]] static SearchResult FindInPlugins(std::string_view pattern);
 
     // Writes the whole file in UTF-8 without a byte-order mark, creating its directory first. A path
     // without a directory part raises InvalidOperationException; a blank file name raises

@@ -11,8 +11,8 @@ class Timer final {
 public:
     explicit Timer(TimeSpan duration) { Initialize(duration); }
 
-    bool IsWorking() const { return Engine::Async::WallClock::UtcNow() < _threshold; }
-    bool IsElapsed() const { return !IsWorking(); }
+    [[nodiscard]] bool IsWorking() const { return Engine::Async::WallClock::UtcNow() < _threshold; }
+    [[nodiscard]] bool IsElapsed() const { return !IsWorking(); }
     // Starts again from now with the same duration.
     void Reset() { Initialize(_duration); }
 

@@ -29,27 +29,27 @@ public:
     }
 
     template <typename T>
-    static T& GetComponent(std::int32_t entity, World* world)
+    [[nodiscard]] static T& GetComponent(std::int32_t entity, World* world)
     {
         return Store<T>(world).Get(entity);
     }
 
     template <typename T>
-    static T& GetOrAddComponent(std::int32_t entity, World* world)
+    [[nodiscard]] static T& GetOrAddComponent(std::int32_t entity, World* world)
     {
         auto& store = Store<T>(world);
         return store.Has(entity) ? store.Get(entity) : store.Add(entity);
     }
 
     template <typename T>
-    static bool Has(std::int32_t entity, World* world)
+    [[nodiscard]] static bool Has(std::int32_t entity, World* world)
     {
         return Store<T>(world).Has(entity);
     }
 
     // False when the liveness test fails, including when no world is given.
     template <typename T>
-    static bool Has(const PackedEntity& entity, World* world)
+    [[nodiscard]] static bool Has(const PackedEntity& entity, World* world)
     {
         std::int32_t id = 0;
         if (!entity.Unpack(world, id)) {
@@ -65,7 +65,7 @@ public:
     }
 
     template <typename T>
-    static bool TryAddComponent(std::int32_t entity, World* world)
+    [[nodiscard]] static bool TryAddComponent(std::int32_t entity, World* world)
     {
         auto& store = Store<T>(world);
         if (store.Has(entity)) {
@@ -76,7 +76,7 @@ public:
     }
 
     template <typename T>
-    static bool TryRemoveComponent(std::int32_t entity, World* world)
+    [[nodiscard]] static bool TryRemoveComponent(std::int32_t entity, World* world)
     {
         auto& store = Store<T>(world);
         if (!store.Has(entity)) {

@@ -24,16 +24,16 @@ public:
     // A timer: an entity holding only DelayComponent{delay}, alive exactly while the delay runs.
     static Engine::Ecs::PackedEntity CreateDelayEntity(Engine::Ecs::World* world, float delay);
     // The entity's AnchorComponent.WorldAnchor, or null when it holds none.
-    static Engine::Scene::Transform* GetAnchor(Engine::Ecs::World* world, std::int32_t entity);
+    [[nodiscard]] static Engine::Scene::Transform* GetAnchor(Engine::Ecs::World* world, std::int32_t entity);
     // Marks the entity's view as pooled, so a release request gives it back; the entity must not be
     // registered yet.
     static void RegisterPool(Engine::Ecs::World* world, std::int32_t entity, Engine::Scene::Component& view,
                              ISceneObjectPool& pool);
 
     // The first entity (in filter order) of a spot with a view and that id, tower or not; -1 when none.
-    static std::int32_t GetSpotEntity(Engine::Ecs::World* world, int id);
+    [[nodiscard]] static std::int32_t GetSpotEntity(Engine::Ecs::World* world, int id);
     // The view of the spot with that id, skipping towers; null when there is none or its view is gone.
-    static SpotView* GetSpotView(Engine::Ecs::World* world, int id);
+    [[nodiscard]] static SpotView* GetSpotView(Engine::Ecs::World* world, int id);
     // The entity's component of that runtime type, seen as a buff component: false and null when the
     // entity holds none (or the world never stored the type). A held component of a type that is not
     // registered with BuffComponentTypes raises std::logic_error. The view stays valid until that store

@@ -45,7 +45,7 @@ public:
     const std::set<std::string>& PassedTutorials() const { return _tutorialData.PassedTutorials; }
     bool IsTutorialPassed(const std::string& id) const { return _tutorialData.PassedTutorials.contains(id); }
 
-    bool TryToStartInitTutorials() override;
+    [[nodiscard]] bool TryToStartInitTutorials() override;
     void StartTutorial(const std::string& id);
     void CompleteTutorial(const std::string& id);
     void CancelTutorial();

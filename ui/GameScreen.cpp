@@ -52,7 +52,8 @@ void GameScreen::AnimationEventHideScreen()
     if (world == nullptr || !entity.Unpack(world, id)) {
         return;
     }
-    Orv::Ecs::EcsExtensions::TryAddComponent<HideGameScreenRequest>(id, world);
+    // A request already on the entity hides the screen just the same.
+    static_cast<void>(Orv::Ecs::EcsExtensions::TryAddComponent<HideGameScreenRequest>(id, world));
 }
 
 void GameScreen::PlayUiSound(Orv::Core::SoundType sound) const

@@ -43,7 +43,7 @@ private:
 
     class ResultSlot {
     public:
-        std::shared_ptr<const Result> Get() const
+        [[nodiscard]] std::shared_ptr<const Result> Get() const
         {
             std::lock_guard lock(_mutex);
             return _result;

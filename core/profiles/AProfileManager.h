@@ -138,7 +138,7 @@ public:
     }
 
     template <typename TState>
-    bool TryGetState(std::string_view id, std::shared_ptr<TState>& result) const
+    [[nodiscard]] bool TryGetState(std::string_view id, std::shared_ptr<TState>& result) const
     {
         result = GetState<TState>(id);
         return result != nullptr;

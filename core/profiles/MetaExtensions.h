@@ -25,7 +25,7 @@ public:
     // Whether the counters cover the price now (a missing counter holds 0); always with ALL_IS_FREE.
     static bool CanPay(Engine::Ecs::World* world, const Price& price);
     // Sends one change of minus each amount when affordable; the counters change in the next frame.
-    static bool TryPay(Engine::Ecs::World* world, const Price& price, Reason reason = std::nullopt);
+    [[nodiscard]] static bool TryPay(Engine::Ecs::World* world, const Price& price, Reason reason = std::nullopt);
     static void SendResourceChangeEvent(Engine::Ecs::World* world, std::string resourceId, std::int32_t amount,
                                         Reason reason = std::nullopt);
     static void SendPayEvent(Engine::Ecs::World* world, const Price& price, Reason reason = std::nullopt);

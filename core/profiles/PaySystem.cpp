@@ -22,9 +22,10 @@ void PaySystem::Run(SystemGroup&)
     for (const std::int32_t entity : *_payEvent) {
         const Price& price = pays.Get(entity).PriceToPay;
         const bool hasReason = reasons.Has(entity);
+        // A price the player cannot pay is dropped with its request.
         if (MetaExtensions::CanPay(_world, price)) {
-            MetaExtensions::TryPay(_world, price,
-                                   hasReason ? MetaExtensions::Reason(reasons.Get(entity).Value) : std::nullopt);
+            static_cast<void>(MetaExtensions::TryPay(
+                _world, price, hasReason ? MetaExtensions::Reason(reasons.Get(entity).Value) : std::nullopt));
         }
         if (hasReason) {
             reasons.Remove(entity);

@@ -61,7 +61,8 @@ void AdSystem::Run(Engine::Ecs::SystemGroup& systems)
     Engine::Ecs::World* world = systems.GetWorld();
     for (const std::int32_t entity : *_requests) {
         Serve(entity);
-        EcsExtensions::TryRemoveComponent<ShowRewardedAdRequest>(entity, world);
+        // Serving may have deleted the entity with its request already.
+        static_cast<void>(EcsExtensions::TryRemoveComponent<ShowRewardedAdRequest>(entity, world));
     }
 }
 
@@ -70,7 +71,8 @@ void AdSystem::Serve(std::int32_t entity)
     Engine::Ecs::World* world = LiveWorld();
     if (_preferences.GetInt(AD_DATA, 1) <= 0) {
         // Ads are off: the reward comes at once, seen by the systems after this one in this run.
-        EcsExtensions::TryAddComponent<AdSuccessEvent>(entity, world);
+        // One success per entity and run: a second request of the same run adds nothing.
+        static_cast<void>(EcsExtensions::TryAddComponent<AdSuccessEvent>(entity, world));
         return;
     }
     const bool connected = _connection->CheckForInternetConnection();

@@ -44,14 +44,15 @@ void AudioManager::Start()
         _audioConfig = ByKey(_config.Audio(), "audio");
         _musicConfig = ByKey(_config.Music(), "music");
     } catch (...) {
-        _initialisation.TrySetException(std::current_exception());
+        // The manager starts once; should it start again, the first outcome stands.
+        static_cast<void>(_initialisation.TrySetException(std::current_exception()));
         return;
     }
     LoadResourcesAsync().OnCompleted([initialisation = _initialisation](const Task<>& loading) mutable {
         if (loading.IsCompletedSuccessfully()) {
-            initialisation.TrySetResult();
+            static_cast<void>(initialisation.TrySetResult());
         } else {
-            initialisation.TrySetException(loading.Exception());
+            static_cast<void>(initialisation.TrySetException(loading.Exception()));
         }
     });
 }

@@ -41,7 +41,7 @@ public:
 
     explicit operator bool() const { return _holder != nullptr; }
     const IEventHolder* operator->() const { return _holder; }
-    const IEventHolder* Get() const { return _holder; }
+    [[nodiscard]] const IEventHolder* Get() const { return _holder; }
     Engine::Ecs::ComponentType Type() const { return _holder ? _holder->Type() : Engine::Ecs::ComponentType(); }
 
     // The value when the event is a T, else null.

@@ -24,7 +24,7 @@ public:
     IEventHolder* Clone() const override { return EventHolderPool<T>::Acquire(_pool, _value); }
     void Release() override;
 
-    const T& Get() const { return _value; }
+    [[nodiscard]] const T& Get() const { return _value; }
 
 private:
     friend class EventHolderPool<T>;
@@ -60,7 +60,7 @@ public:
         return holder;
     }
 
-    std::size_t FreeCount() const { return _free.size(); }
+    [[nodiscard]] std::size_t FreeCount() const { return _free.size(); }
 
 private:
     friend class EventHolder<T>;

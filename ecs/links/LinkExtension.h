@@ -14,7 +14,7 @@ public:
     // (added when missing, overwritten when present).
     static void LinkEntityAndProvider(Engine::Ecs::World* world, std::int32_t entity, EntityReference& view);
     // The view of a live entity whose view object still exists; else null.
-    static EntityReference* GetView(Engine::Ecs::World* world, const Engine::Ecs::PackedEntity& entity);
+    [[nodiscard]] static EntityReference* GetView(Engine::Ecs::World* world, const Engine::Ecs::PackedEntity& entity);
     static Engine::Scene::Transform* GetViewEntityTransform(Engine::Ecs::World* world,
                                                             const Engine::Ecs::PackedEntity& entity);
     static bool TryGetViewEntityTransform(const Engine::Ecs::PackedEntity& entity, Engine::Ecs::World* world,

@@ -76,13 +76,13 @@ public:
     ScenePool(const ScenePool&) = delete;
     ScenePool& operator=(const ScenePool&) = delete;
 
-    bool IsReady() const { return _state->Pool != nullptr; }
-    bool IsDisposed() const { return _state->Disposed; }
+    [[nodiscard]] bool IsReady() const { return _state->Pool != nullptr; }
+    [[nodiscard]] bool IsDisposed() const { return _state->Disposed; }
     // The load's error, when the template could not be loaded.
     const std::optional<std::string>& LoadError() const { return _state->LoadError; }
     Engine::Scene::Transform* DefaultContainer() const { return _state->DefaultContainer.Get(); }
-    int ActiveCount() const { return static_cast<int>(_state->ActiveObjects.size()); }
-    int KeptCount() const { return _state->Pool ? _state->Pool->CountInactive() : 0; }
+    [[nodiscard]] int ActiveCount() const { return static_cast<int>(_state->ActiveObjects.size()); }
+    [[nodiscard]] int KeptCount() const { return _state->Pool ? _state->Pool->CountInactive() : 0; }
 
     // Completes at once when the pool is ready, else in the first frame in which it is; fails with
     // PoolUnavailableError when the template could not be loaded or the pool is disposed first.
@@ -239,7 +239,7 @@ private:
         MakePool(state);
     }
 
-    static Engine::Async::Task<T*> GetFrom(std::shared_ptr<State> state)
+    [[nodiscard]] static Engine::Async::Task<T*> GetFrom(std::shared_ptr<State> state)
     {
         for (;;) {
             if (state->Disposed) {

@@ -23,7 +23,7 @@ public:
     }
 
     // Null for a type that was not registered.
-    static Viewer Find(Engine::Ecs::ComponentType type);
+    [[nodiscard]] static Viewer Find(Engine::Ecs::ComponentType type);
 
 private:
     static void Set(Engine::Ecs::ComponentType type, Viewer viewer);

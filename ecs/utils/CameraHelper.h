@@ -10,8 +10,8 @@ namespace Orv::Ecs {
 // unit forward vector (0, 0, 1) for both when there is none.
 class CameraHelper {
 public:
-    static glm::vec3 GetCameraPosition(Engine::Ecs::World* world);
-    static glm::vec3 GetCameraDirection(Engine::Ecs::World* world);
+    [[nodiscard]] static glm::vec3 GetCameraPosition(Engine::Ecs::World* world);
+    [[nodiscard]] static glm::vec3 GetCameraDirection(Engine::Ecs::World* world);
 };
 
 } // namespace Orv::Ecs

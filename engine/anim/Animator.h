@@ -41,22 +41,22 @@ public:
     void ResetTrigger(int id);
     void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
     void SetBool(int id, bool value);
-    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
-    bool GetBool(int id) const;
+    [[nodiscard]] bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    [[nodiscard]] bool GetBool(int id) const;
     void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
     void SetInteger(int id, int value);
-    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
-    int GetInteger(int id) const;
+    [[nodiscard]] int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+    [[nodiscard]] int GetInteger(int id) const;
     void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
     void SetFloat(int id, float value);
-    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
-    float GetFloat(int id) const;
-    bool HasParameter(int id) const { return Find(id) >= 0; }
+    [[nodiscard]] float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    [[nodiscard]] float GetFloat(int id) const;
+    [[nodiscard]] bool HasParameter(int id) const { return Find(id) >= 0; }
 
     // Enters a state now, at a normalised time.
     void Play(std::string_view state, float normalizedTime = 0.0f);
     std::string_view CurrentStateName() const;
-    bool IsInState(std::string_view state) const { return CurrentStateName() == state; }
+    [[nodiscard]] bool IsInState(std::string_view state) const { return CurrentStateName() == state; }
     float StateTime() const { return _time; }
     float NormalizedTime() const;
     const AnimationClip* CurrentClip() const;
@@ -91,8 +91,8 @@ private:
     bool _fromStateStart = false;
     std::set<std::string, std::less<>> _warned;
 
-    int Find(int id) const;
-    int FindTyped(int id, ParameterType type, const char* action) const;
+    [[nodiscard]] int Find(int id) const;
+    [[nodiscard]] int FindTyped(int id, ParameterType type, const char* action) const;
     void Enter(int state, float time);
     void FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom);
     void Deliver(const AnimationEvent& event);

@@ -57,9 +57,9 @@ public:
     std::vector<AnimatorTransition> Transitions;
     std::string DefaultState;
 
-    int FindState(std::string_view name) const;
-    int FindParameter(std::string_view name) const;
-    int FindClip(std::string_view name) const;
+    [[nodiscard]] int FindState(std::string_view name) const;
+    [[nodiscard]] int FindParameter(std::string_view name) const;
+    [[nodiscard]] int FindClip(std::string_view name) const;
 
     // Throws std::runtime_error naming `origin` and what is wrong.
     static std::shared_ptr<AnimatorController> FromJson(std::string_view text, const std::string& origin);

@@ -63,7 +63,7 @@ public:
 
     void Play();
     void Stop();
-    bool IsPlaying() const { return _playing; }
+    [[nodiscard]] bool IsPlaying() const { return _playing; }
     float Elapsed() const { return _elapsed; }
     float TotalDuration() const;
     // The flash on screen now: its colour with the alpha it has faded to (clear when none runs).

@@ -20,10 +20,10 @@ public:
     Scene::Color StartColour = Scene::Color::White();
     Scene::Color EndColour = Scene::Color::White();
 
-    int PositionCount() const { return static_cast<int>(_positions.size()); }
+    [[nodiscard]] int PositionCount() const { return static_cast<int>(_positions.size()); }
     void SetPositionCount(int count);
     void SetPosition(int index, const glm::vec3& position);
-    glm::vec3 GetPosition(int index) const;
+    [[nodiscard]] glm::vec3 GetPosition(int index) const;
     void SetPositions(const std::vector<glm::vec3>& positions);
     const std::vector<glm::vec3>& Positions() const { return _positions; }
     // The points in world space, as the renderer draws them.

@@ -105,24 +105,24 @@ public:
     const std::vector<ParticleBurst>& Bursts() const { return _bursts; }
     // A collider, or the collider on the component's object (a transform will do); null clears the slot.
     void SetTriggerCollider(std::size_t index, Scene::Component* component);
-    Physics::Collider* GetTriggerCollider(std::size_t index) const;
-    std::size_t TriggerColliderCount() const { return _triggers.size(); }
+    [[nodiscard]] Physics::Collider* GetTriggerCollider(std::size_t index) const;
+    [[nodiscard]] std::size_t TriggerColliderCount() const { return _triggers.size(); }
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
     void Pause(bool withChildren = true);
     void Emit(int count);
-    bool IsPlaying() const { return _playing && !_paused; }
-    bool IsPaused() const { return _paused; }
-    bool IsEmitting() const { return _playing && _emitting; }
-    bool IsStopped() const { return !_playing; }
+    [[nodiscard]] bool IsPlaying() const { return _playing && !_paused; }
+    [[nodiscard]] bool IsPaused() const { return _paused; }
+    [[nodiscard]] bool IsEmitting() const { return _playing && _emitting; }
+    [[nodiscard]] bool IsStopped() const { return !_playing; }
     // Playing, or with particles still alive.
-    bool IsAlive(bool withChildren = true) const;
+    [[nodiscard]] bool IsAlive(bool withChildren = true) const;
     // Seconds into the current cycle.
     float PlaybackTime() const { return _time; }
 
-    int ParticleCount() const { return static_cast<int>(_particles.size()); }
+    [[nodiscard]] int ParticleCount() const { return static_cast<int>(_particles.size()); }
     int GetParticles(std::vector<Particle>& out) const;
     void SetParticles(const std::vector<Particle>& particles);
     int GetTriggerParticles(ParticleTriggerEventType type, std::vector<Particle>& out) const;

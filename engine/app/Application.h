@@ -66,8 +66,8 @@ public:
     void NotifyFocus(bool focused);
     void NotifyPause(bool paused);
     void NotifyQuit();
-    bool HasFocus() const { return _focused; }
-    bool IsPaused() const { return _paused; }
+    [[nodiscard]] bool HasFocus() const { return _focused; }
+    [[nodiscard]] bool IsPaused() const { return _paused; }
 
 private:
     static inline Application* _current = nullptr;

@@ -26,7 +26,7 @@ public:
         return !_quitRequested;
     }
     double NextFrameDelta() override { return _frameDelta; }
-    bool IsHeadless() const override { return true; }
+    [[nodiscard]] bool IsHeadless() const override { return true; }
 
     void SetFrameDelta(double delta) { _frameDelta = delta; }
     void RequestQuit() { _quitRequested = true; }

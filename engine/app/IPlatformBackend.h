@@ -13,7 +13,7 @@ public:
     virtual double NextFrameDelta() = 0;
     // Shows the frame just drawn.
     virtual void Present() {}
-    virtual bool IsHeadless() const = 0;
+    [[nodiscard]] virtual bool IsHeadless() const = 0;
 };
 
 } // namespace Engine::App

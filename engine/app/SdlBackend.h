@@ -48,7 +48,7 @@ public:
     bool PumpEvents() override;
     double NextFrameDelta() override;
     void Present() override;
-    bool IsHeadless() const override { return false; }
+    [[nodiscard]] bool IsHeadless() const override { return false; }
 
     // Frames per second; 0 or below is the platform default (the display's refresh rate). Vsync, when the
     // display has it, only ever lowers the rate.

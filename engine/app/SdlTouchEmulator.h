@@ -40,7 +40,7 @@ public:
     // Closes the frame: computes phases and deltas of the touches seen by this frame.
     void EndFrame();
 
-    int TouchCount() const { return _touchCount; }
+    [[nodiscard]] int TouchCount() const { return _touchCount; }
     const EmulatedTouch& Touch(int index) const { return _touches[static_cast<std::size_t>(index)]; }
     glm::vec2 PointerPosition() const { return _pointer; }
     bool PrimaryHeld() const { return _mode == Mode::Primary; }

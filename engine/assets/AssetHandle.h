@@ -54,9 +54,9 @@ class AssetHandle {
 public:
     AssetHandle() = default;
 
-    bool IsValid() const { return _state != nullptr; }
+    [[nodiscard]] bool IsValid() const { return _state != nullptr; }
     const std::string& Address() const { return _state->Entry->Address; }
-    bool IsDone() const { return _state != nullptr && _state->Done; }
+    [[nodiscard]] bool IsDone() const { return _state != nullptr && _state->Done; }
     AsyncStatus Status() const { return _state != nullptr ? _state->Status : AsyncStatus::None; }
     bool Succeeded() const { return Status() == AsyncStatus::Succeeded; }
     // The loaded object (for a component request, the template root's component); null until success.
@@ -93,7 +93,7 @@ public:
             Detail::ReleaseEntry(_state->Entry);
         }
     }
-    bool IsReleased() const { return _state != nullptr && _state->Released; }
+    [[nodiscard]] bool IsReleased() const { return _state != nullptr && _state->Released; }
 
 private:
     friend class AssetManager;
@@ -134,13 +134,14 @@ private:
                 Value = static_cast<T*>(Entry->Object.get());
             }
             Status = AsyncStatus::Succeeded;
-            Source.TrySetResult(Value);
+            // A handle completes once; a second completion (a waiter run twice) changes nothing.
+            static_cast<void>(Source.TrySetResult(Value));
         }
         void Fail(std::string message)
         {
             Status = AsyncStatus::Failed;
             Error = std::move(message);
-            Source.TrySetException(std::make_exception_ptr(AssetLoadException(Error)));
+            static_cast<void>(Source.TrySetException(std::make_exception_ptr(AssetLoadException(Error))));
         }
     };
 

@@ -35,9 +35,9 @@ public:
     }
     // The loader of a type: a registered one, else the JSON record loader when the type registry knows
     // the type as a record; null when nothing can load it.
-    static const LoaderInfo* Find(std::type_index type);
+    [[nodiscard]] static const LoaderInfo* Find(std::type_index type);
     template <typename T>
-    static const LoaderInfo* Find()
+    [[nodiscard]] static const LoaderInfo* Find()
     {
         return Find(std::type_index(typeid(T)));
     }

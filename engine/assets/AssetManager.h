@@ -42,16 +42,16 @@ public:
     }
 
     // Whether the address has a file (with one of the type's extensions when the address has none).
-    static bool Exists(std::string_view address);
+    [[nodiscard]] static bool Exists(std::string_view address);
 
     template <typename T>
-    static int ReferenceCount(std::string_view address)
+    [[nodiscard]] static int ReferenceCount(std::string_view address)
     {
         using Loaded = std::conditional_t<Detail::IsComponentRequest<T>, Template, T>;
         return ReferenceCount(address, typeid(Loaded));
     }
-    static int ReferenceCount(std::string_view address, std::type_index type);
-    static std::size_t CachedCount();
+    [[nodiscard]] static int ReferenceCount(std::string_view address, std::type_index type);
+    [[nodiscard]] static std::size_t CachedCount();
     // Loads begun since start-up (a cached request begins none).
     static std::size_t LoadsStarted();
     // Forgets the whole cache (tests; the end of a run). Handles still out stay readable.

@@ -23,10 +23,10 @@ public:
     static std::optional<std::filesystem::path> Resolve(std::string_view address,
                                                         const std::vector<std::string>& extensions = {});
     // True when the address has a file or names a built-in asset (the renderer's primitive meshes).
-    static bool Exists(std::string_view address) { return IsBuiltIn(address) || Resolve(address).has_value(); }
+    [[nodiscard]] static bool Exists(std::string_view address) { return IsBuiltIn(address) || Resolve(address).has_value(); }
     // Built-in assets have an address but no file; the module that serves them declares them.
     static void AddBuiltIn(std::string address);
-    static bool IsBuiltIn(std::string_view address);
+    [[nodiscard]] static bool IsBuiltIn(std::string_view address);
     // The address of a file under the root: its relative path without extension, '/'-separated.
     static std::string AddressOf(const std::filesystem::path& file);
 };

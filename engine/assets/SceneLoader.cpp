@@ -43,8 +43,9 @@ struct SceneLoad : std::enable_shared_from_this<SceneLoad> {
         Status = AsyncStatus::Failed;
         Error = std::move(message);
         Engine::Core::Log::Error("Loading scene {} failed: {}", Address, Error);
-        Loaded.TrySetException(std::make_exception_ptr(AssetLoadException(Error)));
-        Activation.TrySetException(std::make_exception_ptr(AssetLoadException(Error)));
+        // The load may have completed already (a scene loaded but not activated): that task keeps its result.
+        static_cast<void>(Loaded.TrySetException(std::make_exception_ptr(AssetLoadException(Error))));
+        static_cast<void>(Activation.TrySetException(std::make_exception_ptr(AssetLoadException(Error))));
     }
     void Step();
     void Finish()
@@ -123,9 +124,10 @@ void Activate(Detail::SceneLoad& load)
     SceneManager::NotifySceneLoaded(scene, load.Mode);
     auto self = load.shared_from_this();
     PostOrRun([self] {
-        self->Activation.TrySetResult(self->Scene);
+        // Each task completes once; a load that failed meanwhile keeps its failure.
+        static_cast<void>(self->Activation.TrySetResult(self->Scene));
         if (self->ActivateOnLoad) {
-            self->Loaded.TrySetResult();
+            static_cast<void>(self->Loaded.TrySetResult());
         }
     });
 }
@@ -208,7 +210,7 @@ void Detail::SceneLoad::Step()
     Phase = 2;
     Status = AsyncStatus::Succeeded;
     if (!ActivateOnLoad) {
-        Loaded.TrySetResult();
+        static_cast<void>(Loaded.TrySetResult());
     }
 }
 

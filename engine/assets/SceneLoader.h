@@ -20,10 +20,10 @@ class SceneHandle {
 public:
     SceneHandle() = default;
 
-    bool IsValid() const { return _load != nullptr; }
+    [[nodiscard]] bool IsValid() const { return _load != nullptr; }
     const std::string& Address() const;
     // Loaded (ready to activate) or failed.
-    bool IsDone() const;
+    [[nodiscard]] bool IsDone() const;
     AsyncStatus Status() const;
     const std::string& Error() const;
     float PercentComplete() const;
@@ -33,7 +33,7 @@ public:
     // Asks for activation (again harmless); the task completes once the scene is in, or fails with the
     // load's error.
     Engine::Async::Task<Engine::Scene::Scene*> ActivateAsync();
-    bool IsActivated() const;
+    [[nodiscard]] bool IsActivated() const;
     // The activated scene; null before.
     Engine::Scene::Scene* Result() const;
     // Completes when loaded, or when activated for a load that activates on its own.

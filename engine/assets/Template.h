@@ -20,7 +20,7 @@ public:
     const std::string& Address() const { return _address; }
     Engine::Scene::GameObject& Root() const { return *_objects.front(); }
     template <typename T>
-    T* GetComponent() const
+    [[nodiscard]] T* GetComponent() const
     {
         return Root().GetComponent<T>();
     }

@@ -17,7 +17,7 @@ public:
 
     virtual ~AsyncOperation() = default;
 
-    bool IsDone() const { return _done; }
+    [[nodiscard]] bool IsDone() const { return _done; }
     float Progress() const { return _done ? 1.0f : _progress; }
     void SetProgress(float progress) { _progress = progress; }
 

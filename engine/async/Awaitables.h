@@ -38,7 +38,7 @@ public:
 
 private:
     friend class Engine::Async::MainThreadPump;
-    bool IsDue(std::int64_t frame, WallClock::TimePoint wallNow, double gameNow) const;
+    [[nodiscard]] bool IsDue(std::int64_t frame, WallClock::TimePoint wallNow, double gameNow) const;
 
     ClockKind _clock;
     double _seconds;

@@ -18,7 +18,7 @@ namespace Detail {
 // cancel, register or unregister.
 class CancellationState {
 public:
-    bool IsCanceled() const { return _canceled.load(std::memory_order_acquire); }
+    [[nodiscard]] bool IsCanceled() const { return _canceled.load(std::memory_order_acquire); }
     // Returns 0 when the flag was already up: the callback then ran at once, on the calling thread.
     std::uint64_t Register(std::function<void()> callback);
     // After it returns the callback is neither running on another thread nor will it run.
@@ -53,7 +53,7 @@ public:
     }
 
     void Unregister();
-    bool IsRegistered() const { return _id != 0; }
+    [[nodiscard]] bool IsRegistered() const { return _id != 0; }
 
 private:
     std::weak_ptr<Detail::CancellationState> _state;
@@ -66,7 +66,7 @@ public:
     CancellationToken() = default;
     static CancellationToken None() { return {}; }
 
-    bool IsCancellationRequested() const { return _state && _state->IsCanceled(); }
+    [[nodiscard]] bool IsCancellationRequested() const { return _state && _state->IsCanceled(); }
     bool CanBeCanceled() const { return _state != nullptr; }
     // Runs the callback once the flag goes up (at once, here, if it is up already). Callbacks run on the
     // thread that cancels, newest first.
@@ -106,7 +106,7 @@ public:
     static CancellationToken CreateLinkedToken(std::initializer_list<CancellationToken> tokens);
 
     CancellationToken Token() const { return CancellationToken(_state); }
-    bool IsCancellationRequested() const { return _state && _state->IsCanceled(); }
+    [[nodiscard]] bool IsCancellationRequested() const { return _state && _state->IsCanceled(); }
     // Raises the flag and runs the registered callbacks here; the first error a callback raised is
     // rethrown after all of them ran.
     void Cancel();

@@ -41,6 +41,6 @@ public:
 
 // The error as a log line reads it: its type, then its message ("TimeoutException: ...").
 std::string ExceptionText(const std::exception_ptr& error);
-bool IsCancellation(const std::exception_ptr& error);
+[[nodiscard]] bool IsCancellation(const std::exception_ptr& error);
 
 } // namespace Engine::Async

@@ -58,7 +58,7 @@ public:
     TaskStateBase& operator=(const TaskStateBase&) = delete;
 
     TaskStatus Status() const { return _status; }
-    bool IsCompleted() const { return _status != TaskStatus::Running; }
+    [[nodiscard]] bool IsCompleted() const { return _status != TaskStatus::Running; }
     const std::exception_ptr& Exception() const { return _exception; }
 
     void AddContinuation(std::coroutine_handle<> awaiter);
@@ -216,12 +216,12 @@ public:
     Task() = default;
     explicit Task(std::shared_ptr<Detail::TaskState<T>> state) : _state(std::move(state)) {}
 
-    bool IsValid() const { return _state != nullptr; }
+    [[nodiscard]] bool IsValid() const { return _state != nullptr; }
     TaskStatus Status() const { return State().Status(); }
-    bool IsCompleted() const { return State().IsCompleted(); }
-    bool IsCompletedSuccessfully() const { return State().Status() == TaskStatus::Succeeded; }
-    bool IsFaulted() const { return State().Status() == TaskStatus::Faulted; }
-    bool IsCanceled() const { return State().Status() == TaskStatus::Canceled; }
+    [[nodiscard]] bool IsCompleted() const { return State().IsCompleted(); }
+    [[nodiscard]] bool IsCompletedSuccessfully() const { return State().Status() == TaskStatus::Succeeded; }
+    [[nodiscard]] bool IsFaulted() const { return State().Status() == TaskStatus::Faulted; }
+    [[nodiscard]] bool IsCanceled() const { return State().Status() == TaskStatus::Canceled; }
     // The error of a faulted or cancelled task, else null.
     std::exception_ptr Exception() const { return State().Exception(); }
 

@@ -18,7 +18,7 @@ public:
 
     template <typename U = T>
         requires(!std::is_void_v<U>)
-    bool TrySetResult(U value)
+    [[nodiscard]] bool TrySetResult(U value)
     {
         if (_state->IsCompleted()) {
             return false;
@@ -28,12 +28,12 @@ public:
         state->Succeed();
         return true;
     }
-    bool TrySetResult()
+    [[nodiscard]] bool TrySetResult()
         requires std::is_void_v<T>
     {
         return TryFinish(TaskStatus::Succeeded, nullptr);
     }
-    bool TrySetException(std::exception_ptr error) { return TryFinish(TaskStatus::Faulted, std::move(error)); }
+    [[nodiscard]] bool TrySetException(std::exception_ptr error) { return TryFinish(TaskStatus::Faulted, std::move(error)); }
     bool TrySetCanceled(CancellationToken token = {})
     {
         return TryFinish(TaskStatus::Canceled,
@@ -45,28 +45,32 @@ public:
         requires(!std::is_void_v<U>)
     void SetResult(U value)
     {
-        ThrowIfCompleted();
-        TrySetResult(std::move(value));
+        if (!TrySetResult(std::move(value))) {
+            ThrowCompleted();
+        }
     }
     void SetResult()
         requires std::is_void_v<T>
     {
-        ThrowIfCompleted();
-        TrySetResult();
+        if (!TrySetResult()) {
+            ThrowCompleted();
+        }
     }
     void SetException(std::exception_ptr error)
     {
-        ThrowIfCompleted();
-        TrySetException(std::move(error));
+        if (!TrySetException(std::move(error))) {
+            ThrowCompleted();
+        }
     }
     void SetCanceled(CancellationToken token = {})
     {
-        ThrowIfCompleted();
-        TrySetCanceled(std::move(token));
+        if (!TrySetCanceled(std::move(token))) {
+            ThrowCompleted();
+        }
     }
 
 private:
-    bool TryFinish(TaskStatus status, std::exception_ptr error)
+    [[nodiscard]] bool TryFinish(TaskStatus status, std::exception_ptr error)
     {
         if (_state->IsCompleted()) {
             return false;
@@ -76,11 +80,9 @@ private:
         state->Finish(status, std::move(error));
         return true;
     }
-    void ThrowIfCompleted() const
+    [[noreturn]] static void ThrowCompleted()
     {
-        if (_state->IsCompleted()) {
-            throw std::logic_error("TaskCompletionSource: the task has completed already");
-        }
+        throw std::logic_error("TaskCompletionSource: the task has completed already");
     }
 
     std::shared_ptr<Detail::TaskState<T>> _state;

@@ -18,7 +18,7 @@ public:
 
     static void UseSystemClock();
     static void UseManualClock(TimePoint start);
-    static bool IsManual() { return _manual.load(std::memory_order_acquire); }
+    [[nodiscard]] static bool IsManual() { return _manual.load(std::memory_order_acquire); }
     // Moves a manual clock on; the system clock ignores it.
     static void Advance(double seconds);
     static void Advance(Duration duration);

@@ -38,10 +38,10 @@ public:
     // False when no group exposes `parameter`.
     bool SetFloat(std::string_view parameter, float decibels);
     bool ClearFloat(std::string_view parameter);
-    bool GetFloat(std::string_view parameter, float& decibels) const;
+    [[nodiscard]] bool GetFloat(std::string_view parameter, float& decibels) const;
 
-    bool HasGroup(std::string_view group) const { return Find(group) != nullptr; }
-    bool IsStreamed(std::string_view group) const;
+    [[nodiscard]] bool HasGroup(std::string_view group) const { return Find(group) != nullptr; }
+    [[nodiscard]] bool IsStreamed(std::string_view group) const;
     // Linear gain of a group now; an unknown or empty group plays at unity.
     float GroupGain(std::string_view group) const;
     const std::vector<AudioMixerGroup>& Groups() const { return _groups; }
@@ -56,9 +56,9 @@ private:
     std::vector<State> _states;
     std::vector<AudioMixerGroup> _groups;
 
-    const State* Find(std::string_view group) const;
-    State* FindExposed(std::string_view parameter);
-    const State* FindExposed(std::string_view parameter) const;
+    [[nodiscard]] const State* Find(std::string_view group) const;
+    [[nodiscard]] State* FindExposed(std::string_view parameter);
+    [[nodiscard]] const State* FindExposed(std::string_view parameter) const;
 };
 
 } // namespace Engine::Audio

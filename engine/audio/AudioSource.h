@@ -44,8 +44,8 @@ public:
     void Pause();
     void UnPause();
     // The main clip plays (not paused, not finished).
-    bool IsPlaying() const;
-    bool IsPaused() const { return _paused; }
+    [[nodiscard]] bool IsPlaying() const;
+    [[nodiscard]] bool IsPaused() const { return _paused; }
 
     VoiceId MainVoice() const { return _main; }
     // Gain and pan the source's voices play at now.

@@ -36,7 +36,7 @@ public:
     void Stop();
     void Pause();
     void UnPause();
-    bool IsPlaying() const { return _source && _source->IsPlaying(); }
+    [[nodiscard]] bool IsPlaying() const { return _source && _source->IsPlaying(); }
     // The engine-side source (nullptr without an engine).
     AudioSource* Source() { return Ensure(); }
 

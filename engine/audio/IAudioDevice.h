@@ -30,7 +30,7 @@ public:
     virtual void Pause(VoiceId voice) = 0;
     virtual void Resume(VoiceId voice) = 0;
     // Playing or paused, not yet finished.
-    virtual bool IsAlive(VoiceId voice) const = 0;
+    [[nodiscard]] virtual bool IsAlive(VoiceId voice) const = 0;
     // Seconds of frame time; the real device follows its own clock and ignores it.
     virtual void Advance(double seconds) { (void)seconds; }
 };

@@ -28,11 +28,11 @@ public:
     void Stop(VoiceId voice) override;
     void Pause(VoiceId voice) override;
     void Resume(VoiceId voice) override;
-    bool IsAlive(VoiceId voice) const override;
+    [[nodiscard]] bool IsAlive(VoiceId voice) const override;
     void Advance(double seconds) override;
 
     // The voice's state, or nullptr once it ended or was stopped.
-    const Voice* Find(VoiceId voice) const;
+    [[nodiscard]] const Voice* Find(VoiceId voice) const;
     // The gain the voice plays at now (0 when it is not alive).
     float EffectiveGain(VoiceId voice) const;
     const std::unordered_map<VoiceId, Voice>& Voices() const { return _voices; }

@@ -29,7 +29,7 @@ public:
     void Stop(VoiceId voice) override;
     void Pause(VoiceId voice) override;
     void Resume(VoiceId voice) override;
-    bool IsAlive(VoiceId voice) const override;
+    [[nodiscard]] bool IsAlive(VoiceId voice) const override;
 
 private:
     struct Loaded {

@@ -20,7 +20,7 @@ public:
     bool IgnoreTimeScale = false;
 
     VirtualCamera* ActiveVirtualCamera() const { return _live.Get(); }
-    bool IsBlending() const { return _blending; }
+    [[nodiscard]] bool IsBlending() const { return _blending; }
     // 0..1 through the running blend (1 when none runs).
     float BlendProgress() const;
     CameraState Output() const { return _output; }

@@ -11,7 +11,7 @@ namespace Engine::Camera {
 struct Ray {
     glm::vec3 Origin{0.0f};
     glm::vec3 Direction{0.0f, 0.0f, 1.0f};  // unit length
-    glm::vec3 GetPoint(float distance) const { return Origin + Direction * distance; }
+    [[nodiscard]] glm::vec3 GetPoint(float distance) const { return Origin + Direction * distance; }
 };
 
 // The projection math of one camera. Viewport points run 0..1 from the bottom-left of the camera's rect;

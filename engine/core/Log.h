@@ -92,9 +92,9 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<LogEntry>& Entries() const { return _entries; }
-    bool Contains(std::string_view text) const;
-    bool Contains(LogLevel level, std::string_view text) const;
-    std::size_t Count(LogLevel level) const;
+    [[nodiscard]] bool Contains(std::string_view text) const;
+    [[nodiscard]] bool Contains(LogLevel level, std::string_view text) const;
+    [[nodiscard]] std::size_t Count(LogLevel level) const;
     void Clear() { _entries.clear(); }
 
 private:

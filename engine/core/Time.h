@@ -31,7 +31,7 @@ public:
     static double TimeSinceStart() { return _state.time; }
     static double UnscaledTime() { return _state.unscaledTime; }
     static double RealtimeSinceStartup() { return _state.realtime; }
-    static std::int64_t FrameCount() { return _state.frameCount; }
+    [[nodiscard]] static std::int64_t FrameCount() { return _state.frameCount; }
     // True while the loop is inside a fixed step; DeltaTime then reads the fixed delta, as frame code expects.
     static bool InFixedStep() { return _state.inFixedStep; }
 

@@ -58,7 +58,7 @@ public:
         return _dense[static_cast<std::size_t>(slot)];
     }
 
-    T* TryGet(std::int32_t entity) { return Has(entity) ? &_dense[Slot(entity)] : nullptr; }
+    [[nodiscard]] T* TryGet(std::int32_t entity) { return Has(entity) ? &_dense[Slot(entity)] : nullptr; }
 
     // The value in a slot taken from SlotOf; used by filter walks that cache slots.
     T& AtSlot(std::int32_t slot) { return _dense[static_cast<std::size_t>(slot)]; }
@@ -80,7 +80,7 @@ public:
         *static_cast<T*>(destination) = Has(entity) ? _dense[Slot(entity)] : T{};
     }
 
-    const void* Find(std::int32_t entity) const override { return Has(entity) ? &_dense[Slot(entity)] : nullptr; }
+    [[nodiscard]] const void* Find(std::int32_t entity) const override { return Has(entity) ? &_dense[Slot(entity)] : nullptr; }
 
     void CopyTo(std::int32_t source, std::int32_t target) override
     {

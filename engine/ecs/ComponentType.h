@@ -38,11 +38,11 @@ public:
     static ComponentType Of();
 
     // Only types that have been used at least once (by any world or by Of) are known here.
-    static ComponentType FindByFullName(std::string_view fullName);
-    static ComponentType FindByName(std::string_view name);
+    [[nodiscard]] static ComponentType FindByFullName(std::string_view fullName);
+    [[nodiscard]] static ComponentType FindByName(std::string_view name);
     static ComponentType FromId(int id);
 
-    bool IsValid() const { return _info != nullptr; }
+    [[nodiscard]] bool IsValid() const { return _info != nullptr; }
     int Id() const { return _info ? _info->Id : -1; }
     std::string_view FullName() const { return _info ? std::string_view(_info->FullName) : std::string_view(); }
     std::string_view Name() const { return _info ? std::string_view(_info->Name) : std::string_view(); }

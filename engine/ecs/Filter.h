@@ -27,9 +27,9 @@ public:
     Filter& operator=(const Filter&) = delete;
 
     // Matching entities (queued changes of a running walk not counted yet).
-    int GetEntitiesCount() const { return _count; }
-    bool IsEmpty() const { return _count == 0; }
-    bool Contains(std::int32_t entity) const
+    [[nodiscard]] int GetEntitiesCount() const { return _count; }
+    [[nodiscard]] bool IsEmpty() const { return _count == 0; }
+    [[nodiscard]] bool Contains(std::int32_t entity) const
     {
         return _sparse.Get(entity) != 0;
     }
@@ -37,7 +37,7 @@ public:
     std::int32_t First() const;
     // Whether the entity holds every included and no excluded type right now.
     bool Matches(std::int32_t entity) const;
-    bool IsLocked() const { return _lockCount > 0; }
+    [[nodiscard]] bool IsLocked() const { return _lockCount > 0; }
 
     const std::vector<IComponentStore*>& Includes() const { return _includes; }
     const std::vector<IComponentStore*>& Excludes() const { return _excludes; }

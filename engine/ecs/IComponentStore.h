@@ -22,9 +22,9 @@ public:
 
     int TypeId() const { return _typeId; }
     ComponentType Type() const { return ComponentType::FromId(_typeId); }
-    World& GetWorld() const { return *_world; }
+    [[nodiscard]] World& GetWorld() const { return *_world; }
     // Entities that hold this component now.
-    int Count() const { return _count; }
+    [[nodiscard]] int Count() const { return _count; }
 
     // The dense slot of the entity's value; 0 when it holds none. Slots stay put while their value
     // lives, and a freed slot is not reused while any filter of the world is being walked.
@@ -35,7 +35,7 @@ public:
     // holds may have been freed (and its entity handed a new one) since the walk began.
     std::uint64_t Releases() const { return _releases; }
 
-    bool Has(std::int32_t entity) const { return _sparse.Get(entity) != 0; }
+    [[nodiscard]] bool Has(std::int32_t entity) const { return _sparse.Get(entity) != 0; }
 
     // Deletes the entity's component; nothing when it holds none. Deleting the last component of an
     // entity deletes the entity.
@@ -46,7 +46,7 @@ public:
     // Copies the entity's component (the default value when it holds none) into `destination`.
     virtual void ReadCopy(std::int32_t entity, void* destination) const = 0;
     // The stored value, or null when the entity holds none.
-    virtual const void* Find(std::int32_t entity) const = 0;
+    [[nodiscard]] virtual const void* Find(std::int32_t entity) const = 0;
     // Copies the component of `source` onto `target`, attaching it or overwriting the one it holds;
     // nothing when `source` holds none.
     virtual void CopyTo(std::int32_t source, std::int32_t target) = 0;

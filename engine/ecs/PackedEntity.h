@@ -20,7 +20,7 @@ struct PackedEntity {
     // the id's generation is positive and equal to the packed one. On success writes the id.
     // Defined inline in World.h.
     bool Unpack(const World* world, std::int32_t& entity) const;
-    bool IsAlive(const World* world) const;
+    [[nodiscard]] bool IsAlive(const World* world) const;
 
     friend bool operator==(const PackedEntity&, const PackedEntity&) = default;
 };

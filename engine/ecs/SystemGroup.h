@@ -28,15 +28,15 @@ public:
     SystemGroup(const SystemGroup&) = delete;
     SystemGroup& operator=(const SystemGroup&) = delete;
 
-    World* GetWorld() const { return _world.get(); }
-    const std::shared_ptr<World>& GetWorldPtr() const { return _world; }
+    [[nodiscard]] World* GetWorld() const { return _world.get(); }
+    [[nodiscard]] const std::shared_ptr<World>& GetWorldPtr() const { return _world; }
     // Further worlds by name, for groups that reach more than one.
     SystemGroup& AddWorld(std::string name, std::shared_ptr<World> world);
-    World* GetWorld(std::string_view name) const;
+    [[nodiscard]] World* GetWorld(std::string_view name) const;
 
     // The service holder given at construction; raises when it was given as another type.
     template <typename TShared>
-    TShared* GetShared() const
+    [[nodiscard]] TShared* GetShared() const
     {
         if (_shared != nullptr && *_sharedType != typeid(TShared)) {
             throw std::logic_error(std::string("[SystemGroup]: the shared holder is not a ") + Engine::Core::TypeName::Of<TShared>());
@@ -65,10 +65,10 @@ public:
     // afterwards. The world is not destroyed: its owner does that.
     void Destroy();
 
-    bool IsInitialized() const { return _initialized; }
-    const std::vector<std::unique_ptr<ISystem>>& GetAllSystems() const { return _systems; }
+    [[nodiscard]] bool IsInitialized() const { return _initialized; }
+    [[nodiscard]] const std::vector<std::unique_ptr<ISystem>>& GetAllSystems() const { return _systems; }
     // The names of the systems in the order they were added (see ISystem::Name).
-    const std::vector<std::string>& GetSystemNames() const { return _names; }
+    [[nodiscard]] const std::vector<std::string>& GetSystemNames() const { return _names; }
 
     // A type name without its namespaces, inside template arguments too:
     // "Engine::Ecs::DeleteAllSystem<Orv::Core::AdFailedEvent>" gives "DeleteAllSystem<AdFailedEvent>".

@@ -40,30 +40,30 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    const Config& GetConfig() const { return _config; }
+    [[nodiscard]] const Config& GetConfig() const { return _config; }
 
     // Deletes every entity, store and filter and flags the world; it stays addressable.
     void Destroy();
-    bool IsDestroyed() const { return _destroyed; }
-    bool IsAlive() const { return !_destroyed; }
+    [[nodiscard]] bool IsDestroyed() const { return _destroyed; }
+    [[nodiscard]] bool IsAlive() const { return !_destroyed; }
 
     // A live id holding no component.
     std::int32_t NewEntity();
     // Deletes the entity and all its components; nothing for a dead id.
     void DeleteEntity(std::int32_t entity);
-    bool IsEntityAlive(std::int32_t entity) const
+    [[nodiscard]] bool IsEntityAlive(std::int32_t entity) const
     {
         return static_cast<std::size_t>(entity) < _entityCount && Record(static_cast<std::size_t>(entity)).Gen > 0;
     }
     // Positive while alive, non-positive once dead; 0 for an id the world never handed out.
-    std::int32_t GetGeneration(std::int32_t entity) const
+    [[nodiscard]] std::int32_t GetGeneration(std::int32_t entity) const
     {
         return static_cast<std::size_t>(entity) < _entityCount ? Record(static_cast<std::size_t>(entity)).Gen : 0;
     }
     // Ids handed out so far (live or dead).
-    int GetEntitySlotCount() const { return static_cast<int>(_entityCount); }
-    int GetAliveEntitiesCount() const { return static_cast<int>(_entityCount - _freeIds.size()); }
-    int GetComponentsCount(std::int32_t entity) const
+    [[nodiscard]] int GetEntitySlotCount() const { return static_cast<int>(_entityCount); }
+    [[nodiscard]] int GetAliveEntitiesCount() const { return static_cast<int>(_entityCount - _freeIds.size()); }
+    [[nodiscard]] int GetComponentsCount(std::int32_t entity) const
     {
         if (static_cast<std::size_t>(entity) >= _entityCount) {
             return 0;
@@ -72,7 +72,7 @@ public:
         return row < 0 ? 0 : _rows[static_cast<std::size_t>(row)];
     }
     // The types an entity holds, in the order they were attached.
-    std::vector<ComponentType> GetComponentTypes(std::int32_t entity) const;
+    [[nodiscard]] std::vector<ComponentType> GetComponentTypes(std::int32_t entity) const;
     // Packs with the current generation; no liveness test is made (an id out of range packs with
     // generation 0, which never passes it).
     PackedEntity Pack(std::int32_t entity) const { return PackedEntity{entity, GetGeneration(entity)}; }
@@ -82,7 +82,7 @@ public:
     // By runtime type; made when missing.
     IComponentStore& GetStore(ComponentType type);
     // By runtime type; null when the world has none yet.
-    IComponentStore* FindStore(ComponentType type) const;
+    [[nodiscard]] IComponentStore* FindStore(ComponentType type) const;
 
     // The cached filter of the given types, built on first request with room for `capacity` entities;
     // entities that already match then join in id order, later ones in the order they come to match.

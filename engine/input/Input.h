@@ -37,14 +37,14 @@ public:
     // A mouse moving with no button held.
     static void Hover(const glm::vec2& position);
 
-    static bool GetPointerDown() { return _primaryDown; }
-    static bool GetPointer() { return _primaryHeld; }
-    static bool GetPointerUp() { return _primaryUp; }
+    [[nodiscard]] static bool GetPointerDown() { return _primaryDown; }
+    [[nodiscard]] static bool GetPointer() { return _primaryHeld; }
+    [[nodiscard]] static bool GetPointerUp() { return _primaryUp; }
     static glm::vec2 PointerPosition() { return _primaryPosition; }
 
     // Pressed pointers of this frame (the ones that ended this frame included), in the order they began.
-    static int TouchCount() { return static_cast<int>(_touches.size()); }
-    static Touch GetTouch(int index);
+    [[nodiscard]] static int TouchCount() { return static_cast<int>(_touches.size()); }
+    [[nodiscard]] static Touch GetTouch(int index);
     static const std::vector<Touch>& Touches() { return _touches; }
 
 private:

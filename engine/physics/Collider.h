@@ -13,7 +13,7 @@ class Collider : public Scene::Component {
 public:
     glm::vec3 Center{0.0f};
 
-    bool IsTrigger() const { return _isTrigger; }
+    [[nodiscard]] bool IsTrigger() const { return _isTrigger; }
     void SetTrigger(bool isTrigger);
     // The handle in the physics world; none while not registered there.
     ColliderId Id() const;

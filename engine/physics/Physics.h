@@ -32,7 +32,7 @@ public:
     static PhysicsWorld& World() { return _world; }
 
     static void IgnoreLayerCollision(int a, int b, bool ignore = true) { _world.IgnoreLayerCollision(a, b, ignore); }
-    static bool GetIgnoreLayerCollision(int a, int b) { return _world.GetIgnoreLayerCollision(a, b); }
+    [[nodiscard]] static bool GetIgnoreLayerCollision(int a, int b) { return _world.GetIgnoreLayerCollision(a, b); }
 
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, ColliderHit& hit,
                         float maxDistance = PhysicsWorld::Infinity,

@@ -80,51 +80,51 @@ public:
     // Colliders.
     ColliderId AddCollider(const ColliderDesc& desc);
     void RemoveCollider(ColliderId id);
-    bool IsAlive(ColliderId id) const;
+    [[nodiscard]] bool IsAlive(ColliderId id) const;
     void SetPose(ColliderId id, const Pose& pose);
-    Pose GetPose(ColliderId id) const;
+    [[nodiscard]] Pose GetPose(ColliderId id) const;
     void SetShape(ColliderId id, const Shape& shape);
-    const Shape& GetShape(ColliderId id) const;
+    [[nodiscard]] const Shape& GetShape(ColliderId id) const;
     void SetLayer(ColliderId id, int layer);
-    int GetLayer(ColliderId id) const;
+    [[nodiscard]] int GetLayer(ColliderId id) const;
     void SetTrigger(ColliderId id, bool isTrigger);
-    bool IsTrigger(ColliderId id) const;
+    [[nodiscard]] bool IsTrigger(ColliderId id) const;
     void SetEnabled(ColliderId id, bool enabled);
-    bool IsEnabled(ColliderId id) const;
+    [[nodiscard]] bool IsEnabled(ColliderId id) const;
     void SetUserData(ColliderId id, std::uintptr_t data);
-    std::uintptr_t GetUserData(ColliderId id) const;
+    [[nodiscard]] std::uintptr_t GetUserData(ColliderId id) const;
     const WorldShape& GetWorldShape(ColliderId id);
-    std::size_t ColliderCount() const { return _colliderCount; }
+    [[nodiscard]] std::size_t ColliderCount() const { return _colliderCount; }
 
     // Bodies. A collider attached to a body follows it at `local` relative to the body's pose.
     BodyId AddBody(const BodyDesc& desc);
     void RemoveBody(BodyId id);
-    bool IsAlive(BodyId id) const;
+    [[nodiscard]] bool IsAlive(BodyId id) const;
     void Attach(ColliderId collider, BodyId body, const Pose& local = Pose{});
     void Detach(ColliderId collider);
-    BodyId GetBody(ColliderId collider) const;
+    [[nodiscard]] BodyId GetBody(ColliderId collider) const;
     void SetBodyType(BodyId id, BodyType type);
-    BodyType GetBodyType(BodyId id) const;
+    [[nodiscard]] BodyType GetBodyType(BodyId id) const;
     // Places the body at once (a teleport; no collision on the way).
     void SetBodyPose(BodyId id, const glm::vec3& position, const glm::quat& rotation);
     // Kinematic moves: take effect at the next step.
     void MovePosition(BodyId id, const glm::vec3& position);
     void MoveRotation(BodyId id, const glm::quat& rotation);
     void SetVelocity(BodyId id, const glm::vec3& velocity);
-    glm::vec3 GetVelocity(BodyId id) const;
-    glm::vec3 GetPosition(BodyId id) const;
-    glm::quat GetRotation(BodyId id) const;
+    [[nodiscard]] glm::vec3 GetVelocity(BodyId id) const;
+    [[nodiscard]] glm::vec3 GetPosition(BodyId id) const;
+    [[nodiscard]] glm::quat GetRotation(BodyId id) const;
 
     // Layers.
     CollisionMatrix& Matrix() { return _matrix; }
     const CollisionMatrix& Matrix() const { return _matrix; }
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
-    bool GetIgnoreLayerCollision(int a, int b) const { return !_matrix.Collides(a, b); }
+    [[nodiscard]] bool GetIgnoreLayerCollision(int a, int b) const { return !_matrix.Collides(a, b); }
 
     // Whether queries see triggers when they leave it to the world.
     bool QueriesHitTriggers = true;
     void SetBroadphase(Broadphase broadphase);
-    Broadphase GetBroadphase() const { return _broadphase; }
+    [[nodiscard]] Broadphase GetBroadphase() const { return _broadphase; }
     void SetCellSize(float cellSize);
 
     // One fixed step: applies kinematic moves, integrates velocity bodies against solid colliders, then
@@ -214,10 +214,10 @@ private:
     std::vector<std::uint32_t> _candidates;
     std::function<void(const TriggerEvent&)> _listener;
 
-    ColliderRecord* Find(ColliderId id);
-    const ColliderRecord* Find(ColliderId id) const;
-    BodyRecord* Find(BodyId id);
-    const BodyRecord* Find(BodyId id) const;
+    [[nodiscard]] ColliderRecord* Find(ColliderId id);
+    [[nodiscard]] const ColliderRecord* Find(ColliderId id) const;
+    [[nodiscard]] BodyRecord* Find(BodyId id);
+    [[nodiscard]] const BodyRecord* Find(BodyId id) const;
     ColliderId Handle(std::uint32_t index) const { return ColliderId{index, _colliders[index].Generation}; }
     void UpdateWorldShape(std::uint32_t index);
     void MarkDirty(std::uint32_t index);

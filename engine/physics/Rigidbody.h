@@ -10,7 +10,7 @@ namespace Engine::Physics {
 // its transform after each step. Moving its transform by hand teleports it.
 class Rigidbody : public Scene::Component {
 public:
-    bool IsKinematic() const { return _kinematic; }
+    [[nodiscard]] bool IsKinematic() const { return _kinematic; }
     void SetKinematic(bool kinematic);
     glm::vec3 Velocity() const;
     void SetVelocity(const glm::vec3& velocity);

@@ -55,7 +55,7 @@ struct WorldShape {
     static WorldShape MakeSphere(const glm::vec3& center, float radius);
     static WorldShape MakeBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation);
     void Translate(const glm::vec3& delta);
-    bool IsRound() const { return Type != ShapeType::Box; }
+    [[nodiscard]] bool IsRound() const { return Type != ShapeType::Box; }
 };
 
 // The narrow-phase tests. Rays start outside what they hit: a ray whose origin lies inside a shape does

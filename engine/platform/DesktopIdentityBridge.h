@@ -18,11 +18,11 @@ public:
     explicit DesktopIdentityBridge(std::filesystem::path dataFolder);
 
     PlatformActivity CurrentActivity() override { return PlatformActivity{1}; }
-    std::shared_ptr<IAppIdProviderClass> FindClass(std::string_view className) override;
+    [[nodiscard]] std::shared_ptr<IAppIdProviderClass> FindClass(std::string_view className) override;
 
     // The identifier, made and stored on first use; an error text when it cannot be stored.
     std::string Identifier(std::string* error);
-    static bool IsIdentifier(std::string_view text);
+    [[nodiscard]] static bool IsIdentifier(std::string_view text);
 
 private:
     std::filesystem::path _dataFolder;

@@ -54,7 +54,7 @@ public:
     void SetClassMissing(bool missing) { _classMissing = missing; }
 
     PlatformActivity CurrentActivity() override;
-    std::shared_ptr<IAppIdProviderClass> FindClass(std::string_view className) override;
+    [[nodiscard]] std::shared_ptr<IAppIdProviderClass> FindClass(std::string_view className) override;
 
     int ActivityRequests() const { return _activityRequests; }
     int ClassLookups() const { return _classLookups; }

@@ -46,7 +46,7 @@ public:
     virtual ~IApplicationIdentityBridge() = default;
     virtual PlatformActivity CurrentActivity() = 0;
     // Raises when no class of that name exists.
-    virtual std::shared_ptr<IAppIdProviderClass> FindClass(std::string_view className) = 0;
+    [[nodiscard]] virtual std::shared_ptr<IAppIdProviderClass> FindClass(std::string_view className) = 0;
 
     // The bridge the game's identity request uses: the installed one (the game installs a desktop bridge
     // over its data folder at start), else a desktop bridge that keeps its identifier for the run only.

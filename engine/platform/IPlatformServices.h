@@ -45,7 +45,7 @@ public:
 };
 
 // Only http and https addresses with a host and no spaces or control characters may reach the browser.
-bool IsOpenableUrl(std::string_view url);
+[[nodiscard]] bool IsOpenableUrl(std::string_view url);
 
 // "de_DE.UTF-8" -> "de-DE", "C" or empty -> "en".
 std::string LocaleTagFromPosix(std::string_view posixLocale);

@@ -22,7 +22,7 @@ public:
     }
 
     const PreferenceMap& Stored() const { return _stored; }
-    int SaveCount() const { return _saveCount; }
+    [[nodiscard]] int SaveCount() const { return _saveCount; }
     void SetFailSaves(bool fail) { _failSaves = fail; }
 
 private:

@@ -15,14 +15,14 @@ class Preferences {
 public:
     explicit Preferences(std::unique_ptr<IPreferencesBackend> backend);
 
-    int GetInt(std::string_view key, int defaultValue = 0) const;
-    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    [[nodiscard]] int GetInt(std::string_view key, int defaultValue = 0) const;
+    [[nodiscard]] float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, const std::string& defaultValue = {}) const;
     void SetInt(std::string_view key, int value) { Set(key, value); }
     void SetFloat(std::string_view key, float value) { Set(key, value); }
     void SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
 
-    bool HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+    [[nodiscard]] bool HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
     // The stored value of whatever type; null when the key is missing.
     [[nodiscard]] const PreferenceValue* Find(std::string_view key) const;
     // Moves the stored value itself, whatever its type, to another key (replacing what that held), so a
@@ -32,7 +32,7 @@ public:
     void DeleteAll();
     // Writes the whole store through the backend; false when it failed (logged by the backend).
     bool Save();
-    bool IsDirty() const { return _dirty; }
+    [[nodiscard]] bool IsDirty() const { return _dirty; }
 
     const PreferenceMap& Values() const { return _values; }
     IPreferencesBackend& Backend() { return *_backend; }

@@ -34,16 +34,16 @@ public:
     std::shared_ptr<const Texture> MainTexture;
 
     void SetFloat(std::string_view name, float value);
-    float GetFloat(std::string_view name, float fallback = 0.0f) const;
-    bool HasFloat(std::string_view name) const { return _floats.find(name) != _floats.end(); }
+    [[nodiscard]] float GetFloat(std::string_view name, float fallback = 0.0f) const;
+    [[nodiscard]] bool HasFloat(std::string_view name) const { return _floats.find(name) != _floats.end(); }
     void SetVector(std::string_view name, const glm::vec4& value);
-    glm::vec4 GetVector(std::string_view name, const glm::vec4& fallback = glm::vec4(0.0f)) const;
-    bool HasVector(std::string_view name) const { return _vectors.find(name) != _vectors.end(); }
+    [[nodiscard]] glm::vec4 GetVector(std::string_view name, const glm::vec4& fallback = glm::vec4(0.0f)) const;
+    [[nodiscard]] bool HasVector(std::string_view name) const { return _vectors.find(name) != _vectors.end(); }
     // Colours and vectors share one table; "_Color" is the material's own colour.
     void SetColour(std::string_view name, const glm::vec4& value);
-    glm::vec4 GetColour(std::string_view name, const glm::vec4& fallback = glm::vec4(1.0f)) const;
+    [[nodiscard]] glm::vec4 GetColour(std::string_view name, const glm::vec4& fallback = glm::vec4(1.0f)) const;
 
-    bool IsTransparent() const { return Shader == ShaderKind::Transparent || Shader == ShaderKind::Bubble; }
+    [[nodiscard]] bool IsTransparent() const { return Shader == ShaderKind::Transparent || Shader == ShaderKind::Bubble; }
 
     // {"Shader": "Lit", "Color": [r, g, b, a], "Floats": {"_Progress": 0}, "Vectors": {"_Tiling": [1, 1, 0, 0]}}
     // Throws std::runtime_error naming `origin` and the bad entry.

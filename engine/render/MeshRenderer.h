@@ -27,7 +27,7 @@ public:
     // Adds "MeshRenderer" to the type registry (templates and scenes name it).
     static void Register();
 
-    const Mesh* GetMesh() const { return _mesh.get(); }
+    [[nodiscard]] const Mesh* GetMesh() const { return _mesh.get(); }
     void SetMesh(std::shared_ptr<const Mesh> mesh) { _mesh = std::move(mesh); }
 
     const std::shared_ptr<const Material>& SharedMaterial() const { return _shared; }
@@ -35,15 +35,15 @@ public:
     void SetSharedMaterial(std::shared_ptr<const Material> material);
     // This renderer's own material, copied from the shared one on first use.
     Material& GetMaterial();
-    bool HasMaterialInstance() const { return _instance != nullptr; }
+    [[nodiscard]] bool HasMaterialInstance() const { return _instance != nullptr; }
     // What draws: the instance if there is one, else the shared material (nullptr when neither is set).
     const Material* MaterialInUse() const { return _instance ? _instance.get() : _shared.get(); }
 
     void SetFloat(std::string_view name, float value) { GetMaterial().SetFloat(name, value); }
     void SetVector(std::string_view name, const glm::vec4& value) { GetMaterial().SetVector(name, value); }
     void SetColour(std::string_view name, const glm::vec4& value) { GetMaterial().SetColour(name, value); }
-    float GetFloat(std::string_view name, float fallback = 0.0f) const;
-    glm::vec4 GetVector(std::string_view name, const glm::vec4& fallback = glm::vec4(0.0f)) const;
+    [[nodiscard]] float GetFloat(std::string_view name, float fallback = 0.0f) const;
+    [[nodiscard]] glm::vec4 GetVector(std::string_view name, const glm::vec4& fallback = glm::vec4(0.0f)) const;
 
     // "Mesh" and "Material" addresses.
     void Fields(Serialize::FieldVisitor& visitor) override;

@@ -40,7 +40,7 @@ public:
     // ORV_FONT_DIR first, then the usual Debian and other font folders.
     static std::vector<std::string> DefaultFontDirectories();
     // The full path of a font file; throws std::runtime_error listing the folders searched when missing.
-    static std::string FindFont(const std::string& fileName, const std::vector<std::string>& directories);
+    [[nodiscard]] static std::string FindFont(const std::string& fileName, const std::vector<std::string>& directories);
 
     // Finds both fonts now, so a missing package fails at start-up with a clear message.
     explicit TextRenderer(std::vector<std::string> directories = DefaultFontDirectories());

@@ -23,7 +23,7 @@ public:
     std::uint64_t Version() const { return _version; }
     int Width() const { return _width; }
     int Height() const { return _height; }
-    bool IsRenderTarget() const { return _renderTarget; }
+    [[nodiscard]] bool IsRenderTarget() const { return _renderTarget; }
     Filter Filtering() const { return _filter; }
     bool Repeat = false;
 

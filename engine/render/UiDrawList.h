@@ -77,8 +77,8 @@ public:
     const UiQuad& Quad(std::size_t index) const { return _quads[index]; }
     const UiText& Text(std::size_t index) const { return _texts[index]; }
     const UiRect& Clip(int index) const { return _clips[static_cast<std::size_t>(index)]; }
-    std::size_t QuadCount() const { return _quads.size(); }
-    std::size_t TextCount() const { return _textCount; }
+    [[nodiscard]] std::size_t QuadCount() const { return _quads.size(); }
+    [[nodiscard]] std::size_t TextCount() const { return _textCount; }
     // Item indices in drawing order (stable by sort order).
     const std::vector<std::size_t>& DrawOrder();
 

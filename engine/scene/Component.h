@@ -28,26 +28,26 @@ public:
     Component() = default;
     ~Component() override;
 
-    GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
+    [[nodiscard]] GameObject& GetGameObject() const { return *_gameObject; }
+    [[nodiscard]] Transform& GetTransform() const;
     const std::string& Name() const;
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy (the component receives frame callbacks).
-    bool IsActiveAndEnabled() const;
-    bool IsDestroyPending() const { return _destroyPending; }
+    [[nodiscard]] bool IsActiveAndEnabled() const;
+    [[nodiscard]] bool IsDestroyPending() const { return _destroyPending; }
 
     // The registered type name ("Transform" for the transform), or an empty string for an unregistered type.
     // Defined with the serializer (engine/serialize/SceneBindings.cpp), which owns the registry.
     std::string_view TypeName() const;
 
     template <typename T>
-    T* GetComponent() const;
+    [[nodiscard]] T* GetComponent() const;
     template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T>
-    T* GetComponentInParent(bool includeInactive = false) const;
+    [[nodiscard]] T* GetComponentInParent(bool includeInactive = false) const;
 
     // The fields that templates store, copies carry and tests compare; derived types list theirs.
     virtual void Fields(Engine::Serialize::FieldVisitor& visitor);

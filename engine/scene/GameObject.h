@@ -38,10 +38,10 @@ public:
     static void DestroyImmediate(GameObject* object);
 
     // The first active object with this exact name ("Parent/Child" paths start at a scene root).
-    static GameObject* Find(std::string_view name);
+    [[nodiscard]] static GameObject* Find(std::string_view name);
     // Active objects carrying the tag, in creation order.
-    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
-    static GameObject* FindWithTag(std::string_view tag);
+    [[nodiscard]] static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    [[nodiscard]] static GameObject* FindWithTag(std::string_view tag);
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -55,14 +55,14 @@ public:
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
-    bool IsDestroyPending() const { return _destroyPending; }
+    [[nodiscard]] bool IsDestroyPending() const { return _destroyPending; }
     // A template's object: outside every scene, never active, never called back.
-    bool IsTemplate() const { return _isTemplate; }
+    [[nodiscard]] bool IsTemplate() const { return _isTemplate; }
 
-    Transform& GetTransform() const { return *_transform; }
+    [[nodiscard]] Transform& GetTransform() const { return *_transform; }
     // The RectTransform of a UI object, or null.
-    RectTransform* GetRectTransform() const;
-    Scene* GetScene() const;
+    [[nodiscard]] RectTransform* GetRectTransform() const;
+    [[nodiscard]] Scene* GetScene() const;
 
     // Attaches a new component. On an object active in the hierarchy its Awake and OnEnable run before
     // this returns. A second Transform is refused.
@@ -80,7 +80,7 @@ public:
     Component& AddComponent(std::unique_ptr<Component> component);
 
     template <typename T>
-    T* GetComponent() const
+    [[nodiscard]] T* GetComponent() const
     {
         for (const auto& component : _components) {
             if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && !component->_destroyPending) {
@@ -90,7 +90,7 @@ public:
         return nullptr;
     }
     template <typename T>
-    std::vector<T*> GetComponents() const
+    [[nodiscard]] std::vector<T*> GetComponents() const
     {
         std::vector<T*> result;
         for (const auto& component : _components) {
@@ -102,7 +102,7 @@ public:
     }
     // On this object or below it, depth first in child order; inactive objects only when asked for.
     template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const
     {
         if (!includeInactive && !_activeInHierarchy) {
             return nullptr;
@@ -118,7 +118,7 @@ public:
         return nullptr;
     }
     template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> result;
         CollectInChildren<T>(result, includeInactive);
@@ -126,7 +126,7 @@ public:
     }
     // On this object or one of its parents, nearest first.
     template <typename T>
-    T* GetComponentInParent(bool includeInactive = false) const
+    [[nodiscard]] T* GetComponentInParent(bool includeInactive = false) const
     {
         for (const GameObject* object = this; object != nullptr;) {
             if (includeInactive || object->_activeInHierarchy) {

@@ -22,7 +22,7 @@ public:
     // Names a layer (8 and above are the game's); false for an index out of range or a name in use elsewhere.
     static bool Define(int layer, std::string_view name);
     // The bit mask of the named layers; unknown names add nothing.
-    static unsigned GetMask(std::initializer_list<std::string_view> names);
+    [[nodiscard]] static unsigned GetMask(std::initializer_list<std::string_view> names);
 };
 
 } // namespace Engine::Scene

@@ -20,7 +20,7 @@ public:
 
     std::int64_t InstanceId() const { return _instanceId; }
     // False once the end-of-frame removal (or an immediate destroy) has taken the object away.
-    bool IsAlive() const { return _life->Alive; }
+    [[nodiscard]] bool IsAlive() const { return _life->Alive; }
     const std::shared_ptr<Life>& LifeToken() const { return _life; }
 
 protected:

@@ -26,7 +26,7 @@ public:
         glm::vec2 Max() const { return {X + Width, Y + Height}; }
         glm::vec2 Size() const { return {Width, Height}; }
         glm::vec2 Center() const { return {X + Width * 0.5f, Y + Height * 0.5f}; }
-        bool Contains(const glm::vec2& point) const
+        [[nodiscard]] bool Contains(const glm::vec2& point) const
         {
             return point.x >= X && point.x <= X + Width && point.y >= Y && point.y <= Y + Height;
         }
@@ -52,15 +52,15 @@ public:
     void SetOffsetMax(const glm::vec2& value);
 
     // This rectangle in its own local space (the pivot at the origin).
-    const Rect& GetRect() const;
+    [[nodiscard]] const Rect& GetRect() const;
     glm::vec2 Size() const { return GetRect().Size(); }
     // Sets the size along one axis, keeping the anchors and the pivot's place.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
     // Stretches over the whole parent: anchors 0..1, no offsets.
     void StretchToParent();
     // Corners in local and world space: bottom-left, top-left, top-right, bottom-right.
-    std::array<glm::vec3, 4> GetLocalCorners() const;
-    std::array<glm::vec3, 4> GetWorldCorners() const;
+    [[nodiscard]] std::array<glm::vec3, 4> GetLocalCorners() const;
+    [[nodiscard]] std::array<glm::vec3, 4> GetWorldCorners() const;
 
     glm::vec3 LocalPosition() const override;
     void SetLocalPosition(const glm::vec3& position) override;

@@ -22,9 +22,9 @@ public:
     const std::string& Address() const { return _address; }
     // Its index in the build list, or -1 when it is not in the list.
     int BuildIndex() const { return _buildIndex; }
-    bool IsLoaded() const { return _isLoaded; }
-    const std::vector<GameObject*>& GetRootGameObjects() const { return _roots; }
-    std::size_t RootCount() const { return _roots.size(); }
+    [[nodiscard]] bool IsLoaded() const { return _isLoaded; }
+    [[nodiscard]] const std::vector<GameObject*>& GetRootGameObjects() const { return _roots; }
+    [[nodiscard]] std::size_t RootCount() const { return _roots.size(); }
 
 private:
     friend class SceneManager;

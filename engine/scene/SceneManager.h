@@ -51,13 +51,13 @@ public:
 
     // Every live object of the world, in creation order (templates excluded).
     static const std::vector<GameObject*>& AllObjects();
-    static GameObject* Find(std::string_view name);
-    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    [[nodiscard]] static GameObject* Find(std::string_view name);
+    [[nodiscard]] static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
     // Components of a type on objects of every loaded scene (the persistent one included), in object
     // creation order; inactive objects only when asked for.
     template <typename T>
-    static std::vector<T*> FindObjectsOfType(bool includeInactive = false)
+    [[nodiscard]] static std::vector<T*> FindObjectsOfType(bool includeInactive = false)
     {
         std::vector<T*> result;
         for (auto* object : AllObjects()) {
@@ -76,7 +76,7 @@ public:
         return result;
     }
     template <typename T>
-    static T* FindObjectOfType(bool includeInactive = false)
+    [[nodiscard]] static T* FindObjectOfType(bool includeInactive = false)
     {
         for (auto* object : AllObjects()) {
             if ((!includeInactive && !object->ActiveInHierarchy()) || object->_suspended || object->_destroyPending) {

@@ -71,14 +71,14 @@ public:
     // Moves under `parent` (null: to the root of its scene). With `worldPositionStays` the world placement
     // is kept, otherwise the local one. Refused (logged) when `parent` is this transform or below it.
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    std::size_t ChildCount() const { return _children.size(); }
-    Transform* GetChild(std::size_t index) const;
+    [[nodiscard]] std::size_t ChildCount() const { return _children.size(); }
+    [[nodiscard]] Transform* GetChild(std::size_t index) const;
     const std::vector<Transform*>& Children() const { return _children; }
     // The child at a path of names separated by '/' ("Panel/Button"); a segment "#N" picks the N-th child.
-    Transform* Find(std::string_view path) const;
-    bool IsChildOf(const Transform& ancestor) const;
+    [[nodiscard]] Transform* Find(std::string_view path) const;
+    [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
 
-    int GetSiblingIndex() const;
+    [[nodiscard]] int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();

@@ -28,10 +28,10 @@ public:
         _life = target != nullptr ? static_cast<const Object*>(target)->LifeToken() : nullptr;
     }
 
-    T* Get() const { return _life && _life->Alive ? _target : nullptr; }
+    [[nodiscard]] T* Get() const { return _life && _life->Alive ? _target : nullptr; }
     // True when the reference was set and its target has been destroyed since.
-    bool IsDestroyed() const { return _life && !_life->Alive; }
-    bool IsSet() const { return _life != nullptr; }
+    [[nodiscard]] bool IsDestroyed() const { return _life && !_life->Alive; }
+    [[nodiscard]] bool IsSet() const { return _life != nullptr; }
 
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }

@@ -36,7 +36,7 @@ public:
     ListenerId AddListener(std::function<void()> listener);
     void RemoveListener(ListenerId id);
     void RemoveAllListeners() { _listeners.clear(); }
-    std::size_t ListenerCount() const { return _listeners.size(); }
+    [[nodiscard]] std::size_t ListenerCount() const { return _listeners.size(); }
 
     // A call whose target was destroyed is skipped; a call that does not fit its target is logged.
     void Invoke();

@@ -76,7 +76,7 @@ class InjectAccess {
 public:
     virtual ~InjectAccess() = default;
     virtual std::type_index Type() const = 0;
-    virtual bool IsSet() const = 0;
+    [[nodiscard]] virtual bool IsSet() const = 0;
     virtual void Set(void* service) = 0;
     // An optional service may be missing: its field stays null and the receiver copes. A required one that
     // nobody bound stops the object's build, naming the service and the receiver.

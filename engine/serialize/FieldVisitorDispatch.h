@@ -192,7 +192,7 @@ class InjectAdapter final : public InjectAccess {
 public:
     InjectAdapter(T*& field, bool optional) : _field(field), _optional(optional) {}
     std::type_index Type() const override { return typeid(T); }
-    bool IsSet() const override { return _field != nullptr; }
+    [[nodiscard]] bool IsSet() const override { return _field != nullptr; }
     void Set(void* service) override { _field = static_cast<T*>(service); }
     bool Optional() const override { return _optional; }
 

@@ -37,7 +37,7 @@ struct ComponentType {
     std::function<bool(const Engine::Scene::Component&)> IsInstance;
     std::vector<MethodInfo> Methods;
 
-    const MethodInfo* FindMethod(std::string_view name) const;
+    [[nodiscard]] const MethodInfo* FindMethod(std::string_view name) const;
 };
 
 // A record type that a JSON document can hold as a whole (configuration assets and the like).
@@ -66,8 +66,8 @@ class TypeRegistry {
 public:
     template <typename T>
     static ComponentRegistration<T> RegisterComponent(std::string name);
-    static const ComponentType* FindComponent(std::string_view name);
-    static const ComponentType* FindComponent(std::type_index type);
+    [[nodiscard]] static const ComponentType* FindComponent(std::string_view name);
+    [[nodiscard]] static const ComponentType* FindComponent(std::type_index type);
     // The type of a live component (its most derived registered type), or null.
     static const ComponentType* TypeOf(const Engine::Scene::Component& component);
 
@@ -125,8 +125,8 @@ public:
         AddRecord(RecordType{std::move(name), typeid(T), [] { return std::static_pointer_cast<void>(std::make_shared<T>()); },
                              [](void* record, FieldVisitor& visitor) { static_cast<T*>(record)->Fields(visitor); }});
     }
-    static const RecordType* FindRecord(std::string_view name);
-    static const RecordType* FindRecord(std::type_index type);
+    [[nodiscard]] static const RecordType* FindRecord(std::string_view name);
+    [[nodiscard]] static const RecordType* FindRecord(std::type_index type);
 
     // The registered name of a type, else its demangled C++ name.
     static std::string DisplayName(std::type_index type);

@@ -12,7 +12,7 @@ class DesktopSocialService final : public ISocialService {
 public:
     explicit DesktopSocialService(ServiceLog& log, bool initSucceeds = true) : _log(log), _initSucceeds(initSucceeds) {}
 
-    bool IsInitialized() const override { return _initialized; }
+    [[nodiscard]] bool IsInitialized() const override { return _initialized; }
     void Init(std::function<void()> onInitComplete) override;
     void ActivateApp() override;
 

@@ -15,9 +15,9 @@ public:
 
     virtual void SetSdkKey(std::string_view sdkKey) = 0;
     virtual void InitializeSdk() = 0;
-    virtual bool IsInitialized() const = 0;
+    [[nodiscard]] virtual bool IsInitialized() const = 0;
     virtual void LoadRewardedAd(std::string_view adUnitId) = 0;
-    virtual bool IsRewardedAdReady(std::string_view adUnitId) const = 0;
+    [[nodiscard]] virtual bool IsRewardedAdReady(std::string_view adUnitId) const = 0;
     virtual void ShowRewardedAd(std::string_view adUnitId) = 0;
 
     Notification<> SdkInitialized;

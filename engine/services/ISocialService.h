@@ -8,7 +8,7 @@ namespace Engine::Services {
 class ISocialService {
 public:
     virtual ~ISocialService() = default;
-    virtual bool IsInitialized() const = 0;
+    [[nodiscard]] virtual bool IsInitialized() const = 0;
     // The callback runs once the SDK has finished initialising, whether or not it succeeded.
     virtual void Init(std::function<void()> onInitComplete) = 0;
     virtual void ActivateApp() = 0;

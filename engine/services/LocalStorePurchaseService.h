@@ -38,8 +38,8 @@ public:
     void InitiatePurchase(std::string_view productId) override;
     void ConfirmPendingPurchase(std::string_view productId) override;
 
-    bool IsInitialized() const { return _initialized; }
-    bool IsPending(std::string_view productId) const { return _pending.find(productId) != _pending.end(); }
+    [[nodiscard]] bool IsInitialized() const { return _initialized; }
+    [[nodiscard]] bool IsPending(std::string_view productId) const { return _pending.find(productId) != _pending.end(); }
 
 private:
     ServiceLog* _log;

@@ -35,7 +35,7 @@ public:
         }
     }
 
-    std::size_t SubscriberCount() const { return _handlers.size(); }
+    [[nodiscard]] std::size_t SubscriberCount() const { return _handlers.size(); }
 
 private:
     struct Entry {

@@ -14,12 +14,12 @@ class RecordingAdMediationService final : public IAdMediationService {
 public:
     void SetSdkKey(std::string_view sdkKey) override { Calls.push_back("SetSdkKey(" + std::string(sdkKey) + ")"); }
     void InitializeSdk() override { Calls.push_back("InitializeSdk()"); }
-    bool IsInitialized() const override { return Initialized; }
+    [[nodiscard]] bool IsInitialized() const override { return Initialized; }
     void LoadRewardedAd(std::string_view adUnitId) override
     {
         Calls.push_back("LoadRewardedAd(" + std::string(adUnitId) + ")");
     }
-    bool IsRewardedAdReady(std::string_view adUnitId) const override
+    [[nodiscard]] bool IsRewardedAdReady(std::string_view adUnitId) const override
     {
         return ReadyUnits.find(std::string(adUnitId)) != ReadyUnits.end();
     }

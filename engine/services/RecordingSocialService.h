@@ -10,7 +10,7 @@ namespace Engine::Services {
 // Test double: Init keeps its callback until the test completes it with CompleteInit.
 class RecordingSocialService final : public ISocialService {
 public:
-    bool IsInitialized() const override { return Initialized; }
+    [[nodiscard]] bool IsInitialized() const override { return Initialized; }
     void Init(std::function<void()> onInitComplete) override
     {
         Calls.push_back("Init");

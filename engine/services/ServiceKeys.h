@@ -20,8 +20,8 @@ struct ServiceKeys {
     // 22 ASCII letters and digits.
     std::string AttributionDeveloperKey;
 
-    static bool IsApplicationKey(std::string_view key);
-    static bool IsDeveloperKey(std::string_view key);
+    [[nodiscard]] static bool IsApplicationKey(std::string_view key);
+    [[nodiscard]] static bool IsDeveloperKey(std::string_view key);
 
     static ServiceKeys FromBuildSettings(const nlohmann::json& settings);
     // Reads the build settings JSON file; an unreadable file gives empty keys and one logged error.

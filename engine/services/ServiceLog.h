@@ -42,7 +42,7 @@ public:
     const std::filesystem::path& Path() const { return _path; }
     // Where the previous journal goes when this one is full.
     std::filesystem::path RotatedPath() const;
-    bool IsOpen() const { return _file != nullptr; }
+    [[nodiscard]] bool IsOpen() const { return _file != nullptr; }
 
 private:
     std::filesystem::path _path;

@@ -45,9 +45,9 @@ public:
 
     void SetSdkKey(std::string_view sdkKey) override;
     void InitializeSdk() override;
-    bool IsInitialized() const override { return _initialized; }
+    [[nodiscard]] bool IsInitialized() const override { return _initialized; }
     void LoadRewardedAd(std::string_view adUnitId) override;
-    bool IsRewardedAdReady(std::string_view adUnitId) const override;
+    [[nodiscard]] bool IsRewardedAdReady(std::string_view adUnitId) const override;
     void ShowRewardedAd(std::string_view adUnitId) override;
 
     Settings& Configure() { return _settings; }

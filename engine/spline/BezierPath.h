@@ -19,9 +19,9 @@ public:
 
     const std::vector<glm::vec3>& Points() const { return _points; }
     void SetPoints(std::vector<glm::vec3> points, bool closed);
-    bool IsClosed() const { return _closed; }
+    [[nodiscard]] bool IsClosed() const { return _closed; }
     PathSpace Space() const { return _space; }
-    int SegmentCount() const;
+    [[nodiscard]] int SegmentCount() const;
     // The point and the derivative of segment `segment` at t in 0..1.
     glm::vec3 Evaluate(int segment, float t) const;
     glm::vec3 Derivative(int segment, float t) const;

@@ -23,14 +23,14 @@ public:
     std::size_t NumPoints() const { return _points.size(); }
     float Length() const { return _length; }
     glm::vec3 Up() const { return _up; }
-    bool IsClosedLoop() const { return _closed; }
+    [[nodiscard]] bool IsClosedLoop() const { return _closed; }
     PathSpace Space() const { return _space; }
 
-    glm::vec3 GetPointAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
-    glm::vec3 GetDirectionAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
-    glm::vec3 GetPointAtTime(float time, EndOfPath end = EndOfPath::Loop) const;
-    glm::vec3 GetClosestPointOnPath(const glm::vec3& point) const;
-    float GetClosestDistanceAlongPath(const glm::vec3& point) const;
+    [[nodiscard]] glm::vec3 GetPointAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
+    [[nodiscard]] glm::vec3 GetDirectionAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
+    [[nodiscard]] glm::vec3 GetPointAtTime(float time, EndOfPath end = EndOfPath::Loop) const;
+    [[nodiscard]] glm::vec3 GetClosestPointOnPath(const glm::vec3& point) const;
+    [[nodiscard]] float GetClosestDistanceAlongPath(const glm::vec3& point) const;
 
 private:
     std::vector<glm::vec3> _points;

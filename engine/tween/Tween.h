@@ -34,17 +34,17 @@ public:
     Tween& OnComplete(Callback callback);
     Tween& OnKill(Callback callback);
 
-    Ease GetEase() const { return _ease; }
+    [[nodiscard]] Ease GetEase() const { return _ease; }
     float Delay() const { return _delay; }
     float Duration() const { return _duration; }
     // Duration over every loop (infinite for endless loops), without the delay.
     float TotalDuration() const;
     const void* Target() const { return _target; }
-    bool IsUnscaled() const { return _unscaled; }
-    bool IsActive() const { return _active; }
-    bool IsPlaying() const { return _active && !_paused; }
-    bool IsStarted() const { return _started; }
-    bool IsComplete() const { return _complete; }
+    [[nodiscard]] bool IsUnscaled() const { return _unscaled; }
+    [[nodiscard]] bool IsActive() const { return _active; }
+    [[nodiscard]] bool IsPlaying() const { return _active && !_paused; }
+    [[nodiscard]] bool IsStarted() const { return _started; }
+    [[nodiscard]] bool IsComplete() const { return _complete; }
     // Seconds played since the start (the delay not counted).
     float Elapsed() const { return _position; }
     int CompletedLoops() const;

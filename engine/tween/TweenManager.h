@@ -54,8 +54,8 @@ public:
     // Kills the tweens on `target`; returns how many.
     int KillAll(const void* target, bool complete = false);
     int KillAll(bool complete = false);
-    bool IsTweening(const void* target) const;
-    std::size_t ActiveCount() const;
+    [[nodiscard]] bool IsTweening(const void* target) const;
+    [[nodiscard]] std::size_t ActiveCount() const;
 
     Ease DefaultEase = Ease::OutQuad;
 

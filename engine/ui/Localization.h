@@ -64,7 +64,7 @@ public:
 
     bool HasTerm(std::string_view term) const;
     // The text of a term in the current language, else in the default language, else nullopt.
-    std::optional<std::string> TryTranslate(std::string_view term) const;
+    [[nodiscard]] std::optional<std::string> TryTranslate(std::string_view term) const;
     // As TryTranslate, returning the term itself when no table has it (logged once per term). With
     // `fixRightToLeft` the right-to-left fixer runs on texts of a right-to-left language.
     std::string Translate(std::string_view term, bool fixRightToLeft = true) const;

@@ -27,7 +27,7 @@ public:
     {
     }
 
-    bool IsCompleted() const { return _task.IsCompleted(); }
+    [[nodiscard]] bool IsCompleted() const { return _task.IsCompleted(); }
 
     // The inner task's result. Game tasks finish only as frames go by on the main thread, so waiting for
     // one here would never return: reading before it finished raises std::logic_error instead.

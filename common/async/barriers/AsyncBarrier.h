@@ -15,7 +15,7 @@ class AsyncBarrier final : public IAwaitable<> {
 public:
     AsyncBarrier() = default;
 
-    bool IsLocked() const { return _isLocked->load(std::memory_order_acquire); }
+    [[nodiscard]] bool IsLocked() const { return _isLocked->load(std::memory_order_acquire); }
     void Lock();
     void Unlock();
 

@@ -16,8 +16,8 @@ template <>
 class IOperationResult<void> {
 public:
     virtual ~IOperationResult() = default;
-    virtual bool IsSuccess() const = 0;
-    bool IsFailure() const { return !IsSuccess(); }
+    [[nodiscard]] virtual bool IsSuccess() const = 0;
+    [[nodiscard]] bool IsFailure() const { return !IsSuccess(); }
     virtual const std::optional<std::string>& Message() const = 0;
 };
 

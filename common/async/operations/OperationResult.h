@@ -83,7 +83,7 @@ public:
         return std::make_shared<const OperationResult<>>(false, std::move(message));
     }
 
-    bool IsSuccess() const override { return _isSuccess; }
+    [[nodiscard]] bool IsSuccess() const override { return _isSuccess; }
     const std::optional<std::string>& Message() const override { return _message; }
 
     // "IsSuccess: False, Message: text"; a missing message prints as nothing.
@@ -92,7 +92,7 @@ public:
         return fmt::format("{0}: {1}, {2}: {3}", "IsSuccess", _isSuccess ? "True" : "False", "Message",
                            _message.value_or(""));
     }
-    virtual std::int32_t GetHashCode() const
+    [[nodiscard]] virtual std::int32_t GetHashCode() const
     {
         std::int32_t hash = static_cast<std::int32_t>(std::hash<std::type_index>{}(EqualityContract()));
         hash = Detail::Combine(hash, std::hash<bool>{}(_isSuccess));
@@ -139,7 +139,7 @@ public:
     {
     }
 
-    bool IsSuccess() const override { return OperationResult<void>::IsSuccess(); }
+    [[nodiscard]] bool IsSuccess() const override { return OperationResult<void>::IsSuccess(); }
     const std::optional<std::string>& Message() const override { return OperationResult<void>::Message(); }
     const T& Result() const override { return _result; }
 
@@ -153,7 +153,7 @@ public:
         builder += "}";
         return builder;
     }
-    std::int32_t GetHashCode() const override
+    [[nodiscard]] std::int32_t GetHashCode() const override
     {
         return Detail::Combine(OperationResult<void>::GetHashCode(), Detail::ValueHash(_result));
     }

@@ -166,7 +166,7 @@ TEST_F(TaskTest, FactoriesAndCallbacks)
     EXPECT_TRUE(Task<>::CompletedTask().IsCompletedSuccessfully());
     EXPECT_TRUE(Task<int>::FromCanceled().IsCanceled());
     EXPECT_TRUE(Task<int>::FromException(std::make_exception_ptr(std::runtime_error("x"))).IsFaulted());
-    EXPECT_THROW(Task<int>().IsCompleted(), std::logic_error);
+    EXPECT_THROW(static_cast<void>(Task<int>().IsCompleted()), std::logic_error);
 
     TaskCompletionSource<int> source;
     int seen = 0;

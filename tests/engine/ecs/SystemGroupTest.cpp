@@ -67,7 +67,7 @@ TEST(SystemGroupTest, SharedHolderIsCheckedByType)
     Services services;
     SystemGroup group(World::Create(), &services);
     EXPECT_EQ(group.GetShared<Services>(), &services);
-    EXPECT_THROW(group.GetShared<int>(), std::logic_error);
+    EXPECT_THROW(static_cast<void>(group.GetShared<int>()), std::logic_error);
 
     SystemGroup bare(World::Create());
     EXPECT_EQ(bare.GetShared<Services>(), nullptr);
