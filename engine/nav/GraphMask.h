@@ -21,7 +21,7 @@ struct GraphMask {
     }
 
     constexpr bool Empty() const { return Bits == 0; }
-    constexpr bool Contains(int index) const
+    [[nodiscard]] constexpr bool Contains(int index) const
     {
         return index >= 0 && index < 32 && ((Bits >> static_cast<unsigned>(index)) & 1u) != 0;
     }

@@ -52,12 +52,12 @@ public:
     glm::vec3 Position() const;
     const glm::vec3& Destination() const { return _destination; }
     void SetDestination(const glm::vec3& destination) { _destination = destination; }
-    bool HasDestination() const;
+    [[nodiscard]] bool HasDestination() const;
     [[nodiscard]] bool ReachedDestination() const;
     // Asks for a path to the destination now; it is found in this frame's Navigation phase.
     void SearchPath();
     void ClearPath();
-    bool HasPath() const { return _hasPath; }
+    [[nodiscard]] bool HasPath() const { return _hasPath; }
     bool PathPending() const;
 
     const glm::vec3& Velocity() const { return _velocity; }

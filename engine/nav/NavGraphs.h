@@ -48,7 +48,7 @@ public:
 
     NavGraphs();
 
-    int GraphCount() const { return static_cast<int>(_names.size()); }
+    [[nodiscard]] int GraphCount() const { return static_cast<int>(_names.size()); }
     const std::string& GraphName(int graph) const { return _names[static_cast<std::size_t>(graph)]; }
     // The graph's index, or -1 for a name no graph carries (names compare exactly).
     [[nodiscard]] int FindGraph(std::string_view name) const;
@@ -59,7 +59,7 @@ public:
     // The graphs that have at least one node.
     GraphMask NonEmptyGraphs() const { return _nonEmpty; }
 
-    int NodeCount() const { return static_cast<int>(_positions.size()); }
+    [[nodiscard]] int NodeCount() const { return static_cast<int>(_positions.size()); }
     const NodePosition& Position(int node) const { return _positions[static_cast<std::size_t>(node)]; }
     const glm::vec3& World(int node) const { return _world[static_cast<std::size_t>(node)]; }
     int GraphOf(int node) const { return _graphOf[static_cast<std::size_t>(node)]; }

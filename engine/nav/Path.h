@@ -31,8 +31,8 @@ public:
     // Drops one claim of `owner`; false (and nothing changes) when it holds none. The last release hands
     // the path back to the pool.
     bool Release(const void* owner);
-    bool IsClaimedBy(const void* owner) const;
-    std::size_t ClaimCount() const { return _claims.size(); }
+    [[nodiscard]] bool IsClaimedBy(const void* owner) const;
+    [[nodiscard]] std::size_t ClaimCount() const { return _claims.size(); }
 
 private:
     friend class Navigation;

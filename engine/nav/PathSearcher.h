@@ -33,7 +33,7 @@ public:
     // False (and nothing queued) while the searcher is disabled.
     bool StartPath(const glm::vec3& start, const glm::vec3& end);
     void CancelSearch();
-    bool IsSearching() const { return _pending != 0; }
+    [[nodiscard]] bool IsSearching() const { return _pending != 0; }
     // The last path found for it, or null (none yet, or the last search found nothing).
     [[nodiscard]] Path* CurrentPath() const;
 

@@ -34,7 +34,7 @@ public:
         method();
         return true;
     }
-    bool Has(std::string_view name) const { return _methods.find(name) != _methods.end(); }
+    [[nodiscard]] bool Has(std::string_view name) const { return _methods.find(name) != _methods.end(); }
 
 private:
     std::map<std::string, std::function<void()>, std::less<>> _methods;
