@@ -8,7 +8,7 @@ public:
     virtual ~ITutorialManager() = default;
     // Starts the first tutorial when the player has not passed it; true when one started, which then loads
     // its own scene.
-    virtual bool TryToStartInitTutorials() = 0;
+    [[nodiscard]] virtual bool TryToStartInitTutorials() = 0;
 };
 
 } // namespace Orv::Core
