@@ -35,7 +35,7 @@ public:
     }
 
     template <typename T>
-    [[nodiscard]] static T& GetOrAddComponent(std::int32_t entity, World* world)
+    static T& GetOrAddComponent(std::int32_t entity, World* world)
     {
         auto& store = Store<T>(world);
         return store.Has(entity) ? store.Get(entity) : store.Add(entity);

@@ -116,12 +116,12 @@ TEST_F(EcsExtensionsTest, CreateEntityWithAValueCopiesIt)
 TEST_F(EcsExtensionsTest, EveryHelperRaisesWithoutAWorld)
 {
     EXPECT_THROW(EcsExtensions::AddComponent<Armor>(0, nullptr), NullReferenceException);
-    EXPECT_THROW(EcsExtensions::GetComponent<Armor>(0, nullptr), NullReferenceException);
+    EXPECT_THROW(static_cast<void>(EcsExtensions::GetComponent<Armor>(0, nullptr)), NullReferenceException);
     EXPECT_THROW(EcsExtensions::GetOrAddComponent<Armor>(0, nullptr), NullReferenceException);
-    EXPECT_THROW(EcsExtensions::Has<Armor>(0, nullptr), NullReferenceException);
+    EXPECT_THROW(static_cast<void>(EcsExtensions::Has<Armor>(0, nullptr)), NullReferenceException);
     EXPECT_THROW(EcsExtensions::RemoveComponent<Armor>(0, nullptr), NullReferenceException);
-    EXPECT_THROW(EcsExtensions::TryAddComponent<Armor>(0, nullptr), NullReferenceException);
-    EXPECT_THROW(EcsExtensions::TryRemoveComponent<Armor>(0, nullptr), NullReferenceException);
+    EXPECT_THROW(static_cast<void>(EcsExtensions::TryAddComponent<Armor>(0, nullptr)), NullReferenceException);
+    EXPECT_THROW(static_cast<void>(EcsExtensions::TryRemoveComponent<Armor>(0, nullptr)), NullReferenceException);
     EXPECT_THROW(EcsExtensions::CreateEntityWith<Armor>(nullptr), NullReferenceException);
     EXPECT_THROW(EcsExtensions::CreateEntityWith(nullptr, Armor{}), NullReferenceException);
 }
