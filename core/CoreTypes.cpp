@@ -25,7 +25,7 @@ namespace Orv::Core {
 void RegisterCoreTypes()
 {
     using Engine::Serialize::TypeRegistry;
-    Engine::UI::RegisterUiTypes();
+    Engine::Ui::RegisterUiTypes();
     Engine::Physics::RegisterPhysicsTypes();
     Engine::Camera::RegisterCameraTypes();
     Engine::Anim::RegisterAnimationTypes();

@@ -9,7 +9,7 @@
 namespace Engine::Render {
 class MeshRenderer;
 }
-namespace Engine::UI {
+namespace Engine::Ui {
 class Text;
 }
 
@@ -36,7 +36,7 @@ public:
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 private:
-    Engine::UI::Text* _levelNumber = nullptr;
+    Engine::Ui::Text* _levelNumber = nullptr;
     std::vector<Engine::Render::MeshRenderer*> _connections;
     Engine::Render::MeshRenderer* _mainRenderer = nullptr;
     std::vector<MapPointStateMaterial> _stateMaterials;

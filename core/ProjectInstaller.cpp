@@ -153,9 +153,9 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     _attributionService = std::make_unique<Engine::Services::DesktopAttributionService>(*_serviceLog);
     _socialService = std::make_unique<Engine::Services::DesktopSocialService>(*_serviceLog);
     _purchaseService = std::make_unique<Engine::Services::LocalStorePurchaseService>(_serviceLog.get());
-    _localization = std::make_unique<Engine::UI::Localization>();
+    _localization = std::make_unique<Engine::Ui::Localization>();
     _localization->LoadFromDirectory(_options.AssetsRoot / "Localization");
-    Engine::UI::Localization::SetCurrent(_localization.get());
+    Engine::Ui::Localization::SetCurrent(_localization.get());
     Services::Bind(platform);
     Services::Bind(*_localization);
     // The battle's advertising system keeps its stored ads-off setting here.

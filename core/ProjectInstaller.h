@@ -25,7 +25,7 @@ class DesktopSocialService;
 class LocalStorePurchaseService;
 class ServiceLog;
 }
-namespace Engine::UI {
+namespace Engine::Ui {
 class Localization;
 }
 namespace Engine::Scene {
@@ -87,7 +87,7 @@ public:
     GameManager& Game() const { return *_gameManager; }
     AnalyticsManager& Analytics() const { return *_analyticsManager; }
     Permisa::SimulatedCmpService& Cmp() const { return *_cmp; }
-    Engine::UI::Localization& Languages() const { return *_localization; }
+    Engine::Ui::Localization& Languages() const { return *_localization; }
 
 private:
     void InstallBindings(Engine::App::Application& app, Engine::Platform::IPlatformServices& platform,
@@ -104,7 +104,7 @@ private:
     std::unique_ptr<Engine::Services::DesktopAttributionService> _attributionService;
     std::unique_ptr<Engine::Services::DesktopSocialService> _socialService;
     std::unique_ptr<Engine::Services::LocalStorePurchaseService> _purchaseService;
-    std::unique_ptr<Engine::UI::Localization> _localization;
+    std::unique_ptr<Engine::Ui::Localization> _localization;
     std::unique_ptr<EngineAudioAssets> _audioAssets;
     std::unique_ptr<Permisa::SimulatedCmpService> _cmp;
 

@@ -13,7 +13,7 @@ namespace Engine::Scene {
 class GameObject;
 class RectTransform;
 }
-namespace Engine::UI {
+namespace Engine::Ui {
 class Button;
 }
 namespace Orv::Core {
@@ -52,7 +52,7 @@ private:
     void SetStartWaveButtonActive(bool active);
     void EnableStartWaveButton();
 
-    Engine::UI::Button* _startWaveButton = nullptr;
+    Engine::Ui::Button* _startWaveButton = nullptr;
     Engine::Scene::GameObject* _waveBtnVfx = nullptr;
     Engine::Scene::RectTransform* _healthBarContainer = nullptr;
     Engine::Scene::RectTransform* _widgetContainer = nullptr;

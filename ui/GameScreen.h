@@ -14,7 +14,7 @@ class Animator;
 namespace Engine::Ecs {
 class World;
 }
-namespace Engine::UI {
+namespace Engine::Ui {
 class CanvasGroup;
 }
 
@@ -34,7 +34,7 @@ public:
     // The closing animation's event; also called directly when there is no animation.
     void AnimationEventHideScreen();
 
-    Engine::UI::CanvasGroup* CanvasGroup() const { return _canvasGroup; }
+    Engine::Ui::CanvasGroup* CanvasGroup() const { return _canvasGroup; }
     bool WasShown() const { return _wasShown; }
     Engine::Ecs::World* ScreenWorld() const { return world; }
     const std::shared_ptr<IScreenData>& Data() const { return data; }
@@ -48,7 +48,7 @@ protected:
     void PlayUiSound(Orv::Core::SoundType sound) const;
 
     Engine::Anim::Animator* _animator = nullptr;
-    Engine::UI::CanvasGroup* _canvasGroup = nullptr;
+    Engine::Ui::CanvasGroup* _canvasGroup = nullptr;
     float _closingDuration = 0.0f;
 
     Engine::Ecs::World* world = nullptr;

@@ -50,7 +50,7 @@ void GlobalMapScreen::Init(Engine::Ecs::World* screenWorld, Engine::Ecs::PackedE
     _currentScene = current->SceneReference;
     const int index = levels.GetLevelIndex(_currentLevelId);
     if (_levelText != nullptr) {
-        auto* localization = Engine::UI::Localization::Current();
+        auto* localization = Engine::Ui::Localization::Current();
         const std::string number = std::to_string(index + 1);
         _levelText->SetText(localization != nullptr ? localization->Translate(_levelLoc, {number}) : number);
     }

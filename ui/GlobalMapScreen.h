@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 class Button;
 class Text;
 }
@@ -28,9 +28,9 @@ protected:
     void Awake() override;
 
 private:
-    Engine::UI::Button* _levelButton = nullptr;
+    Engine::Ui::Button* _levelButton = nullptr;
     std::string _levelLoc;
-    Engine::UI::Text* _levelText = nullptr;
+    Engine::Ui::Text* _levelText = nullptr;
     Orv::Core::SharedData* _sharedData = nullptr;
     std::string _currentLevelId;
     std::string _currentScene;

@@ -16,7 +16,7 @@ namespace Orv::Ui {
 namespace {
 std::string Translate(const std::string& term)
 {
-    auto* localization = Engine::UI::Localization::Current();
+    auto* localization = Engine::Ui::Localization::Current();
     return localization != nullptr ? localization->Translate(term) : term;
 }
 }

@@ -2,7 +2,7 @@
 
 #include "ui/GameScreen.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 class Button;
 class Image;
 class Outline;
@@ -25,11 +25,11 @@ protected:
     void Awake() override;
 
 private:
-    Engine::UI::Button* _closeButton = nullptr;
-    Engine::UI::Image* _icon = nullptr;
-    Engine::UI::Outline* _iconOutline = nullptr;
-    Engine::UI::Text* _label = nullptr;
-    Engine::UI::Text* _description = nullptr;
+    Engine::Ui::Button* _closeButton = nullptr;
+    Engine::Ui::Image* _icon = nullptr;
+    Engine::Ui::Outline* _iconOutline = nullptr;
+    Engine::Ui::Text* _label = nullptr;
+    Engine::Ui::Text* _description = nullptr;
     std::shared_ptr<InfoPopupData> _data;
 };
 

@@ -3,7 +3,7 @@
 #include "engine/async/Awaitables.h"
 #include "engine/scene/Component.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 class Slider;
 class Text;
 }
@@ -28,9 +28,9 @@ public:
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 private:
-    Engine::UI::Slider* _progress = nullptr;
-    Engine::UI::Text* _loadingPercentWhite = nullptr;
-    Engine::UI::Text* _loadingPercentBlack = nullptr;
+    Engine::Ui::Slider* _progress = nullptr;
+    Engine::Ui::Text* _loadingPercentWhite = nullptr;
+    Engine::Ui::Text* _loadingPercentBlack = nullptr;
     float _progressStepSpeed = 0.05f;
     float _value = 0.0f;
 };

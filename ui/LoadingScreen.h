@@ -15,7 +15,7 @@ namespace Engine::Scene {
 class GameObject;
 class Scene;
 }
-namespace Engine::UI {
+namespace Engine::Ui {
 class Image;
 class Text;
 }
@@ -54,11 +54,11 @@ protected:
 private:
     Engine::Serialize::AssetAddress _mainLoadingScreen;
     Engine::Serialize::AssetAddress _secondaryLoadingScreen;
-    Engine::UI::Image* _background = nullptr;
+    Engine::Ui::Image* _background = nullptr;
     Engine::Scene::GameObject* _logo = nullptr;
     LoadingBarView* _loadingBarView = nullptr;
-    Engine::UI::Text* _loadingDots = nullptr;
-    Engine::UI::Text* _failureText = nullptr;
+    Engine::Ui::Text* _loadingDots = nullptr;
+    Engine::Ui::Text* _failureText = nullptr;
     float _simulatedLoadingTime = DefaultSimulatedLoadingTime;
     double _startTime = 0.0;
     Engine::Scene::Scene* _sceneResult = nullptr;

@@ -5,7 +5,7 @@
 namespace Engine::Platform {
 class IPlatformServices;
 }
-namespace Engine::UI {
+namespace Engine::Ui {
 class Button;
 }
 namespace Orv::Core {
@@ -29,8 +29,8 @@ protected:
     void Awake() override;
 
 private:
-    Engine::UI::Button* _playButton = nullptr;
-    Engine::UI::Button* _closeGameButton = nullptr;
+    Engine::Ui::Button* _playButton = nullptr;
+    Engine::Ui::Button* _closeGameButton = nullptr;
     Engine::Platform::IPlatformServices* _platform = nullptr;
     Orv::Core::SharedData* _sharedData = nullptr;
 };

@@ -63,7 +63,7 @@ void ScreenController::SetFadeColor(Engine::Scene::Color color)
     if (_fade == nullptr) {
         return;
     }
-    if (auto* image = _fade->GetComponent<Engine::UI::Image>()) {
+    if (auto* image = _fade->GetComponent<Engine::Ui::Image>()) {
         image->Color = color;
     }
     _fade->SetActive(color.a > 0.0f);
@@ -90,7 +90,7 @@ Task<> ScreenController::ShowAsync(ScreenController* self, Engine::Ecs::World* w
         co_return;
     }
     if (isTransparent) {
-        if (auto* group = instance->GetGameObject().GetComponent<Engine::UI::CanvasGroup>()) {
+        if (auto* group = instance->GetGameObject().GetComponent<Engine::Ui::CanvasGroup>()) {
             group->Alpha = 0.0f;
         }
     }

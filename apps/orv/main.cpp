@@ -101,8 +101,8 @@ int RunWindow(const Orv::App::RunOptions& run, const std::filesystem::path& data
     Audio::AudioSourceComponent::Register();
     Render::TextRenderer text;
     Render::TtfTextMeasurer measurer(text);
-    UI::TextMetrics::SetMeasurer(&measurer);
-    UI::UiSystem ui;
+    Ui::TextMetrics::SetMeasurer(&measurer);
+    Ui::UiSystem ui;
     Input::InputPointerSource pointers;
     ui.Events().SetPointerSource(&pointers);
     ui.SetScreenSize(glm::vec2(window.DrawableSize()));
@@ -128,11 +128,11 @@ int RunWindow(const Orv::App::RunOptions& run, const std::filesystem::path& data
     window.Events().TextEntered = [&ui](const std::string& utf8) { ui.Events().SendText(utf8); };
     window.Events().KeyPressed = [&ui](App::EditKey key) {
         if (key == App::EditKey::Backspace) {
-            ui.Events().SendKey(UI::UiKey::Backspace);
+            ui.Events().SendKey(Ui::UiKey::Backspace);
         } else if (key == App::EditKey::Return) {
-            ui.Events().SendKey(UI::UiKey::Enter);
+            ui.Events().SendKey(Ui::UiKey::Enter);
         } else if (key == App::EditKey::Escape) {
-            ui.Events().SendKey(UI::UiKey::Escape);
+            ui.Events().SendKey(Ui::UiKey::Escape);
         }
     };
     bool typing = false;
@@ -163,7 +163,7 @@ int RunWindow(const Orv::App::RunOptions& run, const std::filesystem::path& data
     });
     Orv::Game::GameBoot game(app, platform, audio, assetsDir, run.Scene);
     const int status = app.Run(frames);
-    UI::TextMetrics::SetMeasurer(nullptr);
+    Ui::TextMetrics::SetMeasurer(nullptr);
     return result != 0 ? result : status;
 }
 
@@ -179,7 +179,7 @@ int RunHeadless(const Orv::App::RunOptions& run, const std::filesystem::path& da
                                                 .TargetFrameRateChanged = {},
                                                 .OpenInBrowser = {}});
     app.AddQuitListener([] { Core::Log::Info("orv: asked to stop, shutting down"); });
-    UI::UiSystem ui;
+    Ui::UiSystem ui;
     ui.Attach(app.Loop());
     Audio::AudioEngine audio(std::make_unique<Audio::NullAudioDevice>(), LoadMixer(assetsDir), assetsDir.string());
     Orv::Game::GameBoot game(app, platform, audio, assetsDir, run.Scene);

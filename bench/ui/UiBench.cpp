@@ -26,10 +26,10 @@ namespace {
 using Engine::Scene::GameObject;
 using Engine::Scene::RectTransform;
 using Engine::Scene::SceneManager;
-using Engine::UI::Canvas;
-using Engine::UI::Image;
-using Engine::UI::Text;
-using Engine::UI::UiSystem;
+using Engine::Ui::Canvas;
+using Engine::Ui::Image;
+using Engine::Ui::Text;
+using Engine::Ui::UiSystem;
 
 constexpr int PanelSize = 10;  // a panel and nine widgets under it
 

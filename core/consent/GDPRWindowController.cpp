@@ -58,7 +58,7 @@ void GDPRWindowController::Initialize(std::function<void()> accept, const GdprDi
         _sharkImage->Sprite.Address = sharkLogo;
         _sharkImage->GetGameObject().SetActive(!sharkLogo.empty());
     }
-    const std::pair<Engine::UI::Text*, const std::string*> fields[] = {{_headerText, &texts.Header},
+    const std::pair<Engine::Ui::Text*, const std::string*> fields[] = {{_headerText, &texts.Header},
                                                                        {_gdprText, &texts.Description},
                                                                        {_termsText, &texts.Terms},
                                                                        {_privacyText, &texts.Privacy},
@@ -79,7 +79,7 @@ void GDPRWindowController::Initialize(std::function<void()> accept, const GdprDi
             _gdprText->GetGameObject().SetActive(false);
         }
     } else if (texts.IsThai) {
-        const auto bestFit = [](Engine::UI::Text* text, float maxSize) {
+        const auto bestFit = [](Engine::Ui::Text* text, float maxSize) {
             if (text != nullptr) {
                 text->BestFit = true;
                 text->MaxSize = maxSize;

@@ -11,7 +11,7 @@ class IPlatformServices;
 namespace Engine::Scene {
 class GameObject;
 }
-namespace Engine::UI {
+namespace Engine::Ui {
 class Button;
 class Image;
 class Text;
@@ -55,16 +55,16 @@ protected:
     void Awake() override;
 
 private:
-    Engine::UI::Text* _headerText = nullptr;
-    Engine::UI::Text* _gdprText = nullptr;
-    Engine::UI::Text* _termsText = nullptr;
-    Engine::UI::Text* _privacyText = nullptr;
-    Engine::UI::Text* _acceptText = nullptr;
-    Engine::UI::Button* _acceptButton = nullptr;
-    Engine::UI::Button* _termsButton = nullptr;
-    Engine::UI::Button* _privacyButton = nullptr;
-    Engine::UI::Image* _logoImage = nullptr;
-    Engine::UI::Image* _sharkImage = nullptr;
+    Engine::Ui::Text* _headerText = nullptr;
+    Engine::Ui::Text* _gdprText = nullptr;
+    Engine::Ui::Text* _termsText = nullptr;
+    Engine::Ui::Text* _privacyText = nullptr;
+    Engine::Ui::Text* _acceptText = nullptr;
+    Engine::Ui::Button* _acceptButton = nullptr;
+    Engine::Ui::Button* _termsButton = nullptr;
+    Engine::Ui::Button* _privacyButton = nullptr;
+    Engine::Ui::Image* _logoImage = nullptr;
+    Engine::Ui::Image* _sharkImage = nullptr;
     Engine::Scene::GameObject* _isoIosText = nullptr;
     HindiBlockController* _hindiBlockController = nullptr;
 

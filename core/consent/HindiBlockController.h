@@ -7,7 +7,7 @@
 namespace Engine::Scene {
 class GameObject;
 }
-namespace Engine::UI {
+namespace Engine::Ui {
 class Text;
 }
 
@@ -26,8 +26,8 @@ public:
 private:
     Engine::Scene::GameObject* _shortCompanyNameBlock = nullptr;
     Engine::Scene::GameObject* _longCompanyNameBlock = nullptr;
-    Engine::UI::Text* _shortCompanyNameTextView = nullptr;
-    Engine::UI::Text* _longCompanyNameTextView = nullptr;
+    Engine::Ui::Text* _shortCompanyNameTextView = nullptr;
+    Engine::Ui::Text* _longCompanyNameTextView = nullptr;
 };
 
 } // namespace Permisa

@@ -8,7 +8,7 @@ namespace Permisa {
 
 void HindiGlyph::ConvertText()
 {
-    if (auto* text = GetComponent<Engine::UI::Text>()) {
+    if (auto* text = GetComponent<Engine::Ui::Text>()) {
         text->SetText(UnicodeToKruti::Convert(text->GetText()));
     }
 }

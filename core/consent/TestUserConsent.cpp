@@ -44,7 +44,7 @@ void TestUserConsent::Start()
             ++alive.Get()->_flowsFinished;
         }
     });
-    const auto bind = [](Engine::UI::Button* button, std::function<void()> action) {
+    const auto bind = [](Engine::Ui::Button* button, std::function<void()> action) {
         if (button != nullptr) {
             button->OnClick.AddListener(std::move(action));
         }

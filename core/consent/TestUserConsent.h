@@ -5,7 +5,7 @@
 namespace Engine::Scene {
 class GameObject;
 }
-namespace Engine::UI {
+namespace Engine::Ui {
 class Button;
 }
 
@@ -28,11 +28,11 @@ protected:
 
 private:
     Engine::Scene::GameObject* _settingsButton = nullptr;
-    Engine::UI::Button* _checkAttButton = nullptr;
-    Engine::UI::Button* _showAttButton = nullptr;
-    Engine::UI::Button* _tryShowCmpButton = nullptr;
-    Engine::UI::Button* _showCmpButton = nullptr;
-    Engine::UI::Button* _showCmpAwaitedButton = nullptr;
+    Engine::Ui::Button* _checkAttButton = nullptr;
+    Engine::Ui::Button* _showAttButton = nullptr;
+    Engine::Ui::Button* _tryShowCmpButton = nullptr;
+    Engine::Ui::Button* _showCmpButton = nullptr;
+    Engine::Ui::Button* _showCmpAwaitedButton = nullptr;
     int _flowsFinished = 0;
 };
 

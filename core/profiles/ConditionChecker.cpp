@@ -12,7 +12,7 @@ namespace {
 
 std::string Translate(std::string_view term)
 {
-    const auto* localization = Engine::UI::Localization::Current();
+    const auto* localization = Engine::Ui::Localization::Current();
     return localization != nullptr ? localization->Translate(term) : std::string(term);
 }
 
@@ -93,21 +93,21 @@ std::string ConditionChecker::GetLocalization(const Condition& condition)
     const std::string format = Translate(condition.LocKey());
     switch (condition.Kind()) {
     case ConditionKind::HaveItem:
-        return Engine::UI::Localization::Format(format,
+        return Engine::Ui::Localization::Format(format,
                                                 {Translate(static_cast<const HaveItemCondition&>(condition).ItemId)});
     case ConditionKind::BuildingLevel: {
         const auto& building = static_cast<const Conditions::BuildingLevel&>(condition);
-        return Engine::UI::Localization::Format(format, {Translate(building.Id), std::to_string(building.MinLevel)});
+        return Engine::Ui::Localization::Format(format, {Translate(building.Id), std::to_string(building.MinLevel)});
     }
     case ConditionKind::BuildingLevelEquals: {
         const auto& building = static_cast<const BuildingLevelEquals&>(condition);
-        return Engine::UI::Localization::Format(format, {Translate(building.Id), std::to_string(building.MinLevel)});
+        return Engine::Ui::Localization::Format(format, {Translate(building.Id), std::to_string(building.MinLevel)});
     }
     case ConditionKind::Wave:
-        return Engine::UI::Localization::Format(
+        return Engine::Ui::Localization::Format(
             format, {Translate(std::to_string(static_cast<const WaveCondition&>(condition).WavePassed))});
     default:
-        return Engine::UI::Localization::Format(format, std::span<const std::string>{});
+        return Engine::Ui::Localization::Format(format, std::span<const std::string>{});
     }
 }
 

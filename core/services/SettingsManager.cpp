@@ -10,7 +10,7 @@ namespace Orv::Core {
 
 SettingsManager::SettingsManager(AudioManager& audioManager, VibrationManager& vibrationManager,
                                  Engine::Prefs::Preferences& preferences,
-                                 Engine::UI::Localization& languages)
+                                 Engine::Ui::Localization& languages)
     : _audioManager(audioManager), _vibrationManager(vibrationManager), _preferences(preferences), _languages(languages)
 {
     LoadData();

@@ -8,7 +8,7 @@
 namespace Engine::Prefs {
 class Preferences;
 }
-namespace Engine::UI {
+namespace Engine::Ui {
 class Localization;
 }
 
@@ -27,7 +27,7 @@ public:
     static constexpr std::string_view LanguageKey = "Language";
 
     SettingsManager(AudioManager& audioManager, VibrationManager& vibrationManager, Engine::Prefs::Preferences& preferences,
-                    Engine::UI::Localization& languages);
+                    Engine::Ui::Localization& languages);
 
     bool MusicOn() const { return _musicOn; }
     void SetMusicOn(bool value);
@@ -46,7 +46,7 @@ private:
     AudioManager& _audioManager;
     VibrationManager& _vibrationManager;
     Engine::Prefs::Preferences& _preferences;
-    Engine::UI::Localization& _languages;
+    Engine::Ui::Localization& _languages;
     bool _musicOn = false;
     bool _soundsOn = false;
     bool _vibrationOn = false;

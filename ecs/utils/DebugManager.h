@@ -11,8 +11,8 @@ namespace Orv::Ecs {
 // in-game log console from its template.
 class DebugManager : public Engine::Scene::Component {
 public:
-    Engine::UI::Text* Version() const { return _version.Get(); }
-    void SetVersionLabel(Engine::UI::Text* label) { _version.Reset(label); }
+    Engine::Ui::Text* Version() const { return _version.Get(); }
+    void SetVersionLabel(Engine::Ui::Text* label) { _version.Reset(label); }
     void SetLogConsoleTemplate(Engine::Scene::GameObject* consoleTemplate)
     {
         _logConsoleTemplate.Reset(consoleTemplate);
@@ -33,7 +33,7 @@ protected:
 private:
     void SetVersion();
 
-    Engine::Scene::WeakRef<Engine::UI::Text> _version;
+    Engine::Scene::WeakRef<Engine::Ui::Text> _version;
     Engine::Scene::WeakRef<Engine::Scene::GameObject> _logConsoleTemplate;
     Engine::Scene::WeakRef<Engine::Scene::Component> _navigationDebug;
     Engine::Scene::WeakRef<Engine::Scene::GameObject> _logConsole;

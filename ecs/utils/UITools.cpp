@@ -6,10 +6,10 @@
 namespace Orv::Ecs {
 
 glm::vec3 UITools::WorldPositionToLocalCanvasPoint(const Engine::Camera::Camera& worldCamera,
-                                                   const Engine::UI::Canvas& canvas, const glm::vec3& worldPosition,
+                                                   const Engine::Ui::Canvas& canvas, const glm::vec3& worldPosition,
                                                    bool correctOffscreen)
 {
-    const auto point = Engine::UI::UiTools::WorldPositionToLocalCanvasPoint(worldCamera, canvas, worldPosition,
+    const auto point = Engine::Ui::UiTools::WorldPositionToLocalCanvasPoint(worldCamera, canvas, worldPosition,
                                                                            correctOffscreen);
     return point ? glm::vec3(point->x, point->y, 0.0f) : glm::vec3(0.0f);
 }

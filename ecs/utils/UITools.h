@@ -8,7 +8,7 @@ class RectTransform;
 namespace Engine::Camera {
 class Camera;
 }
-namespace Engine::UI {
+namespace Engine::Ui {
 class Canvas;
 }
 
@@ -21,7 +21,7 @@ public:
     // correctOffscreen a point behind the camera is mirrored so a marker lands on the opposite side.
     // The origin when the canvas cannot place it (no screen-space canvas in a running UI).
     static glm::vec3 WorldPositionToLocalCanvasPoint(const Engine::Camera::Camera& worldCamera,
-                                                     const Engine::UI::Canvas& canvas, const glm::vec3& worldPosition,
+                                                     const Engine::Ui::Canvas& canvas, const glm::vec3& worldPosition,
                                                      bool correctOffscreen);
     // Stretches the rectangle over its parent.
     static void Normalize(Engine::Scene::RectTransform& rect);

@@ -7,17 +7,17 @@ namespace Engine::Input {
 
 // Feeds the UI's event system from the raw pointer state: every pressed pointer, and the hovering mouse
 // when nothing is pressed.
-class InputPointerSource final : public UI::IPointerSource {
+class InputPointerSource final : public Ui::IPointerSource {
 public:
-    void Read(std::vector<UI::PointerState>& out) const override
+    void Read(std::vector<Ui::PointerState>& out) const override
     {
         out.clear();
         for (const Touch& touch : Input::Touches()) {
             const bool down = touch.Phase != TouchPhase::Ended && touch.Phase != TouchPhase::Canceled;
-            out.push_back(UI::PointerState{touch.FingerId, touch.Position, down});
+            out.push_back(Ui::PointerState{touch.FingerId, touch.Position, down});
         }
         if (out.empty()) {
-            out.push_back(UI::PointerState{0, Input::PointerPosition(), false});
+            out.push_back(Ui::PointerState{0, Input::PointerPosition(), false});
         }
     }
 };

@@ -51,17 +51,17 @@ GameObject& Rect(const char* name, GameObject& parent, glm::vec2 anchorMin, glm:
     return object;
 }
 
-UI::Image& Fill(GameObject& object, glm::vec4 colour, const char* sprite = "")
+Ui::Image& Fill(GameObject& object, glm::vec4 colour, const char* sprite = "")
 {
-    auto& image = object.AddComponent<UI::Image>();
+    auto& image = object.AddComponent<Ui::Image>();
     image.Color = Scene::Color(colour);
     image.Sprite.Address = sprite;
     return image;
 }
 
-UI::Text& Label(GameObject& object, const char* text, float size, bool bold, glm::vec4 colour)
+Ui::Text& Label(GameObject& object, const char* text, float size, bool bold, glm::vec4 colour)
 {
-    auto& label = object.AddComponent<UI::Text>();
+    auto& label = object.AddComponent<Ui::Text>();
     label.SetText(text);
     label.FontSize = size;
     label.Bold = bold;
@@ -143,7 +143,7 @@ RenderTestScene::RenderTestScene(RenderAssets& assets)
     _roots.push_back(&beam);
 
     GameObject& canvasObject = GameObject::Create("Canvas", nullptr, GameObject::TransformKind::Rect);
-    auto& canvas = canvasObject.AddComponent<UI::Canvas>();
+    auto& canvas = canvasObject.AddComponent<Ui::Canvas>();
     canvas.Scaler.ReferenceResolution = {1280.0f, 720.0f};
     canvas.Scaler.MatchWidthOrHeight = 1.0f;
     _roots.push_back(&canvasObject);
@@ -158,7 +158,7 @@ RenderTestScene::RenderTestScene(RenderAssets& assets)
 
     _panel = &Rect("Panel", canvasObject, {0, 0}, {0, 0}, {0, 0}, {Margin, Margin}, {430, 190});
     Fill(*_panel, PanelColour);
-    _panel->AddComponent<UI::RectMask>();
+    _panel->AddComponent<Ui::RectMask>();
     GameObject& badge = Rect("Badge", *_panel, {0, 1}, {0, 1}, {0, 1}, {20, -18}, {110, 110});
     Fill(badge, glm::vec4(1.0f), "Sprites/RenderTest/Badge");
     GameObject& title = Rect("Title", *_panel, {0, 1}, {1, 1}, {0, 1}, {150, -26}, {-170, 44});
@@ -174,7 +174,7 @@ RenderTestScene::RenderTestScene(RenderAssets& assets)
     GameObject& handleArea = Rect("Handle Slide Area", sliderObject, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     GameObject& handle = Rect("Handle", handleArea, {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {30, 16});
     Fill(handle, {0.95f, 0.95f, 0.95f, 1.0f});
-    auto& slider = sliderObject.AddComponent<UI::Slider>();
+    auto& slider = sliderObject.AddComponent<Ui::Slider>();
     slider.FillRect = fill.GetRectTransform();
     slider.HandleRect = handle.GetRectTransform();
     slider.SetValueWithoutNotify(SliderValue);

@@ -33,7 +33,7 @@ CameraClear ClearOf(Camera::ClearMode mode)
     return CameraClear::Colour;
 }
 
-void AlignmentOf(UI::TextAlignment alignment, TextAlign& horizontal, TextVerticalAlign& vertical)
+void AlignmentOf(Ui::TextAlignment alignment, TextAlign& horizontal, TextVerticalAlign& vertical)
 {
     const int index = static_cast<int>(alignment);
     horizontal = index % 3 == 0 ? TextAlign::Left : index % 3 == 1 ? TextAlign::Centre : TextAlign::Right;
@@ -43,7 +43,7 @@ void AlignmentOf(UI::TextAlignment alignment, TextAlign& horizontal, TextVertica
 
 } // namespace
 
-void SceneRenderer::Collect(RenderFrame& frame, glm::ivec2 screenSize, const UI::UiSystem* ui)
+void SceneRenderer::Collect(RenderFrame& frame, glm::ivec2 screenSize, const Ui::UiSystem* ui)
 {
     frame.Clear();
     for (const Camera::Camera* camera : Camera::Camera::AllCameras()) {
@@ -129,20 +129,20 @@ void SceneRenderer::CollectEffects(RenderFrame& frame)
     }
 }
 
-void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::UiSystem& ui)
+void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const Ui::UiSystem& ui)
 {
-    const UI::UiDrawList& list = ui.DrawList();
+    const Ui::UiDrawList& list = ui.DrawList();
     UiDrawList& out = frame.Ui;
     // The UI works in pixels from the bottom-left; the renderer's UI from the top-left.
-    const auto flip = [&](const UI::UiRect& r) { return UiRect{r.X, screen.y - (r.Y + r.Height), r.Width, r.Height}; };
+    const auto flip = [&](const Ui::UiRect& r) { return UiRect{r.X, screen.y - (r.Y + r.Height), r.Width, r.Height}; };
     int lastClip = -1;
-    UI::UiRect lastClipRect;
-    for (const UI::UiDrawLayer& layer : list.Layers) {
-        const bool world = layer.Mode == UI::CanvasRenderMode::WorldSpace;
+    Ui::UiRect lastClipRect;
+    for (const Ui::UiDrawLayer& layer : list.Layers) {
+        const bool world = layer.Mode == Ui::CanvasRenderMode::WorldSpace;
         // Layers come in draw order; their rank is the sort order.
         const int sortOrder = static_cast<int>(&layer - list.Layers.data());
         for (std::size_t i = layer.FirstItem; i < layer.FirstItem + layer.ItemCount && i < list.Items.size(); ++i) {
-            const UI::UiDrawItem& item = list.Items[i];
+            const Ui::UiDrawItem& item = list.Items[i];
             int clip = -1;
             if (item.Clipped && !world) {
                 if (lastClip < 0 || !(lastClipRect == item.Clip)) {
@@ -153,7 +153,7 @@ void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::Ui
             }
             // An outline is a copy in the outline's colour, shifted and drawn underneath.
             const glm::vec2 outlineShift = item.OutlineDistance * item.Scale;
-            if (const UI::Image* image = item.AsImage()) {
+            if (const Ui::Image* image = item.AsImage()) {
                 if (world) {
                     continue;
                 }
@@ -169,13 +169,13 @@ void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::Ui
                         continue;
                     }
                 }
-                if (image->Type == UI::ImageType::Filled) {
+                if (image->Type == Ui::ImageType::Filled) {
                     switch (image->Fill) {
-                    case UI::FillMethod::Horizontal: quad.Fill = UiFill::Horizontal; break;
-                    case UI::FillMethod::Vertical: quad.Fill = UiFill::Vertical; break;
-                    case UI::FillMethod::Radial90: quad.Fill = UiFill::Radial90; break;
-                    case UI::FillMethod::Radial180: quad.Fill = UiFill::Radial180; break;
-                    case UI::FillMethod::Radial360: quad.Fill = UiFill::Radial360; break;
+                    case Ui::FillMethod::Horizontal: quad.Fill = UiFill::Horizontal; break;
+                    case Ui::FillMethod::Vertical: quad.Fill = UiFill::Vertical; break;
+                    case Ui::FillMethod::Radial90: quad.Fill = UiFill::Radial90; break;
+                    case Ui::FillMethod::Radial180: quad.Fill = UiFill::Radial180; break;
+                    case Ui::FillMethod::Radial360: quad.Fill = UiFill::Radial360; break;
                     }
                     quad.FillAmount = image->FillAmount();
                     quad.FillOrigin = image->FillOrigin;
@@ -189,18 +189,18 @@ void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::Ui
                     out.AddQuad(shadow, sortOrder, 1.0f, clip);
                 }
                 out.AddQuad(quad, sortOrder, 1.0f, clip);
-            } else if (const UI::Text* text = item.AsText()) {
+            } else if (const Ui::Text* text = item.AsText()) {
                 const glm::vec2 localSize = item.Rect.Size() / glm::max(item.Scale, glm::vec2(1e-6f));
                 std::string shown = text->DisplayText(localSize, item.FontSize);
                 if (text->RichText) {
-                    shown = UI::RichText::StripTags(shown);
+                    shown = Ui::RichText::StripTags(shown);
                 }
                 const float pixels = item.FontSize * (world ? 1.0f : item.Scale.y);
                 if (shown.empty() || pixels < 1.0f) {
                     continue;
                 }
                 int textClip = clip;
-                if (text->Overflow == UI::TextOverflow::Truncate && !world) {
+                if (text->Overflow == Ui::TextOverflow::Truncate && !world) {
                     // Cut at its rectangle, inside any mask it already has.
                     textClip = out.AddClip(flip(item.Clipped ? item.Clip.Intersect(item.Rect) : item.Rect));
                     lastClip = -1;

@@ -8,7 +8,7 @@
 
 #include <glm/vec2.hpp>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 class UiSystem;
 }
 
@@ -26,7 +26,7 @@ public:
     explicit SceneRenderer(RenderAssets& assets) : _assets(assets) {}
 
     // Clears `frame` and fills it for a drawable of `screenSize` pixels; `ui` may be nullptr.
-    void Collect(RenderFrame& frame, glm::ivec2 screenSize, const UI::UiSystem* ui);
+    void Collect(RenderFrame& frame, glm::ivec2 screenSize, const Ui::UiSystem* ui);
 
 private:
     RenderAssets& _assets;
@@ -36,7 +36,7 @@ private:
 
     void CollectEffects(RenderFrame& frame);
 
-    void CollectUi(RenderFrame& frame, glm::vec2 screen, const UI::UiSystem& ui);
+    void CollectUi(RenderFrame& frame, glm::vec2 screen, const Ui::UiSystem& ui);
 };
 
 } // namespace Engine::Render

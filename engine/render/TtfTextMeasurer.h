@@ -7,7 +7,7 @@ namespace Engine::Render {
 class TextRenderer;
 
 // The UI's text metrics from the real fonts, so best fit and layout match what the renderer draws.
-class TtfTextMeasurer final : public UI::ITextMeasurer {
+class TtfTextMeasurer final : public Ui::ITextMeasurer {
 public:
     explicit TtfTextMeasurer(TextRenderer& text) : _text(&text) {}
     glm::vec2 Measure(std::string_view text, float fontSize, bool bold) const override;

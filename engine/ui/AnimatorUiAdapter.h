@@ -4,7 +4,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/UiAnimator.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // The engine's animator as a UI animator: triggers and the on/off switch go straight to it; its clips'
 // events reach the object's registered methods as they play. A destroyed animator is ignored.
@@ -38,4 +38,4 @@ private:
     Scene::WeakRef<Anim::Animator> _animator;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

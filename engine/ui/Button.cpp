@@ -3,7 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/FieldVisitor.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 void Button::AddPersistentCall(Scene::GameObject& target, std::string component, std::string method)
 {
@@ -29,4 +29,4 @@ void Button::Press()
     }
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

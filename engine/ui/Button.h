@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // A button: a click while it is interactable raises OnClick. Handlers its template binds are
 // persistent (AddPersistentCall stores a call of a registered method on a target object); handlers code
@@ -25,4 +25,4 @@ public:
     void Fields(Serialize::FieldVisitor& visitor) override;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

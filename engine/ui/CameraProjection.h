@@ -4,7 +4,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/IUiCamera.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // A scene camera seen through the UI's camera interface. A destroyed camera projects nothing useful:
 // points land at the origin and rays look down +Z.
@@ -35,4 +35,4 @@ private:
     Scene::WeakRef<const Engine::Camera::Camera> _camera;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 void Canvas::OnEnable()
 {
@@ -68,4 +68,4 @@ Canvas* Canvas::RootCanvas()
     return root;
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 enum class CanvasRenderMode {
     ScreenSpaceOverlay,  // over everything, mapped to the window
@@ -60,4 +60,4 @@ private:
     CameraProjection _camera;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

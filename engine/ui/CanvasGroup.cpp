@@ -3,7 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/FieldVisitor.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 void CanvasGroup::Fields(Serialize::FieldVisitor& visitor)
 {
@@ -31,4 +31,4 @@ CanvasGroup::Effective CanvasGroup::At(const Scene::GameObject& object)
     return effective;
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -3,7 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Watched.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // Fades and switches a whole subtree: its alpha multiplies down the tree, a non-interactable group makes
 // the controls below it ignore input, and a group that does not block raycasts lets touches pass
@@ -29,4 +29,4 @@ public:
     void Fields(Serialize::FieldVisitor& visitor) override;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

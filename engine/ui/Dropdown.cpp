@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 namespace {
 
@@ -172,4 +172,4 @@ void Dropdown::OnDisable()
     Hide();
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

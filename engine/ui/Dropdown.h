@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // A list of options with one chosen: the caption shows the chosen option; a click opens the list (a
 // child "Dropdown List" drawn above everything, one button per option) and picking an option closes it.
@@ -50,4 +50,4 @@ private:
     int Clamp(int value) const;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 namespace {
 
@@ -251,4 +251,4 @@ void EventSystem::SendKey(UiKey key)
     }
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -12,7 +12,7 @@ namespace Engine::Scene {
 class GameObject;
 }
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 class InputField;
 class UiSystem;
@@ -81,4 +81,4 @@ private:
     PointerEventData Data(const Track& track, glm::vec2 delta) const;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -2,7 +2,7 @@
 
 #include "engine/serialize/FieldVisitor.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 void Graphic::Fields(Serialize::FieldVisitor& visitor)
 {
@@ -10,4 +10,4 @@ void Graphic::Fields(Serialize::FieldVisitor& visitor)
     RaycastTarget.Visit(visitor, "RaycastTarget");
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -4,7 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Watched.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // Something a canvas draws in its rectangle. Its enabled flag is its drawing flag: a disabled graphic
 // is neither drawn nor hit. A raycast target takes touches (and blocks what lies under it). Both values
@@ -24,4 +24,4 @@ public:
     virtual ~ICanvasDrawable() = default;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

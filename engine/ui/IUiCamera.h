@@ -3,7 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // What the UI needs of a camera: projecting world points to the screen and screen points into rays.
 // engine/camera's cameras provide it; tests use a hand-made one.
@@ -20,4 +20,4 @@ public:
     virtual Ray ScreenPointToRay(const glm::vec2& screen) const = 0;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

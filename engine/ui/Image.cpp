@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 void Image::SetFillAmount(float amount)
 {
@@ -25,4 +25,4 @@ void Image::Fields(Serialize::FieldVisitor& visitor)
     visitor("PreserveAspect", PreserveAspect);
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
@@ -32,4 +32,4 @@ private:
     float _fillAmount = 1.0f;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -6,7 +6,7 @@
 
 #include <charconv>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 void InputField::Fields(Serialize::FieldVisitor& visitor)
 {
@@ -146,4 +146,4 @@ void InputField::Refresh()
     }
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

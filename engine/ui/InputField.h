@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // A field the player types into: a click focuses it, keyboard text goes to the focused field, and
 // losing the focus ends the edit (OnEndEdit). An integer field takes only digits and a leading minus.
@@ -54,4 +54,4 @@ private:
     void Refresh();
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

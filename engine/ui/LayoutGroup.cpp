@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 namespace {
 
@@ -109,4 +109,4 @@ bool LayoutGroup::Arrange(const UiRect& ownRect, const UiRect& parentRect)
     return resized;
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

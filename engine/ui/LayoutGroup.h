@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 struct LayoutPadding {
     float Left = 0.0f;
@@ -54,4 +54,4 @@ public:
     Axis LayoutAxis() const override { return Axis::Vertical; }
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 namespace {
 
@@ -309,4 +309,4 @@ void Localization::NotifyChanged()
     }
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 struct LanguageInfo {
     std::string Name;  // shown in the language list ("English")
@@ -109,4 +109,4 @@ private:
     void NotifyChanged();
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

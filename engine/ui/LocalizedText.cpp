@@ -4,7 +4,7 @@
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/Text.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 void LocalizedText::Fields(Serialize::FieldVisitor& visitor)
 {
@@ -54,4 +54,4 @@ void LocalizedText::OnDisable()
     _subscribed = nullptr;
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // Keeps the Text on its object showing a term in the current language: set when it is enabled, when
 // the term or its arguments change, and whenever the language changes.
@@ -34,4 +34,4 @@ private:
     Localization::ListenerId _listener = 0;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

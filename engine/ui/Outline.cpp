@@ -2,7 +2,7 @@
 
 #include "engine/serialize/FieldVisitor.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 void Outline::Fields(Serialize::FieldVisitor& visitor)
 {
@@ -10,4 +10,4 @@ void Outline::Fields(Serialize::FieldVisitor& visitor)
     Distance.Visit(visitor, "Distance");
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

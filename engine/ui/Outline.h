@@ -6,7 +6,7 @@
 
 #include <glm/vec2.hpp>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // Draws the graphic on the same object again behind itself, shifted by Distance, in Color.
 class Outline : public Scene::Component {
@@ -17,4 +17,4 @@ public:
     void Fields(Serialize::FieldVisitor& visitor) override;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

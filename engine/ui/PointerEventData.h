@@ -6,7 +6,7 @@ namespace Engine::Scene {
 class GameObject;
 }
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // What a handler learns of one pointer event. Positions and deltas are screen pixels, origin at the
 // lower-left corner of the window, Y up (the canvas's own orientation).
@@ -24,4 +24,4 @@ struct PointerEventData {
     bool Used = false;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -2,7 +2,7 @@
 
 #include "engine/ui/PointerEventData.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // A component that handles a pointer event implements the matching interface. An event goes from the
 // graphic under the pointer up its parents to the first object with a component that handles it.
@@ -55,4 +55,4 @@ public:
     virtual void OnEndDrag(PointerEventData& data) = 0;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

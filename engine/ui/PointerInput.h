@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // The state of one pointer (mouse or touch) as the UI reads it, in the UI's screen pixels (origin at
 // the lower-left corner, Y up).
@@ -55,4 +55,4 @@ inline glm::vec2 FromTopLeftPixels(glm::vec2 topLeft, float screenHeight)
     return {topLeft.x, screenHeight - topLeft.y};
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

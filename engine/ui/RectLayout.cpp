@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 namespace RectLayout {
 
@@ -37,4 +37,4 @@ float CanvasScaler::ScaleFactor(glm::vec2 screenSize) const
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

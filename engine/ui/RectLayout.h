@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // The placement rules of a rectangle inside its parent's rectangle.
 struct RectLayoutInput {
@@ -43,4 +43,4 @@ struct CanvasScaler {
     friend bool operator==(const CanvasScaler&, const CanvasScaler&) = default;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

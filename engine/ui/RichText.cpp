@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-namespace Engine::UI::RichText {
+namespace Engine::Ui::RichText {
 
 namespace {
 
@@ -205,4 +205,4 @@ std::string StripTags(std::string_view text)
     return out;
 }
 
-} // namespace Engine::UI::RichText
+} // namespace Engine::Ui::RichText

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // One stretch of text with the same look.
 struct RichTextRun {
@@ -31,4 +31,4 @@ std::string StripTags(std::string_view text);
 std::optional<glm::vec4> ParseColor(std::string_view value);
 
 } // namespace RichText
-} // namespace Engine::UI
+} // namespace Engine::Ui

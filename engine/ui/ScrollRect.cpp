@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 namespace {
 
@@ -150,4 +150,4 @@ void ScrollRect::OnEndDrag(PointerEventData&)
     _dragging = false;
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

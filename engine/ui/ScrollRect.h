@@ -11,7 +11,7 @@ namespace Engine::Scene {
 class RectTransform;
 }
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // A scroll view: dragging moves the content inside the viewport along the enabled axes, and the content
 // is kept from leaving the viewport (clamped). Normalized positions run 0..1: vertical 0 is the bottom
@@ -44,4 +44,4 @@ private:
     void MoveContent(glm::vec2 pixels);
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -4,7 +4,7 @@
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/CanvasGroup.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 void Selectable::Fields(Serialize::FieldVisitor& visitor)
 {
@@ -53,4 +53,4 @@ void Selectable::OnDisable()
     _hovered = false;
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -3,7 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerHandlers.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // The base of controls: an interactable flag that the canvas groups above can veto, and the look state
 // a control is in (for tints and tests).
@@ -37,4 +37,4 @@ private:
     bool _hovered = false;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 void Slider::Fields(Serialize::FieldVisitor& visitor)
 {
@@ -131,4 +131,4 @@ void Slider::OnDrag(PointerEventData& data)
     SetFromPointer(data);
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

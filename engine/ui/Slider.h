@@ -8,7 +8,7 @@ namespace Engine::Scene {
 class RectTransform;
 }
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // A value between MinValue and MaxValue, shown by a fill rectangle (its right anchor follows the value)
 // and a handle; pressing or dragging on the slider sets the value from the pointer.
@@ -51,4 +51,4 @@ private:
     void SetFromPointer(const PointerEventData& data);
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 void Text::SetText(std::string text)
 {
@@ -90,4 +90,4 @@ void Text::Fields(Serialize::FieldVisitor& visitor)
     RichText.Visit(visitor, "RichText");
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

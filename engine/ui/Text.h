@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 enum class TextAlignment {
     UpperLeft, UpperCenter, UpperRight,
@@ -66,4 +66,4 @@ private:
     mutable FitCache _fit;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::size_t CountCodePoints(std::string_view text)
 
 } // namespace TextMetrics
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // Measures text for layout and best fit. The renderer installs one backed by its font; headless, a
 // fixed-width metric keeps every layout test exact.
@@ -34,4 +34,4 @@ std::size_t CountCodePoints(std::string_view text);
 
 } // namespace TextMetrics
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -2,7 +2,7 @@
 
 #include "engine/serialize/FieldVisitor.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 void Toggle::Fields(Serialize::FieldVisitor& visitor)
 {
@@ -41,4 +41,4 @@ void Toggle::ApplyLook()
     }
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

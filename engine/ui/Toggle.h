@@ -5,7 +5,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // An on/off switch: a click flips it; the check graphic is drawn exactly while it is on.
 class Toggle : public Selectable, public IPointerClickHandler {
@@ -30,4 +30,4 @@ private:
     void ApplyLook();
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -2,11 +2,11 @@
 
 #include "engine/serialize/NamedMethods.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 bool RecordingUiAnimator::FireEvent(std::string_view method)
 {
     return Serialize::NamedMethods::Send(GetGameObject(), method);
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // What screens and widgets ask of their animator: triggers ("Show", "Hide") and switching it on and
 // off. AnimatorUiAdapter puts the engine's animator behind it; RecordingUiAnimator stands in for one
@@ -40,4 +40,4 @@ private:
     bool _animatorEnabled = true;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -9,7 +9,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 namespace {
 
@@ -54,4 +54,4 @@ UiRole RoleOf(const Scene::Component& component)
     return role;
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

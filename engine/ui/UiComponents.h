@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 class Canvas;
 class CanvasGroup;
@@ -52,4 +52,4 @@ T* FindUi(const Scene::GameObject& object)
     return nullptr;
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

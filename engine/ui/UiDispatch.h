@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 
-namespace Engine::UI::UiDispatch {
+namespace Engine::Ui::UiDispatch {
 
 // True when `object` has an active, enabled component implementing I.
 template <typename I>
@@ -61,4 +61,4 @@ Scene::GameObject* ExecuteHierarchy(Scene::GameObject* start, F&& call)
     return target;
 }
 
-} // namespace Engine::UI::UiDispatch
+} // namespace Engine::Ui::UiDispatch

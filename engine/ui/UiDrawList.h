@@ -13,7 +13,7 @@ namespace Engine::Scene {
 class GameObject;
 }
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 class Graphic;
 class ICanvasDrawable;
@@ -71,4 +71,4 @@ struct UiDrawList {
     }
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // An event of a control (a button's click, a slider's value). Two kinds of listeners are kept apart:
 // persistent ones, bound by the template the control came from (the stored calls of BoundCalls, which
@@ -77,4 +77,4 @@ private:
     ListenerId _nextId = 1;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

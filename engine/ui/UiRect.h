@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // An axis-aligned rectangle: X, Y is the lower-left corner (UI space is Y up).
 struct UiRect {
@@ -35,4 +35,4 @@ struct UiRect {
     bool operator==(const UiRect&) const = default;
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

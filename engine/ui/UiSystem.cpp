@@ -17,7 +17,7 @@
 #include <numeric>
 #include <utility>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 const Image* UiDrawItem::AsImage() const
 {
@@ -669,4 +669,4 @@ std::optional<std::size_t> UiSystem::DrawIndexOf(const Scene::GameObject& object
     return node->FirstItem;
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

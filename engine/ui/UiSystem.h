@@ -23,7 +23,7 @@ class RectTransform;
 class Transform;
 }
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 class CanvasGroup;
 class LayoutGroup;
@@ -174,4 +174,4 @@ private:
               std::span<Scene::Component* const> drawn, bool more);
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 UiTestDriver::UiTestDriver(UiSystem& ui, int pointerId) : _ui(ui), _pointerId(pointerId)
 {
@@ -189,4 +189,4 @@ bool UiTestDriver::ObjectActive(const Scene::GameObject& object)
     return object.IsAlive() && object.ActiveInHierarchy();
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

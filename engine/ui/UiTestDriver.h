@@ -12,7 +12,7 @@ namespace Engine::Scene {
 class GameObject;
 }
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 class UiSystem;
 
@@ -75,4 +75,4 @@ private:
     static bool ObjectActive(const Scene::GameObject& object);
 };
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

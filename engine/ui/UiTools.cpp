@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace Engine::UI::UiTools {
+namespace Engine::Ui::UiTools {
 
 std::optional<glm::vec2> ScreenToCanvasPoint(const Canvas& canvas, glm::vec2 screen)
 {
@@ -68,4 +68,4 @@ std::optional<glm::vec2> ScreenToWorldCanvasPoint(const Canvas& canvas, glm::vec
     return glm::vec2(local.x, local.y);
 }
 
-} // namespace Engine::UI::UiTools
+} // namespace Engine::Ui::UiTools

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 class Canvas;
 class IUiCamera;
@@ -15,7 +15,7 @@ namespace Engine::Camera {
 class Camera;
 }
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 // Placing UI over the 3D world.
 namespace UiTools {
@@ -34,4 +34,4 @@ std::optional<glm::vec2> ScreenToCanvasPoint(const Canvas& canvas, glm::vec2 scr
 std::optional<glm::vec2> ScreenToWorldCanvasPoint(const Canvas& canvas, glm::vec2 screen);
 
 } // namespace UiTools
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::shared_ptr<Tween::Tweener<float>> SliderValue(Slider& slider, float value, 
                   [](Slider& s, float v) { s.SetValue(v); });
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

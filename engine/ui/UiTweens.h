@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace Engine::UI {
+namespace Engine::Ui {
 class CanvasGroup;
 class Image;
 class Slider;
@@ -15,4 +15,4 @@ std::shared_ptr<Tween::Tweener<float>> Fade(CanvasGroup& group, float alpha, flo
 std::shared_ptr<Tween::Tweener<float>> Fill(Image& image, float amount, float duration);
 std::shared_ptr<Tween::Tweener<float>> SliderValue(Slider& slider, float value, float duration);
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -18,7 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiAnimator.h"
 
-namespace Engine::UI {
+namespace Engine::Ui {
 
 void RegisterUiTypes()
 {
@@ -80,4 +80,4 @@ void RegisterUiTypes()
     TypeRegistry::RegisterComponent<RecordingUiAnimator>("RecordingUiAnimator");
 }
 
-} // namespace Engine::UI
+} // namespace Engine::Ui

@@ -28,7 +28,7 @@ namespace {
 
 using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
-using Engine::UI::UiTestDriver;
+using Engine::Ui::UiTestDriver;
 
 class BattleStartScenario : public ::testing::Test {
 protected:

@@ -86,8 +86,8 @@ public:
 
     Engine::App::Application app;
     Engine::Platform::DesktopPlatformServices platform;
-    Engine::UI::UiSystem ui;
-    Engine::UI::UiTestDriver driver{ui};
+    Engine::Ui::UiSystem ui;
+    Engine::Ui::UiTestDriver driver{ui};
     std::unique_ptr<Engine::Audio::AudioEngine> audio;
     std::unique_ptr<Orv::Game::GameBoot> boot;
     std::vector<std::string> openedUrls;

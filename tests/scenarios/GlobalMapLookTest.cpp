@@ -59,7 +59,7 @@ TEST_F(GlobalMapLook, PointsShowTheirLevelNumbersAndRoadsRunFromPointToPoint)
     const auto& points = controller->Points();
     ASSERT_EQ(points.size(), 3u);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const auto* number = points[i]->GetGameObject().GetComponentInChildren<Engine::UI::Text>();
+        const auto* number = points[i]->GetGameObject().GetComponentInChildren<Engine::Ui::Text>();
         ASSERT_NE(number, nullptr) << "point " << i;
         EXPECT_EQ(number->GetText(), std::to_string(i + 1));
     }

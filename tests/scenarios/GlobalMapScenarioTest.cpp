@@ -61,7 +61,7 @@ protected:
             controller = SceneManager::FindObjectOfType<Orv::Core::GlobalMapController>();
             return SceneManager::ActiveScene().Address() == "Scenes/GlobalMap" && controller != nullptr &&
                    !game->Bindings().Loading().GetGameObject().ActiveSelf() &&
-                   Engine::UI::UiTestDriver::Find("ScreenController/UiRoot/GlobalMapScreen") != nullptr;
+                   Engine::Ui::UiTestDriver::Find("ScreenController/UiRoot/GlobalMapScreen") != nullptr;
         }));
         rig = SceneManager::FindObjectOfType<Orv::Core::GlobalMapCameraController>();
         ASSERT_NE(rig, nullptr);
@@ -119,8 +119,8 @@ TEST_F(GlobalMapScenario, PointsArePassedUpToTheLevelToPlayAndTheLastLevelStaysO
         SCOPED_TRACE(c.Caption);
         BootMap(c.Won);
         EXPECT_EQ(States(), c.States);
-        EXPECT_EQ(Engine::UI::UiTestDriver::TextOf(
-                      Engine::UI::UiTestDriver::Get("ScreenController/UiRoot/GlobalMapScreen/LevelButton")),
+        EXPECT_EQ(Engine::Ui::UiTestDriver::TextOf(
+                      Engine::Ui::UiTestDriver::Get("ScreenController/UiRoot/GlobalMapScreen/LevelButton")),
                   c.Caption);
         game.reset();
         Engine::Input::Input::Reset();

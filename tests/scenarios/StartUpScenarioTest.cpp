@@ -23,7 +23,7 @@
 namespace {
 
 using Engine::Scene::SceneManager;
-using Engine::UI::UiTestDriver;
+using Engine::Ui::UiTestDriver;
 
 class StartUpScenario : public ::testing::Test {
 protected:
@@ -266,7 +266,7 @@ TEST_F(StartUpScenario, TheLoadingScreensDotsKeepCycling)
     ASSERT_TRUE(game.RunUntil([&] { return loading.GetGameObject().ActiveSelf(); }, 60));
     const auto* dots = loading.GetTransform().Find("Bar/Dots");
     ASSERT_NE(dots, nullptr);
-    const auto* text = dots->GetGameObject().GetComponent<Engine::UI::Text>();
+    const auto* text = dots->GetGameObject().GetComponent<Engine::Ui::Text>();
     ASSERT_NE(text, nullptr);
     std::vector<std::string> seen{text->GetText()};
     for (int frame = 0; frame < 180 && loading.GetGameObject().ActiveSelf(); ++frame) {

@@ -55,7 +55,7 @@ class AdFlowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Engine::UI::RegisterUiTypes();
+        Engine::Ui::RegisterUiTypes();
         Orv::Ui::RegisterScreenTypes();
         templates.AddFromPack("UI/Screens/AdLoadingScreen");
         auto& root = Engine::Scene::GameObject::Create("ScreenController");
@@ -126,7 +126,7 @@ TEST_F(AdFlowTest, AFirstRequestLoadsBehindTheOverlayThenPlaysAndResumes)
     EXPECT_TRUE(overlay->WasShown());
     EXPECT_TRUE(overlay->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(overlay->LoadsStarted(), 1) << "the overlay asks the controller to load";
-    EXPECT_NE(Engine::UI::UiTestDriver::TextOf(overlay->GetGameObject()).find("Loading"), std::string::npos);
+    EXPECT_NE(Engine::Ui::UiTestDriver::TextOf(overlay->GetGameObject()).find("Loading"), std::string::npos);
     EXPECT_TRUE(Paused());
 
     Frames(6);  // 0.5 s of loading

@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         Engine::Scene::SceneManager::Reset();
-        Engine::UI::RegisterUiTypes();
+        Engine::Ui::RegisterUiTypes();
         RegisterScreenTypes();
         std::ifstream file(std::string(ORV_ASSETS_DIR) + "/UI/Screens/BattleScreen.json");
         std::stringstream text;

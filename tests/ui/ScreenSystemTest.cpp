@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         Engine::Scene::SceneManager::Reset();
-        Engine::UI::RegisterUiTypes();
+        Engine::Ui::RegisterUiTypes();
         RegisterScreenTypes();
         for (const char* name : {"PopupA", "PopupB", "PopupC", "PopupP"}) {
             templates.Add(std::string("UI/Popups/") + name,
@@ -183,7 +183,7 @@ TEST_F(ScreenSystemTest, TheAdFlowWithoutAConnectionOpensTheNoInternetPopupWhich
     EXPECT_TRUE(popup->WasShown());
     EXPECT_EQ(popup->Data()->ShowReason(), GameScreenShowReason::no_internet);
     EXPECT_EQ(popup->Data()->ScreenType(), GameScreenType::forced);
-    EXPECT_EQ(Engine::UI::UiTestDriver::TextOf(popup->GetGameObject()), "No connection") << "its own texts stay";
+    EXPECT_EQ(Engine::Ui::UiTestDriver::TextOf(popup->GetGameObject()), "No connection") << "its own texts stay";
     EXPECT_EQ(Count(Orv::Ecs::PackedEventComponent{}), carriersBefore + 1) << "the popup pauses the game";
     popup->Close();
     systems->Run();
@@ -215,7 +215,7 @@ TEST_F(ScreenSystemTest, ThePacksPopupsShowTheirIconSpritesUntintedWithTheOutlin
     ASSERT_NE(noInternet, nullptr);
     const auto iconOf = [](GameScreen* popup) {
         auto* icon = popup->GetTransform().Find("Panel/Icon");
-        return icon != nullptr ? icon->GetGameObject().GetComponent<Engine::UI::Image>() : nullptr;
+        return icon != nullptr ? icon->GetGameObject().GetComponent<Engine::Ui::Image>() : nullptr;
     };
     const auto* icon = iconOf(noInternet);
     ASSERT_NE(icon, nullptr);
@@ -234,7 +234,7 @@ TEST_F(ScreenSystemTest, ThePacksPopupsShowTheirIconSpritesUntintedWithTheOutlin
         auto* info = Popup("InfoPopup");
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(iconOf(info)->Sprite.Address, "Sprites/Resources/Gold");
-        const auto* outline = iconOf(info)->GetGameObject().GetComponent<Engine::UI::Outline>();
+        const auto* outline = iconOf(info)->GetGameObject().GetComponent<Engine::Ui::Outline>();
         ASSERT_NE(outline, nullptr);
         EXPECT_EQ(outline->Enabled(), outlined);
         info->Close();

@@ -59,7 +59,7 @@ TEST(KrutiGlyphComponentTest, ConvertsItsTextElement)
 {
     Engine::App::Application app{std::make_unique<Engine::App::HeadlessBackend>(0.1)};
     auto& object = Engine::Scene::GameObject::Create("Hindi");
-    auto& text = object.AddComponent<Engine::UI::Text>();
+    auto& text = object.AddComponent<Engine::Ui::Text>();
     text.SetText("भारत");
     object.AddComponent<Permisa::HindiGlyph>().ConvertText();
     EXPECT_EQ(text.GetText(), "Hkkjr");

@@ -126,18 +126,18 @@ TEST_F(ConditionCheckerTest, AListHoldsWhenEveryConditionHoldsAndStopsAtTheFirst
 
 TEST_F(ConditionCheckerTest, DisplayTextsFromTheLocalization)
 {
-    Engine::UI::Localization localization;
+    Engine::Ui::Localization localization;
     localization.AddLanguage({"English", "en-US"}, {{"LevelCondition", "{0} needs level {1}"},
                                                     {"TeslaTowerComponent", "Tesla"},
                                                     {"WaveCondition", "Pass wave {0}"},
                                                     {"CanPayCondition", "Need {{more}}"}});
-    Engine::UI::Localization::SetCurrent(&localization);
+    Engine::Ui::Localization::SetCurrent(&localization);
     auto building = Make<BuildingLevelEquals>([](auto& c) { c.Id = "TeslaTowerComponent"; c.MinLevel = 3; });
     EXPECT_EQ(ConditionChecker::GetLocalization(*building), "Tesla needs level 3");
     EXPECT_EQ(ConditionChecker::GetLocalization(*Make<WaveCondition>([](auto& c) { c.WavePassed = 5; })),
               "Pass wave 5");
     EXPECT_EQ(ConditionChecker::GetLocalization(*PriceOf("soft", 1)), "Need {more}");
-    Engine::UI::Localization::SetCurrent(nullptr);
+    Engine::Ui::Localization::SetCurrent(nullptr);
 }
 
 // Reactors are asked again only in frames that carry a resource change or a wave end, and never once the

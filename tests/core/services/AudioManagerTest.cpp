@@ -90,7 +90,7 @@ protected:
     Engine::Prefs::Preferences _preferences{std::make_unique<Engine::Prefs::MemoryPreferencesBackend>()};
     Engine::Platform::RecordingPlatformServices _platform;
     VibrationManager _vibration{_platform};
-    Engine::UI::Localization _languages;
+    Engine::Ui::Localization _languages;
     AudioManager* _audio = nullptr;
     std::unique_ptr<SettingsManager> _settings;
     Engine::Async::Task<> _init;

@@ -258,7 +258,7 @@ TEST(ConsentComponentsTest, HindiCompanyBlockByNameLengthAndTheMainThreadDispatc
 {
     Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
     Orv::Core::RegisterCoreTypes();
-    Engine::UI::RegisterUiTypes();
+    Engine::Ui::RegisterUiTypes();
     Engine::Serialize::BuildOptions options;
     options.File = "HindiBlock.json";
     options.AsTemplate = true;
@@ -278,7 +278,7 @@ TEST(ConsentComponentsTest, HindiCompanyBlockByNameLengthAndTheMainThreadDispatc
         block->SetCompanyName(name);
         EXPECT_EQ(longBlock->GetGameObject().ActiveSelf(), isLong) << name;
         EXPECT_EQ(shortBlock->GetGameObject().ActiveSelf(), !isLong) << name;
-        auto* shown = (isLong ? longBlock : shortBlock)->GetGameObject().GetComponent<Engine::UI::Text>();
+        auto* shown = (isLong ? longBlock : shortBlock)->GetGameObject().GetComponent<Engine::Ui::Text>();
         EXPECT_EQ(shown->GetText(), name);
     }
 
@@ -301,7 +301,7 @@ TEST(ConsentComponentsTest, TheDialogFollowsTheLanguageFlags)
 {
     Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
     Orv::Core::RegisterCoreTypes();
-    Engine::UI::RegisterUiTypes();
+    Engine::Ui::RegisterUiTypes();
     std::ifstream in(std::string(ORV_ASSETS_DIR) + "/UI/Consent/GdprDialog.json");
     Engine::Serialize::BuildOptions options;
     options.File = "UI/Consent/GdprDialog.json";
@@ -322,7 +322,7 @@ TEST(ConsentComponentsTest, TheDialogFollowsTheLanguageFlags)
         auto* dialog = root.GetComponent<GDPRWindowController>();
         dialog->Initialize({}, c.Texts, "https://a", "https://b", "Orv Studio", "", "", nullptr, false);
         const auto text = [&](const char* path) {
-            return root.GetTransform().Find(path)->GetGameObject().GetComponent<Engine::UI::Text>();
+            return root.GetTransform().Find(path)->GetGameObject().GetComponent<Engine::Ui::Text>();
         };
         EXPECT_EQ(text("Panel/Text")->WordWrap, !c.Texts.Overflow) << c.Name;
         EXPECT_EQ(text("Panel/Header")->BestFit, c.Texts.IsThai) << c.Name;
@@ -343,7 +343,7 @@ TEST_F(ConsentFlowTest, TheTestHarnessStartsAfreshAndOffersTheSettingsButtonOnly
     prefs.SetString("progress", "level 3");
     Install();
     Orv::Core::RegisterCoreTypes();
-    Engine::UI::RegisterUiTypes();
+    Engine::Ui::RegisterUiTypes();
     Engine::Serialize::BuildOptions options;
     options.File = "TestUserConsent.json";
     auto built = Engine::Serialize::ObjectTree::BuildTemplate(nlohmann::json::parse(R"({"name": "Harness",
@@ -358,7 +358,7 @@ TEST_F(ConsentFlowTest, TheTestHarnessStartsAfreshAndOffersTheSettingsButtonOnly
     EXPECT_FALSE(prefs.HasKey("progress")) << "every stored answer and value is forgotten";
     EXPECT_FALSE(prefs.HasKey(UserConsentContext::PrefsConsentKey));
     EXPECT_FALSE(harness->GetTransform().Find("Settings")->GetGameObject().ActiveSelf()) << "nothing to reopen yet";
-    harness->GetTransform().Find("Att")->GetGameObject().GetComponent<Engine::UI::Button>()->Press();
+    harness->GetTransform().Find("Att")->GetGameObject().GetComponent<Engine::Ui::Button>()->Press();
     EXPECT_TRUE(log.Contains("ATT status: 1"));
     for (int frame = 0; frame < 120; ++frame) {
         app.Step();

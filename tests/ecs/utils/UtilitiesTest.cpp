@@ -109,7 +109,7 @@ TEST_F(AppTest, DebugOverlayShowsTheVersionWithItsCode)
 {
     auto& object = GameObject::Create("Debug");
     object.SetActive(false);
-    auto& label = GameObject::Create("Version", &object.GetTransform()).AddComponent<Engine::UI::Text>();
+    auto& label = GameObject::Create("Version", &object.GetTransform()).AddComponent<Engine::Ui::Text>();
     auto& console = GameObject::Create("Console");
     console.SetActive(false);
     auto& debug = object.AddComponent<DebugManager>();

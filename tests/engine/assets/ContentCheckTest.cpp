@@ -33,7 +33,7 @@ bool Has(const std::vector<std::string>& lines, const std::string& piece)
 TEST(ContentCheckTest, TheShippedContentPackIsSound)
 {
     Engine::Scene::SceneManager::Reset();
-    Engine::UI::RegisterUiTypes();
+    Engine::Ui::RegisterUiTypes();
     Engine::Audio::AudioSourceComponent::Register();
     ContentCheckOptions options;
     options.Root = ORV_ASSETS_DIR;

@@ -82,7 +82,7 @@ TEST_F(InputTest, TwoTouchesWithTheirMovement)
     EXPECT_FALSE(Input::GetPointer());
 
     InputPointerSource source;
-    std::vector<Engine::UI::PointerState> pointers;
+    std::vector<Engine::Ui::PointerState> pointers;
     source.Read(pointers);
     ASSERT_EQ(pointers.size(), 1u);
     EXPECT_EQ(pointers[0].Id, 7);

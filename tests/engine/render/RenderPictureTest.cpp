@@ -50,13 +50,13 @@ protected:
         SceneDrawing() : Measurer(*_text), Assets(ORV_ASSETS_DIR), Collector(Assets)
         {
             Engine::Scene::SceneManager::Reset();
-            Engine::UI::TextMetrics::SetMeasurer(&Measurer);
+            Engine::Ui::TextMetrics::SetMeasurer(&Measurer);
             Scene = std::make_unique<RenderTestScene>(Assets);
         }
         ~SceneDrawing()
         {
             Scene.reset();
-            Engine::UI::TextMetrics::SetMeasurer(nullptr);
+            Engine::Ui::TextMetrics::SetMeasurer(nullptr);
             Engine::Scene::SceneManager::Reset();
         }
 
@@ -77,7 +77,7 @@ protected:
         TtfTextMeasurer Measurer;
         RenderAssets Assets;
         SceneRenderer Collector;
-        Engine::UI::UiSystem Ui;
+        Engine::Ui::UiSystem Ui;
         std::unique_ptr<RenderTestScene> Scene;
     };
 

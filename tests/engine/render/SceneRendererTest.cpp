@@ -153,10 +153,10 @@ TEST_F(SceneRendererTest, MissingContentIsLoggedOnceAndDrawnAsNothing)
 
 TEST_F(SceneRendererTest, UiItemsArriveInDrawOrderInTopLeftPixels)
 {
-    Engine::UI::UiSystem ui;
+    Engine::Ui::UiSystem ui;
     ui.SetScreenSize({800.0f, 600.0f});
     GameObject& canvasObject = GameObject::Create("Canvas", nullptr, GameObject::TransformKind::Rect);
-    auto& canvas = canvasObject.AddComponent<Engine::UI::Canvas>();
+    auto& canvas = canvasObject.AddComponent<Engine::Ui::Canvas>();
     canvas.Scaler.ReferenceResolution = {800.0f, 600.0f};
     GameObject& panel = GameObject::Create("Panel", &canvasObject.GetTransform(), GameObject::TransformKind::Rect);
     auto* rect = panel.GetRectTransform();
@@ -165,21 +165,21 @@ TEST_F(SceneRendererTest, UiItemsArriveInDrawOrderInTopLeftPixels)
     rect->SetPivot({0, 0});
     rect->SetAnchoredPosition({10, 20});
     rect->SetSizeDelta({100, 50});
-    auto& image = panel.AddComponent<Engine::UI::Image>();
+    auto& image = panel.AddComponent<Engine::Ui::Image>();
     image.Sprite.Address = "Sprites/RenderTest/Badge";
-    image.Type = Engine::UI::ImageType::Filled;
-    image.Fill = Engine::UI::FillMethod::Radial360;
+    image.Type = Engine::Ui::ImageType::Filled;
+    image.Fill = Engine::Ui::FillMethod::Radial360;
     image.FillOrigin = 2;
     image.FillClockwise = false;
     image.SetFillAmount(0.25f);
     GameObject& label = GameObject::Create("Label", &panel.GetTransform(), GameObject::TransformKind::Rect);
     label.GetRectTransform()->SetAnchorMin({0, 0});
     label.GetRectTransform()->SetAnchorMax({1, 1});
-    auto& text = label.AddComponent<Engine::UI::Text>();
+    auto& text = label.AddComponent<Engine::Ui::Text>();
     text.SetText("<b>Go</b>");
     text.FontSize = 20.0f;
-    text.Alignment = Engine::UI::TextAlignment::MiddleRight;
-    auto& outline = label.AddComponent<Engine::UI::Outline>();
+    text.Alignment = Engine::Ui::TextAlignment::MiddleRight;
+    auto& outline = label.AddComponent<Engine::Ui::Outline>();
     outline.Distance = {2.0f, -3.0f};
     outline.Color = Engine::Scene::Color(0.0f, 0.0f, 0.0f, 1.0f);
     ui.Rebuild();

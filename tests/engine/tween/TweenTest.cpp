@@ -249,8 +249,8 @@ TEST(UiTweenTest, FadesGroupsAndFillsImages)
     Engine::Scene::SceneManager::Reset();
     TweenManager tweens;
     auto& panel = Engine::Scene::GameObject::Create("Panel");
-    auto& group = panel.AddComponent<Engine::UI::CanvasGroup>();
-    auto& bar = panel.AddComponent<Engine::UI::Image>();
+    auto& group = panel.AddComponent<Engine::Ui::CanvasGroup>();
+    auto& bar = panel.AddComponent<Engine::Ui::Image>();
     Fade(group, 0.0f, 1.0f)->SetEase(Ease::Linear);
     Fill(bar, 0.0f, 2.0f)->SetEase(Ease::Linear);
     tweens.Update(0.5f, 0.5f);

@@ -13,7 +13,7 @@
 namespace {
 
 using namespace UiTest;
-using namespace Engine::UI;
+using namespace Engine::Ui;
 
 class CanvasLayoutTest : public UiFixture {};
 
@@ -208,7 +208,7 @@ TEST_F(CanvasLayoutTest, WorldPointsLandOnTheCanvas)
 {
     ui.SetScreenSize({960, 540});  // canvas scale 0.5
     auto& main = Canvas("Main");
-    const auto& canvas = *main.GetComponent<Engine::UI::Canvas>();
+    const auto& canvas = *main.GetComponent<Engine::Ui::Canvas>();
     FlatCamera camera;
     auto local = UiTools::WorldPositionToLocalCanvasPoint(camera, canvas, {1, 2, 5}, false);
     ASSERT_TRUE(local);
@@ -220,7 +220,7 @@ TEST_F(CanvasLayoutTest, WorldPointsLandOnTheCanvas)
 
     // A world-space canvas: a screen point found on its plane through its camera.
     auto& world = Canvas("Map");
-    auto& worldCanvas = *world.GetComponent<Engine::UI::Canvas>();
+    auto& worldCanvas = *world.GetComponent<Engine::Ui::Canvas>();
     worldCanvas.RenderMode = CanvasRenderMode::WorldSpace;
     worldCanvas.CustomCamera = &camera;
     world.GetTransform().SetPosition({0, 0, 3});

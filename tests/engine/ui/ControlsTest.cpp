@@ -18,7 +18,7 @@
 namespace {
 
 using namespace UiTest;
-using namespace Engine::UI;
+using namespace Engine::Ui;
 
 // A screen behaviour whose methods a template or a clip can call by name: "Play" is registered with
 // its type, the clip event is answered by the behaviour itself.

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace UiTest;
-using namespace Engine::UI;
+using namespace Engine::Ui;
 
 // Records every pointer event it gets, with positions and deltas.
 class Recorder : public Engine::Scene::Component,
@@ -103,7 +103,7 @@ TEST_F(EventSystemTest, LiftedNestedCanvasTakesClicksAboveTheFade)
     EXPECT_EQ(clicks, 0);
 
     // Lifting: a nested canvas on the button, sorted above the fade.
-    auto& lift = play.AddComponent<Engine::UI::Canvas>();
+    auto& lift = play.AddComponent<Engine::Ui::Canvas>();
     lift.OverrideSorting = true;
     lift.SortingOrder = 20;
     EXPECT_TRUE(driver.Click(play));
@@ -134,7 +134,7 @@ TEST_F(EventSystemTest, CanvasSortingAndSiblingOrderDecideWhatIsOnTop)
     auto& b = Rect("B", high, {200, 200});
     b.AddComponent<Image>();
     EXPECT_EQ(driver.ClickAt({960, 540}), &a);
-    low.GetComponent<Engine::UI::Canvas>()->SortingOrder = 0;
+    low.GetComponent<Engine::Ui::Canvas>()->SortingOrder = 0;
     EXPECT_EQ(driver.ClickAt({960, 540}), &b);
 
     // Within a canvas the later sibling covers the earlier; moving it first uncovers the other.

@@ -22,7 +22,7 @@
 namespace {
 
 using namespace UiTest;
-using namespace Engine::UI;
+using namespace Engine::Ui;
 
 std::string Describe(const UiDrawList& list)
 {
@@ -79,7 +79,7 @@ protected:
         popup->SetActive(false);
 
         auto& lifted = Rect("Lifted", canvas, {50, 50}, {-600, -400});
-        auto& nested = lifted.AddComponent<Engine::UI::Canvas>();
+        auto& nested = lifted.AddComponent<Engine::Ui::Canvas>();
         nested.OverrideSorting = true;
         nested.SortingOrder = 5;
         Rect("Badge", lifted, {20, 20}).AddComponent<Image>();
@@ -127,8 +127,8 @@ TEST_F(KeptLayoutTest, EveryChangeLeavesTheListABuildFromScratchWouldMake)
         {"an opened popup", [this] { popup->SetActive(true); }},
         {"a new sibling order", [] { RectOf("Main/Row/C").SetAsFirstSibling(); }},
         {"a switched-off graphic", [] { UiTestDriver::Get("Main/Row/B").GetComponent<Image>()->SetEnabled(false); }},
-        {"a nested canvas's sorting", [] { UiTestDriver::Get("Main/Lifted").GetComponent<Engine::UI::Canvas>()->SortingOrder = -1; }},
-        {"a reference resolution", [] { UiTestDriver::Get("Main").GetComponent<Engine::UI::Canvas>()->Scaler.ReferenceResolution = {1280, 720}; }},
+        {"a nested canvas's sorting", [] { UiTestDriver::Get("Main/Lifted").GetComponent<Engine::Ui::Canvas>()->SortingOrder = -1; }},
+        {"a reference resolution", [] { UiTestDriver::Get("Main").GetComponent<Engine::Ui::Canvas>()->Scaler.ReferenceResolution = {1280, 720}; }},
         {"a new object", [] { Rect("Late", UiTestDriver::Get("Main/Panel"), {10, 10}).AddComponent<Image>(); }},
         {"a destroyed object", [] { GameObject::Destroy(UiTestDriver::Get("Main/Row/A")); }},
         {"a re-parented object", [] { RectOf("Main/Panel/Icon").SetParent(&RectOf("Main/Row"), false); }},

@@ -8,8 +8,8 @@ namespace {
 
 using Engine::Core::LogCapture;
 using Engine::Core::LogLevel;
-using Engine::UI::LanguageInfo;
-using Engine::UI::Localization;
+using Engine::Ui::LanguageInfo;
+using Engine::Ui::Localization;
 
 class LocalizationTest : public ::testing::Test {
 protected:

@@ -11,7 +11,7 @@
 namespace {
 
 using namespace UiTest;
-using namespace Engine::UI;
+using namespace Engine::Ui;
 
 class LocalizedTextTest : public UiFixture {
 protected:

@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace Engine::UI;
+using namespace Engine::Ui;
 
 TEST(RectLayoutTest, AnchorsAndPivotPlaceTheRect)
 {

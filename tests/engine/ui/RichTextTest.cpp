@@ -4,7 +4,7 @@
 
 namespace {
 
-namespace RichText = Engine::UI::RichText;
+namespace RichText = Engine::Ui::RichText;
 
 TEST(RichTextTest, TagsSplitRunsAndNest)
 {

@@ -13,7 +13,7 @@
 namespace {
 
 using namespace UiTest;
-using namespace Engine::UI;
+using namespace Engine::Ui;
 using Engine::Serialize::BuildOptions;
 using Engine::Serialize::ObjectTree;
 
@@ -61,7 +61,7 @@ TEST_F(UiTemplateTest, ScreensLoadFromTemplatesAndPlayThroughTheDriver)
     ASSERT_TRUE(built.Ok()) << built.Errors.front();
     auto& popup = Engine::Serialize::Instantiate(*built.Roots.front());
 
-    EXPECT_EQ(popup.GetComponent<Engine::UI::Canvas>()->SortingOrder, 5);
+    EXPECT_EQ(popup.GetComponent<Engine::Ui::Canvas>()->SortingOrder, 5);
     EXPECT_FLOAT_EQ(UiTestDriver::AlphaOf(UiTestDriver::Get("PausePopup/Panel")), 0.5f);
     auto& title = UiTestDriver::Get("PausePopup/Panel/Title");
     EXPECT_EQ(UiTestDriver::TextOf(title), "Paused");

@@ -28,7 +28,7 @@ protected:
     GameObject& Canvas(const char* name, int sortingOrder = 0)
     {
         auto& object = GameObject::Create(name, nullptr, GameObject::TransformKind::Rect);
-        object.AddComponent<Engine::UI::Canvas>().SortingOrder = sortingOrder;
+        object.AddComponent<Engine::Ui::Canvas>().SortingOrder = sortingOrder;
         return object;
     }
 
@@ -51,8 +51,8 @@ protected:
         return Rect(name, parent, {0, 0}, {0, 0}, {0, 0}, {1, 1});
     }
 
-    Engine::UI::UiSystem ui;
-    Engine::UI::UiTestDriver driver{ui};
+    Engine::Ui::UiSystem ui;
+    Engine::Ui::UiTestDriver driver{ui};
 };
 
 } // namespace UiTest
