@@ -4,7 +4,6 @@
 #include "battle/LateFrameCaller.h"
 #include "battle/SceneData.h"
 #include "combat/TargetHelper.h"
-#include "core/GameManager.h"
 #include "core/config/ConfigManager.h"
 #include "core/config/GlobalConfigStorage.h"
 #include "core/config/LevelConfig.h"
@@ -16,17 +15,14 @@
 #include "core/services/ApplicationActivityManager.h"
 #include "core/services/AudioManager.h"
 #include "core/services/IAdController.h"
+#include "core/services/IResourceManager.h"
 #include "core/services/ISpriteManager.h"
-#include "core/services/InternetConnectionManager.h"
-#include "core/services/PurchaseManager.h"
-#include "core/services/SettingsManager.h"
 #include "engine/prefs/Preferences.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/LoadingScreen.h"
 #include "ui/ScreenController.h"
-#include "core/services/IResourceManager.h"
-#include "engine/async/Awaitables.h"
 #include "engine/async/FireAndForget.h"
+#include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
 #include "engine/ecs/SystemGroup.h"
 #include "engine/ecs/World.h"
@@ -39,7 +35,13 @@
 
 namespace Orv::Battle {
 
-BattleWorldStarter::BattleWorldStarter() = default;
+using Orv::Core::SceneGroup;
+
+BattleWorldStarter::BattleWorldStarter()
+    : SceneWorldStarter({SceneGroup::Update, SceneGroup::Late, SceneGroup::Fixed, SceneGroup::Tutorial}, true)
+{
+}
+
 BattleWorldStarter::~BattleWorldStarter() = default;
 
 void BattleWorldStarter::Fields(Engine::Serialize::FieldVisitor& visitor)
@@ -47,120 +49,91 @@ void BattleWorldStarter::Fields(Engine::Serialize::FieldVisitor& visitor)
     visitor("SceneData", _sceneData);
     visitor("MusicKey", _musicKey);
     visitor("LevelId", _levelId);
-    visitor.Inject("ConfigManager", _configManager);
-    visitor.Inject("AnalyticsManager", _analyticsManager);
-    visitor.Inject("PlayerProfileManager", _playerProfileManager);
-    visitor.Inject("MetaProfileManager", _metaProfileManager);
+    SceneWorldStarter::Fields(visitor);
     visitor.Inject("AudioManager", _audioManager);
     visitor.Inject("AdController", _adController);
-    visitor.Inject("InternetConnectionManager", _internetConnectionManager);
-    visitor.Inject("PurchaseManager", _purchaseManager);
     visitor.Inject("ScreenController", _screenController);
     visitor.Inject("LoadingScreen", _loadingScreen);
     visitor.Inject("ResourceManager", _resourceManager);
     visitor.Inject("SpriteManager", _spriteManager);
-    visitor.Inject("SettingsManager", _settingsManager);
     visitor.Inject("ConditionChecker", _conditionChecker);
-    visitor.Inject("GameManager", _gameManager);
     visitor.Inject("ApplicationActivityManager", _applicationActivityManager);
     visitor.Inject("TutorialManager", _tutorialManager);
     visitor.Inject("Preferences", _preferences);
     visitor.Inject("BattleSystems", _systemTable);
 }
 
-Engine::Ecs::World* BattleWorldStarter::World() const { return _inited ? _world.get() : nullptr; }
-
-void BattleWorldStarter::Start()
+Orv::Core::ISceneSystems& BattleWorldStarter::SystemTable()
 {
-    Engine::Async::FireAndForget(StartSequence(this));
+    if (_systemTable == nullptr) {
+        throw std::runtime_error("no battle system table is bound");
+    }
+    return *_systemTable;
 }
 
-Engine::Async::Task<> BattleWorldStarter::StartSequence(BattleWorldStarter* self)
+// After the meta profile and the common part of the shared holder: the battle's own links and services,
+// then the level to play.
+void BattleWorldStarter::BeforeGroups()
 {
-    Engine::Scene::WeakRef<BattleWorldStarter> alive(self);
-    while (self->_gameManager == nullptr || !self->_gameManager->Inited()) {
-        co_await Engine::Async::NextFrame{};
-        if (!alive || self->_unloaded) {
-            co_return;
-        }
+    if (GetGameObject().GetComponent<LateFrameCaller>() == nullptr) {
+        GetGameObject().AddComponent<LateFrameCaller>();
     }
-    try {
-        if (self->GetGameObject().GetComponent<LateFrameCaller>() == nullptr) {
-            self->GetGameObject().AddComponent<LateFrameCaller>();
-        }
-        if (self->_configManager == nullptr || self->_metaProfileManager == nullptr ||
-            self->_playerProfileManager == nullptr || self->_resourceManager == nullptr || self->_systemTable == nullptr) {
-            throw std::runtime_error("a service the battle needs is not bound");
-        }
-        auto& shared = *(self->_sharedData = std::make_unique<Orv::Core::SharedData>());
-        shared.GlobalConfigStorage = self->_configManager->Configs().get();
-        shared.PlayerProfileManager = self->_playerProfileManager;
-        shared.MetaProfileManager = self->_metaProfileManager;
-        shared.AnalyticsManager = self->_analyticsManager;
-        shared.SceneData = self->_sceneData;
-        shared.InternetConnectionManager = self->_internetConnectionManager;
-        shared.ScreenController = self->_screenController;
-        shared.Loading = self->_loadingScreen;
-        shared.PurchaseManager = self->_purchaseManager;
-        shared.ResourceManager = self->_resourceManager;
-        shared.SpriteManager = self->_spriteManager;
-        shared.SettingsManager = self->_settingsManager;
-        shared.ConditionChecker = self->_conditionChecker;
-        shared.ApplicationActivityManager = self->_applicationActivityManager;
-        shared.TutorialManager = self->_tutorialManager;
-        if (shared.GlobalConfigStorage == nullptr) {
-            throw std::runtime_error("the configuration is not loaded");
-        }
+    if (_resourceManager == nullptr) {
+        throw std::runtime_error("a service the battle needs is not bound");
+    }
+    auto& shared = Holder();
+    shared.SceneData = _sceneData;
+    shared.ScreenController = _screenController;
+    shared.Loading = _loadingScreen;
+    shared.ResourceManager = _resourceManager;
+    shared.SpriteManager = _spriteManager;
+    shared.ConditionChecker = _conditionChecker;
+    shared.ApplicationActivityManager = _applicationActivityManager;
+    shared.TutorialManager = _tutorialManager;
+    if (shared.GlobalConfigStorage == nullptr) {
+        throw std::runtime_error("the configuration is not loaded");
+    }
 
-        self->_metaProfileManager->LoadData();
-        const auto* level = self->_metaProfileManager->GetActualLevel(self->_levelId);
-        if (level == nullptr) {
-            throw std::runtime_error("no level '" + self->_levelId + "' in the level list");
-        }
-        const auto* actual = self->_metaProfileManager->GetActualLevel({});
-        if (!self->_levelId.empty() && (actual == nullptr || actual->LevelId != level->LevelId)) {
-            // The level entity follows the meta profile's level while the configuration follows the
-            // scene's choice; shipped scenes leave the choice empty.
-            Engine::Core::Log::Warning("[BattleWorldStarter]: the scene plays level '{}' while the profile's level is '{}'",
-                                       level->LevelId, actual != nullptr ? actual->LevelId : std::string("none"));
-        }
-        const std::string levelConfigPath = level->LevelConfigPath;
-        auto levelConfig =
-            co_await self->_resourceManager->LoadResourceAsync<Orv::Core::LevelConfig>(levelConfigPath);
-        if (!alive || self->_unloaded) {
-            co_return;
-        }
-        shared.GlobalConfigStorage->LevelConfig = std::move(levelConfig);
-        self->_playerProfileManager->LoadData();
-        self->BuildWorld();
-    } catch (const std::exception& e) {
-        if (!alive) {
-            co_return;
-        }
-        self->TearDownHalfBuilt();
-        Engine::Core::Log::Error("[BattleWorldStarter]: the battle cannot start: {}", e.what());
+    const auto* level = _metaProfileManager->GetActualLevel(_levelId);
+    if (level == nullptr) {
+        throw std::runtime_error("no level '" + _levelId + "' in the level list");
     }
+    const auto* actual = _metaProfileManager->GetActualLevel({});
+    if (!_levelId.empty() && (actual == nullptr || actual->LevelId != level->LevelId)) {
+        // The level entity follows the meta profile's level while the configuration follows the scene's
+        // choice; shipped scenes leave the choice empty.
+        Engine::Core::Log::Warning("[BattleWorldStarter]: the scene plays level '{}' while the profile's level is '{}'",
+                                   level->LevelId, actual != nullptr ? actual->LevelId : std::string("none"));
+    }
+    _levelConfigPath = level->LevelConfigPath;
 }
 
-void BattleWorldStarter::BuildWorld()
+Engine::Async::Task<> BattleWorldStarter::LoadBeforeGroups()
 {
-    using Engine::Ecs::SystemGroup;
-    _world = Engine::Ecs::World::Create();
-    auto* shared = _sharedData.get();
-    _updateSystems = std::make_unique<SystemGroup>(_world, shared);
-    _lateFrameSystems = std::make_unique<SystemGroup>(_world, shared);
-    _fixedStepSystems = std::make_unique<SystemGroup>(_world, shared);
-    _tutorialSystems = std::make_unique<SystemGroup>(_world, shared);
+    Engine::Scene::WeakRef<BattleWorldStarter> alive(this);
+    auto* self = this;
+    const std::string path = _levelConfigPath;
+    auto levelConfig = co_await self->_resourceManager->LoadResourceAsync<Orv::Core::LevelConfig>(path);
+    if (!alive || self->Unloaded()) {
+        co_return;
+    }
+    self->Holder().GlobalConfigStorage->LevelConfig = std::move(levelConfig);
+    self->_playerProfileManager->LoadData();
+}
 
-    _tutorialLoopSystem = &_systemTable->AddTutorialLoop(*_tutorialSystems);
+void BattleWorldStarter::AddAllSystems()
+{
+    auto& tutorial = Group(SceneGroup::Tutorial);
+    _tutorialLoopSystem = &_systemTable->AddTutorialLoop(tutorial);
     _startWaiters.push_back(_tutorialLoopSystem);
 
+    auto* shared = &Holder();
     if (const auto* common = shared->GlobalConfigStorage->CommonConfig.get()) {
         Orv::Combat::TargetHelper::EnvironmentMask = common->EnvironmentMask;
         Orv::Combat::TargetHelper::ShootMask = common->ShootMask;
     }
 
-    _systemTable->AddTutorialSteps(*_tutorialSystems, _startWaiters);
+    _systemTable->AddTutorialSteps(tutorial, _startWaiters);
     BattleSystemsArguments arguments;
     arguments.SharedData = shared;
     arguments.AdController = _adController;
@@ -168,27 +141,21 @@ void BattleWorldStarter::BuildWorld()
     arguments.AudioManager = _audioManager;
     arguments.MusicKey = _musicKey;
     arguments.Keep = &_kept;
-    _systemTable->AddSystems(*_updateSystems, *_lateFrameSystems, *_fixedStepSystems, arguments);
-
-    _updateSystems->Init();
-    _lateFrameSystems->Init();
-    _fixedStepSystems->Init();
-    _inited = true;
+    _systemTable->AddSystems(Group(SceneGroup::Update), Group(SceneGroup::Late), Group(SceneGroup::Fixed),
+                             arguments);
 }
 
-void BattleWorldStarter::TearDownHalfBuilt()
+void BattleWorldStarter::StartFailed(const std::exception& error)
 {
-    _inited = false;
-    _updateSystems.reset();
-    _lateFrameSystems.reset();
-    _fixedStepSystems.reset();
-    _tutorialSystems.reset();
+    ForgetSystems();
+    Engine::Core::Log::Error("[BattleWorldStarter]: the battle cannot start: {}", error.what());
+}
+
+void BattleWorldStarter::ForgetSystems()
+{
     _tutorialLoopSystem = nullptr;
     _startWaiters.clear();
-    if (_world) {
-        _world->Destroy();
-        _world.reset();
-    }
+    _tutorialSceneLinksHandler = nullptr;
     _kept.clear();
 }
 
@@ -202,9 +169,9 @@ Engine::Async::Task<> BattleWorldStarter::AttachTutorial(BattleWorldStarter* sel
 {
     Engine::Scene::WeakRef<BattleWorldStarter> alive(self);
     Engine::Scene::WeakRef<Orv::Tutorial::TutorialLogicCore> core(logicCore);
-    while (!self->_inited) {
+    while (!self->Inited()) {
         co_await Engine::Async::NextFrame{};
-        if (!alive || self->_unloaded) {
+        if (!alive || self->Unloaded()) {
             co_return;
         }
     }
@@ -218,11 +185,8 @@ Engine::Async::Task<> BattleWorldStarter::AttachTutorial(BattleWorldStarter* sel
         waiter->SetUp(info);
     }
     self->_tutorialLoopSystem->SetUp(info);
-    self->_tutorialLoopSystem->CustomInit(*self->_updateSystems);
-    if (!self->_tutorialSystemsInited) {
-        self->_tutorialSystems->Init();
-        self->_tutorialSystemsInited = true;
-    }
+    self->_tutorialLoopSystem->CustomInit(*self->UpdateSystems());
+    self->InitTutorialGroup();
 }
 
 void BattleWorldStarter::StopTutorial()
@@ -233,55 +197,20 @@ void BattleWorldStarter::StopTutorial()
     _tutorialSceneLinksHandler = nullptr;
 }
 
-bool BattleWorldStarter::TutorialAlive() const { return _tutorialLogicCore.Get() != nullptr; }
-
-void BattleWorldStarter::Update()
+bool BattleWorldStarter::TutorialActive() const
 {
-    if (!_inited) {
-        return;
-    }
-    if (_updateSystems) {
-        _updateSystems->Run();
-    }
-    if (_tutorialSystems && _tutorialSystemsInited && TutorialAlive()) {
-        _tutorialSystems->Run();
-    }
-}
-
-void BattleWorldStarter::FixedUpdate()
-{
-    if (_inited && _fixedStepSystems) {
-        _fixedStepSystems->Run();
-    }
+    return TutorialGroupInitialised() && _tutorialLogicCore.Get() != nullptr;
 }
 
 void BattleWorldStarter::CustomLateFrame()
 {
-    if (_inited && _lateFrameSystems) {
-        _lateFrameSystems->Run();
-    }
+    Run(SceneGroup::Late);
 }
 
 void BattleWorldStarter::OnDestroy()
 {
-    _unloaded = true;
-    if (!_inited) {
-        TearDownHalfBuilt();
-        return;
-    }
-    _inited = false;
-    if (_updateSystems) {
-        _updateSystems->Destroy();
-        _updateSystems.reset();
-    }
-    if (_world) {
-        _world->Destroy();
-    }
-    // The other groups get no destroy pass; their systems go with the starter.
-    _tutorialSystems.reset();
-    _lateFrameSystems.reset();
-    _fixedStepSystems.reset();
-    _kept.clear();
+    SceneWorldStarter::OnDestroy();
+    ForgetSystems();
 }
 
 } // namespace Orv::Battle

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/services/SharedData.h"
+#include "core/SceneWorldStarter.h"
 #include "engine/async/Task.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 #include "tutorial/TutorialLogicCore.h"
 
@@ -18,20 +17,12 @@ namespace Engine::Prefs {
 class Preferences;
 }
 namespace Orv::Core {
-class AnalyticsManager;
 class ApplicationActivityManager;
 class AudioManager;
 class ConditionChecker;
-class ConfigManager;
-class GameManager;
 class IAdController;
 class IResourceManager;
 class ISpriteManager;
-class InternetConnectionManager;
-class MetaProfileManager;
-class PlayerProfileManager;
-class PurchaseManager;
-class SettingsManager;
 }
 namespace Orv::Ui {
 class LoadingScreen;
@@ -39,7 +30,6 @@ class ScreenController;
 }
 namespace Orv::Tutorial {
 class ITutorialStartWaiter;
-class TutorialLogicCore;
 class ITutorialLoop;
 class TutorialManager;
 class TutorialSceneLinksHandler;
@@ -50,29 +40,30 @@ namespace Orv::Battle {
 class IBattleSystems;
 class SceneData;
 
-// The root object of every battle scene and the battle's main loop. Once start-up has finished it fills
-// the shared holder, loads the level's configuration by address and the profiles, builds one world with
-// its update, late, fixed and tutorial groups from the bound system table and initialises the first three.
-// Then it runs the groups from the frame callbacks (fixed steps, update, tutorial while one is attached,
-// late), attaches and detaches a tutorial on request, and on unload destroys the update group (its
-// systems' destroy operations run) and then the world.
+// The root object of every battle scene and the battle's main loop, on the common scene-world start. Once
+// start-up has finished it fills the shared holder, loads the meta profile, the level's configuration by
+// address and the battle profile, builds one world with its update, late, fixed and tutorial groups from
+// the bound system table and initialises the first three. Then it runs the groups from the frame callbacks
+// (fixed steps, update, tutorial while one is attached, late through its LateFrameCaller), attaches and
+// detaches a tutorial on request, and on unload destroys the update group (its systems' destroy operations
+// run) and then the world. The scene-loaded step is reported when a tutorial attaches, not at the start.
 //
 // A start that fails (no level, a configuration that does not load, a system whose init throws) is logged
 // and leaves nothing running: the half-built world is destroyed. Destroying the starter ends a start or a
 // tutorial attach that is still waiting.
-class BattleWorldStarter final : public Engine::Scene::Component {
+class BattleWorldStarter final : public Orv::Core::SceneWorldStarter {
 public:
     BattleWorldStarter();
     ~BattleWorldStarter() override;
 
-    Engine::Ecs::World* World() const;
-    Orv::Core::SharedData* SharedData() const { return _inited ? _sharedData.get() : nullptr; }
-    bool Inited() const { return _inited; }
-    // Null until the start has finished (and the update group after unload).
-    Engine::Ecs::SystemGroup* UpdateSystems() const { return _inited ? _updateSystems.get() : nullptr; }
-    Engine::Ecs::SystemGroup* TutorialSystems() const { return _inited ? _tutorialSystems.get() : nullptr; }
-    Engine::Ecs::SystemGroup* LateFrameSystems() const { return _inited ? _lateFrameSystems.get() : nullptr; }
-    Engine::Ecs::SystemGroup* FixedStepSystems() const { return _inited ? _fixedStepSystems.get() : nullptr; }
+    // Null until the start has finished (and after unload).
+    Engine::Ecs::World* World() const { return GetWorld(); }
+    Orv::Core::SharedData* SharedData() const { return Shared(); }
+    bool Inited() const { return Started(); }
+    Engine::Ecs::SystemGroup* UpdateSystems() const { return Systems(Orv::Core::SceneGroup::Update); }
+    Engine::Ecs::SystemGroup* TutorialSystems() const { return Systems(Orv::Core::SceneGroup::Tutorial); }
+    Engine::Ecs::SystemGroup* LateFrameSystems() const { return Systems(Orv::Core::SceneGroup::Late); }
+    Engine::Ecs::SystemGroup* FixedStepSystems() const { return Systems(Orv::Core::SceneGroup::Fixed); }
 
     // Attaches a tutorial once the world is running; returns at once.
     void StartTutorial(Orv::Tutorial::TutorialLogicCore* logicCore);
@@ -83,55 +74,42 @@ public:
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 protected:
-    void Start() override;
-    void Update() override;
-    void FixedUpdate() override;
+    Orv::Core::ISceneSystems& SystemTable() override;
+    void BeforeGroups() override;
+    Engine::Async::Task<> LoadBeforeGroups() override;
+    void AddAllSystems() override;
+    bool ReportsSceneLoadedAtStart() const override { return false; }
+    void StartFailed(const std::exception& error) override;
+    bool TutorialActive() const override;
+    // The late group runs from the LateFrameCaller, not from this component's own late callback.
+    void LateUpdate() override {}
     void OnDestroy() override;
 
 private:
     Orv::Battle::SceneData* _sceneData = nullptr;
     std::string _musicKey;
     std::string _levelId;
-    Orv::Core::ConfigManager* _configManager = nullptr;
-    Orv::Core::AnalyticsManager* _analyticsManager = nullptr;
-    Orv::Core::PlayerProfileManager* _playerProfileManager = nullptr;
-    Orv::Core::MetaProfileManager* _metaProfileManager = nullptr;
     Orv::Core::AudioManager* _audioManager = nullptr;
     Orv::Core::IAdController* _adController = nullptr;
-    Orv::Core::InternetConnectionManager* _internetConnectionManager = nullptr;
-    Orv::Core::PurchaseManager* _purchaseManager = nullptr;
     Orv::Ui::ScreenController* _screenController = nullptr;
     Orv::Ui::LoadingScreen* _loadingScreen = nullptr;
     Orv::Core::IResourceManager* _resourceManager = nullptr;
     Orv::Core::ISpriteManager* _spriteManager = nullptr;
-    Orv::Core::SettingsManager* _settingsManager = nullptr;
     Orv::Core::ConditionChecker* _conditionChecker = nullptr;
-    Orv::Core::GameManager* _gameManager = nullptr;
     Orv::Core::ApplicationActivityManager* _applicationActivityManager = nullptr;
     Orv::Tutorial::TutorialManager* _tutorialManager = nullptr;
     Engine::Prefs::Preferences* _preferences = nullptr;
     IBattleSystems* _systemTable = nullptr;
 
-    std::shared_ptr<Engine::Ecs::World> _world;
-    std::unique_ptr<Engine::Ecs::SystemGroup> _updateSystems;
-    std::unique_ptr<Engine::Ecs::SystemGroup> _tutorialSystems;
-    std::unique_ptr<Engine::Ecs::SystemGroup> _lateFrameSystems;
-    std::unique_ptr<Engine::Ecs::SystemGroup> _fixedStepSystems;
-    std::unique_ptr<Orv::Core::SharedData> _sharedData;
+    std::string _levelConfigPath;
     std::vector<std::shared_ptr<void>> _kept;
     Orv::Tutorial::ITutorialLoop* _tutorialLoopSystem = nullptr;
     Engine::Scene::WeakRef<Orv::Tutorial::TutorialLogicCore> _tutorialLogicCore;
     Orv::Tutorial::TutorialSceneLinksHandler* _tutorialSceneLinksHandler = nullptr;
     std::vector<Orv::Tutorial::ITutorialStartWaiter*> _startWaiters;
-    bool _inited = false;
-    bool _tutorialSystemsInited = false;
-    bool _unloaded = false;
 
-    static Engine::Async::Task<> StartSequence(BattleWorldStarter* self);
     static Engine::Async::Task<> AttachTutorial(BattleWorldStarter* self, Orv::Tutorial::TutorialLogicCore* logicCore);
-    void BuildWorld();
-    void TearDownHalfBuilt();
-    bool TutorialAlive() const;
+    void ForgetSystems();
 };
 
 } // namespace Orv::Battle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SceneWorldStarter.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,9 +37,10 @@ struct BattleSystemsArguments {
 
 // The battle world's system table, implemented in game/ (which sees every folder) and bound for the
 // starter. The order of registration is the order in which the systems act within a frame.
-class IBattleSystems {
+class IBattleSystems : public Orv::Core::ISceneSystems {
 public:
-    virtual ~IBattleSystems() = default;
+    // The battle starter fills the shared holder from its own injected services.
+    void FillSharedData(Orv::Core::SharedData&) override {}
     // Adds the tutorial loop as the tutorial group's first system.
     virtual Orv::Tutorial::ITutorialLoop& AddTutorialLoop(Engine::Ecs::SystemGroup& tutorial) = 0;
     // The tutorial group's step systems, after the loop the starter added first; the step systems that wait

@@ -10,6 +10,7 @@
 #include "core/services/SettingsManager.h"
 #include "engine/async/Awaitables.h"
 #include "engine/async/FireAndForget.h"
+#include "engine/core/Log.h"
 #include "engine/ecs/SystemGroup.h"
 #include "engine/ecs/World.h"
 #include "engine/scene/WeakRef.h"
@@ -35,7 +36,17 @@ SceneWorldStarter::~SceneWorldStarter() = default;
 
 Engine::Ecs::SystemGroup* SceneWorldStarter::Systems(SceneGroup group) const
 {
-    return _systems[IndexOf(group)].get();
+    return _started ? _systems[IndexOf(group)].get() : nullptr;
+}
+
+Engine::Ecs::SystemGroup& SceneWorldStarter::Group(SceneGroup group) const
+{
+    return *_systems[IndexOf(group)];
+}
+
+Engine::Ecs::World* SceneWorldStarter::GetWorld() const
+{
+    return _started ? _world.get() : nullptr;
 }
 
 void SceneWorldStarter::Fields(Engine::Serialize::FieldVisitor& visitor)
@@ -54,29 +65,56 @@ void SceneWorldStarter::Fields(Engine::Serialize::FieldVisitor& visitor)
 
 void SceneWorldStarter::Start()
 {
-    if (_waitsForStartUp) {
-        Engine::Async::FireAndForget(StartAfterStartUp(this));
-    } else {
-        StartWorld();
-    }
+    Engine::Async::FireAndForget(StartSequence(this));
 }
 
-Engine::Async::Task<> SceneWorldStarter::StartAfterStartUp(SceneWorldStarter* self)
+Engine::Async::Task<> SceneWorldStarter::LoadBeforeGroups()
+{
+    co_return;
+}
+
+void SceneWorldStarter::StartFailed(const std::exception& error)
+{
+    Engine::Core::Log::Error("[SceneWorldStarter]: the scene's world cannot start: {}", error.what());
+}
+
+// Runs inside Start up to its first real wait: a scene that waits for nothing has its world at once.
+Engine::Async::Task<> SceneWorldStarter::StartSequence(SceneWorldStarter* self)
 {
     Engine::Scene::WeakRef<SceneWorldStarter> alive(self);
-    while (!self->_gameManager->Inited()) {
-        co_await Engine::Async::NextFrame{};
-        if (!alive) {
-            co_return;
+    if (self->_waitsForStartUp) {
+        while (!self->_gameManager->Inited()) {
+            co_await Engine::Async::NextFrame{};
+            if (!alive || self->_unloaded) {
+                co_return;
+            }
         }
     }
-    self->StartWorld();
+    try {
+        if (self->ReportsSceneLoadedAtStart()) {
+            self->_analyticsManager->TechStep(AnalyticsParams::TechStep::scene_loaded);
+        }
+        self->_metaProfileManager->LoadData();
+        self->FillShared();
+        self->BeforeGroups();
+        co_await self->LoadBeforeGroups();
+        if (!alive || self->_unloaded) {
+            co_return;
+        }
+        self->BuildGroups();
+        self->AfterGroups();
+        self->_started = true;
+    } catch (const std::exception& error) {
+        if (!alive || self->_unloaded) {
+            co_return;
+        }
+        self->TearDown();
+        self->StartFailed(error);
+    }
 }
 
-void SceneWorldStarter::StartWorld()
+void SceneWorldStarter::FillShared()
 {
-    _analyticsManager->TechStep(AnalyticsParams::TechStep::scene_loaded);
-    _metaProfileManager->LoadData();
     auto& shared = *(_sharedData = std::make_unique<SharedData>());
     shared.GlobalConfigStorage = _configManager->Configs().get();
     shared.PlayerProfileManager = _playerProfileManager;
@@ -86,24 +124,45 @@ void SceneWorldStarter::StartWorld()
     shared.PurchaseManager = _purchaseManager;
     shared.SettingsManager = _settingsManager;
     SystemTable().FillSharedData(shared);
-    BeforeGroups();
+}
 
-    const auto world = Engine::Ecs::World::Create();
+void SceneWorldStarter::BuildGroups()
+{
+    _world = Engine::Ecs::World::Create();
     for (const SceneGroup group : _groups) {
-        auto& systems = _systems[IndexOf(group)] = std::make_unique<Engine::Ecs::SystemGroup>(world, &shared);
-        AddSystems(group, *systems);
+        _systems[IndexOf(group)] = std::make_unique<Engine::Ecs::SystemGroup>(_world, _sharedData.get());
     }
+    AddAllSystems();
     for (const SceneGroup group : _groups) {
         if (group != SceneGroup::Tutorial) {
             _systems[IndexOf(group)]->Init();
         }
     }
-    AfterGroups();
+}
+
+void SceneWorldStarter::AddAllSystems()
+{
+    for (const SceneGroup group : _groups) {
+        AddSystems(group, *_systems[IndexOf(group)]);
+    }
+}
+
+// A half-built world gets no destroy pass: its systems may not all have initialised.
+void SceneWorldStarter::TearDown()
+{
+    _started = false;
+    for (auto& systems : _systems) {
+        systems.reset();
+    }
+    if (_world) {
+        _world->Destroy();
+        _world.reset();
+    }
 }
 
 void SceneWorldStarter::Run(SceneGroup group)
 {
-    if (auto* systems = _systems[IndexOf(group)].get()) {
+    if (auto* systems = Systems(group)) {
         systems->Run();
     }
 }
@@ -120,7 +179,7 @@ void SceneWorldStarter::InitTutorialGroup()
 void SceneWorldStarter::Update()
 {
     Run(SceneGroup::Update);
-    if (TutorialActive()) {
+    if (_started && TutorialActive()) {
         InitTutorialGroup();
         Run(SceneGroup::Tutorial);
     }
@@ -138,15 +197,21 @@ void SceneWorldStarter::FixedUpdate()
 
 void SceneWorldStarter::OnDestroy()
 {
-    const auto& update = _systems[IndexOf(SceneGroup::Update)];
-    if (update) {
-        auto world = update->GetWorldPtr();
-        update->Destroy();
-        world->Destroy();
+    _unloaded = true;
+    if (!_started) {
+        TearDown();
+        return;
     }
+    _started = false;
+    if (auto& update = _systems[IndexOf(SceneGroup::Update)]) {
+        update->Destroy();
+    }
+    _world->Destroy();
+    // The other groups get no destroy pass.
     for (auto& systems : _systems) {
         systems.reset();
     }
+    _world.reset();
 }
 
 } // namespace Orv::Core

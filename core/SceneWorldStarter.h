@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -41,17 +42,26 @@ public:
 };
 
 // What every scene's world starter does: take the application services, wait for the end of start-up when
-// the scene asks for it (GameManager.Inited, checked frame by frame), send the scene-loaded step, load the
-// meta profile, fill one SharedData, build its groups on one world from the system table and initialise
-// them (the tutorial group waits for its first tutorial), run them from the frame callbacks, and on unload destroy
-// the update group and then the world.
+// the scene asks for it (GameManager.Inited, checked frame by frame), send the scene-loaded step (unless the
+// scene reports it itself), load the meta profile, fill one SharedData, wait for what the scene loads before
+// its groups, build its groups on one world from the system table and initialise them (the tutorial group
+// waits for its first tutorial), run them from the frame callbacks, and on unload destroy the update group
+// and then the world.
+//
+// The groups run only once the start has finished. A start that throws destroys the half-built world and
+// leaves nothing running; the error is logged (StartFailed). Destroying the starter ends a start that is
+// still waiting.
 class SceneWorldStarter : public Engine::Scene::Component {
 public:
     ~SceneWorldStarter() override;
 
-    // Null before the world is built and for a group the scene does not have.
+    // Null until the start has finished, after unload and for a group the scene does not have.
     Engine::Ecs::SystemGroup* Systems(SceneGroup group = SceneGroup::Update) const;
-    SharedData* Shared() const { return _sharedData.get(); }
+    // Null until the start has finished.
+    SharedData* Shared() const { return _started ? _sharedData.get() : nullptr; }
+    Engine::Ecs::World* GetWorld() const;
+    // The groups are built and initialised.
+    bool Started() const { return _started; }
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
 protected:
@@ -60,16 +70,33 @@ protected:
 
     virtual ISceneSystems& SystemTable() = 0;
     // Adds one group's systems, in order.
-    virtual void AddSystems(SceneGroup group, Engine::Ecs::SystemGroup& systems) = 0;
+    virtual void AddSystems(SceneGroup, Engine::Ecs::SystemGroup&) {}
+    // Adds the systems of every group once all groups exist: by default each group in build order.
+    virtual void AddAllSystems();
     // Runs after the meta profile is loaded and the SharedData filled, before the groups are built.
     virtual void BeforeGroups() {}
+    // Loads what the groups need and waits for it; runs after BeforeGroups. The starter may be destroyed
+    // meanwhile: the start then ends without building anything.
+    virtual Engine::Async::Task<> LoadBeforeGroups();
     // Runs once the groups are initialised.
     virtual void AfterGroups() {}
+    // The scene-loaded step is sent by the start unless the scene reports it itself.
+    virtual bool ReportsSceneLoadedAtStart() const { return true; }
+    // After a start that threw and was torn down: logs the error; a scene adds its own clean-up.
+    virtual void StartFailed(const std::exception& error);
     // The tutorial group runs after the update group while this holds; it is initialised the first time.
     virtual bool TutorialActive() const { return false; }
     // Initialises the tutorial group unless that was done; a starter that attaches a tutorial calls it
     // once the tutorial's links are in place.
     void InitTutorialGroup();
+    bool TutorialGroupInitialised() const { return _tutorialInitialised; }
+    // Runs one group when the start has finished and the scene has it.
+    void Run(SceneGroup group);
+    // While the start builds the world (from BeforeGroups on): the holder and the groups, not yet gated.
+    SharedData& Holder() const { return *_sharedData; }
+    Engine::Ecs::SystemGroup& Group(SceneGroup group) const;
+    // The scene unloaded: a start or a wait that resumes afterwards ends there.
+    bool Unloaded() const { return _unloaded; }
 
     void Start() override;
     void Update() override;
@@ -93,11 +120,15 @@ private:
     bool _waitsForStartUp;
     std::array<std::unique_ptr<Engine::Ecs::SystemGroup>, GroupCount> _systems;
     std::unique_ptr<SharedData> _sharedData;
+    std::shared_ptr<Engine::Ecs::World> _world;
     bool _tutorialInitialised = false;
+    bool _started = false;
+    bool _unloaded = false;
 
-    void StartWorld();
-    void Run(SceneGroup group);
-    static Engine::Async::Task<> StartAfterStartUp(SceneWorldStarter* self);
+    static Engine::Async::Task<> StartSequence(SceneWorldStarter* self);
+    void FillShared();
+    void BuildGroups();
+    void TearDown();
 };
 
 } // namespace Orv::Core

@@ -10,6 +10,7 @@
 #include "ecs/events/EventCleanUpSystem.h"
 #include "ecs/events/EventUnpackSystem.h"
 #include "engine/app/Application.h"
+#include "engine/async/Awaitables.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/ecs/SystemGroup.h"
@@ -123,8 +124,15 @@ public:
         return CachedAsset{std::make_shared<LevelConfig>(), std::type_index(typeid(LevelConfig))};
     }
     std::shared_ptr<Engine::Scene::GameObject> FindCachedTemplate(const std::string&) override { return nullptr; }
+    // "Levels/Slow" arrives three frames after it was asked for.
     Engine::Async::Task<CachedAsset> LoadAssetResource(std::string key, std::type_index) override
     {
+        if (key == "Levels/Slow") {
+            for (int frame = 0; frame < 3; ++frame) {
+                co_await Engine::Async::NextFrame{};
+            }
+            co_return CachedAsset{std::make_shared<LevelConfig>(), std::type_index(typeid(LevelConfig))};
+        }
         throw std::runtime_error("no asset " + key);
     }
     Engine::Async::Task<std::shared_ptr<Engine::Scene::GameObject>> LoadTemplateResource(std::string key) override
@@ -272,6 +280,25 @@ TEST_F(BattleWorldStarterTest, AFailedStartIsLoggedAndLeavesNothingRunning)
         Engine::Scene::GameObject::Destroy(starter.GetGameObject());
         App.Step();
     }
+}
+
+TEST_F(BattleWorldStarterTest, AStarterDestroyedWhileItsLevelConfigurationLoadsBuildsNothing)
+{
+    for (auto& level : Configs.Configs()->LevelHolderConfig->_datas) {
+        level.LevelConfigPath = "Levels/Slow";
+    }
+    const auto before = Configs.Configs()->LevelConfig;
+    Game->SetInitedForTests(true);
+    auto& starter = MakeStarter();
+    App.Step();
+    ASSERT_NE(Meta->Data(), nullptr) << "the start is past the meta profile, waiting for the level";
+    Engine::Scene::GameObject::Destroy(starter.GetGameObject());
+    for (int frame = 0; frame < 6; ++frame) {
+        App.Step();
+    }
+    EXPECT_TRUE(Table.Trace.empty());
+    EXPECT_EQ(Player->Data(), nullptr) << "the battle profile is not loaded for a scene that is gone";
+    EXPECT_EQ(Configs.Configs()->LevelConfig, before);
 }
 
 TEST_F(BattleWorldStarterTest, AStarterDestroyedWhileWaitingBuildsNothing)
