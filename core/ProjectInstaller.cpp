@@ -146,7 +146,7 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     _builtIn = std::make_shared<FileBuiltInResources>(_options.AssetsRoot / "Resources");
     // The addresses start-up needs before any configuration: a missing or broken file stops here.
     _coreSettings = CoreSettings::Load(*_builtIn);
-    _assetPlatform = std::make_shared<GameAssetPlatform>(_options.AssetsRoot, _builtIn);
+    _assetPlatform = std::make_shared<GameAssetPlatform>(_builtIn);
     _serviceLog = std::make_unique<Engine::Services::ServiceLog>(Engine::Services::ServiceLog::PathIn(app.DataFolder()),
                                                                  Engine::Services::WallUtcClock());
     _analyticsService = std::make_unique<Engine::Services::DesktopAnalyticsService>(*_serviceLog);
@@ -215,7 +215,7 @@ void ProjectInstaller::InstallBindings(Engine::App::Application& app, Engine::Pl
     _conditionChecker = std::make_unique<ConditionChecker>(*_metaProfileManager, *_playerProfileManager);
     Services::Bind(*_conditionChecker);
     // 16 to 18.
-    EngineAudioAssets::RegisterLoaders(_assetPlatform->Files(), audio);
+    EngineAudioAssets::RegisterLoaders(_assetPlatform->Assets(), audio);
     _audioAssets = std::make_unique<EngineAudioAssets>(audio, *_resourceManager);
     Services::Bind<IAudioAssets>(*_audioAssets);
     _audioManager = Create(AudioManagerTemplate).GetComponent<AudioManager>();

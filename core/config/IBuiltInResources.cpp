@@ -1,31 +1,22 @@
 #include "core/config/IBuiltInResources.h"
 
-#include <fstream>
-#include <iterator>
+#include "engine/assets/AssetLoadException.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/AssetSource.h"
 
 namespace Orv::Core {
 
 std::optional<std::vector<std::uint8_t>> FileBuiltInResources::LoadBytes(std::string_view path) const
 {
-    std::filesystem::path relative{std::string(path)};
-    if (path.empty() || relative.is_absolute()) {
-        return std::nullopt;
-    }
-    for (const auto& part : relative) {
-        if (part == "..") {
-            return std::nullopt;
-        }
-    }
-    std::error_code error;
-    auto full = _root / relative;
-    if (!std::filesystem::is_regular_file(full, error)) {
-        return std::nullopt;
-    }
-    std::ifstream file(full, std::ios::binary);
+    const auto file = Engine::Assets::AssetPaths::FileIn(_root, path);
     if (!file) {
         return std::nullopt;
     }
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    try {
+        return Engine::Assets::AssetSource{std::string(path), *file}.ReadBytes();
+    } catch (const Engine::Assets::AssetLoadException&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace Orv::Core

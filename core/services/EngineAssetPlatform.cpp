@@ -2,13 +2,12 @@
 
 #include "core/config/ConfigJson.h"
 #include "core/config/GlobalConfigStorage.h"
+#include "core/services/EngineAudioSource.h"
 #include "core/services/Sprite.h"
 #include "engine/assets/AssetLoaders.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/AssetSource.h"
 #include "engine/assets/Resources.h"
-
-#include <fstream>
 
 namespace Orv::Core {
 
@@ -64,15 +63,36 @@ void EngineAssetPlatform::Release(const void* object)
 
 namespace {
 
+struct AddressesRead {
+    std::mutex Lock;
+    std::set<std::string> Addresses;
+};
+
+AddressesRead& ConfigReads()
+{
+    static AddressesRead reads;
+    return reads;
+}
+
 nlohmann::json ReadConfigDocument(const std::string& address)
 {
     auto file = Engine::Assets::AssetPaths::Resolve(address, {".json"});
     if (!file) {
         throw ConfigError(address + ": no configuration at this address");
     }
-    std::ifstream in(*file, std::ios::binary);
+    std::string text;
     try {
-        return nlohmann::json::parse(in);
+        text = Engine::Assets::AssetSource{address, *file}.ReadText();
+    } catch (const Engine::Assets::AssetLoadException& error) {
+        throw ConfigError(error.what());
+    }
+    {
+        auto& reads = ConfigReads();
+        std::lock_guard lock(reads.Lock);
+        reads.Addresses.insert(address);
+    }
+    try {
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         throw ConfigError(address + ": " + error.what());
     }
@@ -102,6 +122,21 @@ void RegisterConfigAssetLoaders(std::shared_ptr<const IBuiltInResources> builtIn
 {
     RegisterConfigLoader<GlobalConfigStorage>("GlobalConfigStorage", builtIn);
     RegisterConfigLoader<LevelConfig>("LevelConfig", builtIn);
+    RegisterConfigLoader<AudioSourceSettings>("AudioSourceSettings", builtIn);
+}
+
+std::set<std::string> ConfigAddressesRead()
+{
+    auto& reads = ConfigReads();
+    std::lock_guard lock(reads.Lock);
+    return reads.Addresses;
+}
+
+void ForgetConfigAddressesRead()
+{
+    auto& reads = ConfigReads();
+    std::lock_guard lock(reads.Lock);
+    reads.Addresses.clear();
 }
 
 void RegisterSpriteAssetLoader()

@@ -1,6 +1,8 @@
 #include "core/services/EngineAudioAssets.h"
 
 #include "core/services/IAudioMixer.h"
+#include "engine/assets/AssetManager.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/GameObject.h"
 
@@ -47,14 +49,18 @@ private:
 
 } // namespace
 
-void EngineAudioAssets::RegisterLoaders(FileAssetPlatform& files, Engine::Audio::AudioEngine& engine)
+void EngineAudioAssets::RegisterLoaders(EngineAssetPlatform& assets, Engine::Audio::AudioEngine& engine)
 {
-    files.Register(std::type_index(typeid(AudioClip)), [&engine](const std::string& address) -> std::shared_ptr<void> {
-        return std::const_pointer_cast<AudioClip>(engine.LoadClip(address));
-    });
-    files.Register(std::type_index(typeid(IAudioMixer)), [&engine, &files](const std::string& address) -> std::shared_ptr<void> {
+    assets.RegisterOwnedType<const AudioClip>([&engine](const std::string& address) { return engine.LoadClip(address); });
+    assets.RegisterOwnedType<IAudioMixer>([&engine](const std::string& address) -> std::shared_ptr<IAudioMixer> {
         // The engine was built with the game's one mixer; the address must still name its file.
-        (void)files.ReadDocument(address);
+        auto document = Engine::Assets::AssetManager::LoadAsync<Engine::Assets::JsonAsset>(address);
+        const bool found = document.WaitForCompletion() != nullptr;
+        const std::string error = document.Error();
+        document.Release();
+        if (!found) {
+            throw std::runtime_error(error);
+        }
         return std::make_shared<EngineMixer>(engine);
     });
 }

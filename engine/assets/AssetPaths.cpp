@@ -95,6 +95,18 @@ std::optional<fs::path> AssetPaths::Resolve(std::string_view address, const std:
     return found;
 }
 
+std::optional<fs::path> AssetPaths::FileIn(const fs::path& folder, std::string_view path)
+{
+    if (!SafeAddress(path)) {
+        return std::nullopt;
+    }
+    fs::path file = folder / fs::path(std::string(path));
+    if (!IsFile(file)) {
+        return std::nullopt;
+    }
+    return file;
+}
+
 std::string AssetPaths::AddressOf(const fs::path& file)
 {
     fs::path relative = file.lexically_relative(Root());

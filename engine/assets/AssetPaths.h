@@ -29,6 +29,10 @@ public:
     [[nodiscard]] static bool IsBuiltIn(std::string_view address);
     // The address of a file under the root: its relative path without extension, '/'-separated.
     static std::string AddressOf(const std::filesystem::path& file);
+    // The file a relative path names exactly under `folder` (no extension is added, no other file stands
+    // in); empty when the path could leave the folder or names no file. For stores with a folder of their
+    // own, such as the built-in resources.
+    static std::optional<std::filesystem::path> FileIn(const std::filesystem::path& folder, std::string_view path);
 };
 
 } // namespace Engine::Assets

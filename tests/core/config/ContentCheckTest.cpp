@@ -1,10 +1,10 @@
 // Loads the shipped configuration the way start-up does and checks that everything it names exists, so a
 // typo in the content fails here rather than in a player's game.
+#include "core/GameAssetPlatform.h"
 #include "core/config/ConfigManager.h"
 #include "core/config/CoreSettings.h"
 #include "core/services/AssetResourceManager.h"
 #include "core/services/EngineAssetPlatform.h"
-#include "core/services/FileAssetPlatform.h"
 #include "core/services/Sprite.h"
 #include "engine/assets/AssetManager.h"
 
@@ -20,8 +20,10 @@ class ContentCheck : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Engine::Assets::AssetManager::Clear();
+        ForgetConfigAddressesRead();
         Resources = std::make_shared<FileBuiltInResources>(std::filesystem::path(ORV_ASSETS_DIR) / "Resources");
-        Platform = std::make_shared<FileAssetPlatform>(ORV_ASSETS_DIR, Resources);
+        Platform = std::make_shared<GameAssetPlatform>(Resources);
         Manager = std::make_unique<AssetResourceManager>(Platform);
         Configs = std::make_unique<ConfigManager>(*Manager);
         Settings = CoreSettings::Load(*Resources);
@@ -36,6 +38,12 @@ protected:
             ASSERT_TRUE(level.IsCompletedSuccessfully()) << group->LevelConfigPath;
             Levels.push_back(level.Result());
         }
+    }
+
+    void TearDown() override
+    {
+        Manager->Dispose();
+        Engine::Assets::AssetManager::Clear();
     }
 
     int HealthOf(const std::string& enemyId, int level)
@@ -75,7 +83,7 @@ protected:
     }
 
     std::shared_ptr<FileBuiltInResources> Resources;
-    std::shared_ptr<FileAssetPlatform> Platform;
+    std::shared_ptr<GameAssetPlatform> Platform;
     std::unique_ptr<AssetResourceManager> Manager;
     std::unique_ptr<ConfigManager> Configs;
     CoreSettings Settings;
@@ -95,7 +103,7 @@ TEST_F(ContentCheck, EveryConfigurationFileLoadsAndIsReferenced)
             }
         }
     }
-    EXPECT_EQ(Platform->ReadAddresses(), onDisk);
+    EXPECT_EQ(ConfigAddressesRead(), onDisk);
     EXPECT_EQ(Settings.PrewarmScreenAddress, "UI/Screens/BattleScreen");
     EXPECT_NE(Storage->EffectsConfig->GetEffect(EffectType::None), std::nullopt);
     ASSERT_TRUE(Storage->PerkLevelsConfig() && Storage->PerkLevelsConfig()->PerkLevels);
@@ -230,8 +238,9 @@ TEST(ConfigManagerStartUp, AMissingTableStopsWithItsPath)
 {
     auto empty = std::filesystem::temp_directory_path() / "orv_no_tables";
     std::filesystem::create_directories(empty);
+    Engine::Assets::AssetManager::Clear();
     auto resources = std::make_shared<FileBuiltInResources>(empty);
-    auto platform = std::make_shared<FileAssetPlatform>(ORV_ASSETS_DIR, resources);
+    auto platform = std::make_shared<GameAssetPlatform>(resources);
     AssetResourceManager manager(platform);
     ConfigManager configs(manager);
     auto load = configs.Load("Configs/GlobalConfigStorage");
@@ -246,6 +255,8 @@ TEST(ConfigManagerStartUp, AMissingTableStopsWithItsPath)
 
     auto missing = configs.Load("Configs/NoSuchStorage");
     EXPECT_TRUE(missing.IsFaulted());
+    manager.Dispose();
+    Engine::Assets::AssetManager::Clear();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/services/VibrationManager.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
+#include "engine/async/Exceptions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/platform/RecordingPlatformServices.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Localization.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace Orv::Core {
@@ -35,7 +37,7 @@ protected:
             std::move(device), Engine::Audio::AudioMixer::FromFile(std::string(ORV_ASSETS_DIR) + "/Audio/Mixer.json"),
             ORV_ASSETS_DIR);
         // Clips, mixer and source templates are the content pack's own, loaded by address.
-        EngineAudioAssets::RegisterLoaders(_contentPlatform->Files(), *_engine);
+        EngineAudioAssets::RegisterLoaders(_contentPlatform->Assets(), *_engine);
         _assets = std::make_unique<EngineAudioAssets>(*_engine, _resources);
     }
     ~AudioManagerDeviceTest() override { Engine::Scene::SceneManager::Reset(); }
@@ -66,7 +68,7 @@ protected:
     NullAudioDevice* _device = nullptr;
     std::unique_ptr<AudioEngine> _engine;
     std::shared_ptr<GameAssetPlatform> _contentPlatform = std::make_shared<GameAssetPlatform>(
-        ORV_ASSETS_DIR, std::make_shared<FileBuiltInResources>(std::string(ORV_ASSETS_DIR) + "/Resources"));
+        std::make_shared<FileBuiltInResources>(std::string(ORV_ASSETS_DIR) + "/Resources"));
     AssetResourceManager _resources{_contentPlatform};
     std::unique_ptr<EngineAudioAssets> _assets;
     Engine::Prefs::Preferences _preferences{std::make_unique<Engine::Prefs::MemoryPreferencesBackend>()};
@@ -115,6 +117,28 @@ TEST_F(AudioManagerDeviceTest, SoundSwitchedOffStartsNoEffectVoice)
     _app.Step();
     _audio->PlayUISound(SoundType::Click);
     EXPECT_EQ(_device->Voices().size(), 1u);
+}
+
+// Clips and the mixer are the audio engine's own: one address gives the engine's one object, and an address
+// with no file fails its load with the address in the message.
+TEST_F(AudioManagerDeviceTest, ClipsAndTheMixerComeFromTheAudioEngine)
+{
+    auto first = _assets->LoadClip("Audio/Sfx/Hit");
+    auto again = _assets->LoadClip("Audio/Sfx/Hit");
+    _app.Step();
+    ASSERT_TRUE(first.IsCompletedSuccessfully());
+    ASSERT_TRUE(again.IsCompletedSuccessfully());
+    EXPECT_EQ(first.Result(), _engine->LoadClip("Audio/Sfx/Hit"));
+    EXPECT_EQ(again.Result(), first.Result());
+    EXPECT_TRUE(_assets->LoadMixer("Audio/Mixer").IsCompletedSuccessfully());
+
+    auto noClip = _assets->LoadClip("Audio/Sfx/NoSuchClip");
+    auto noMixer = _assets->LoadMixer("Audio/NoSuchMixer");
+    _app.Step();
+    ASSERT_TRUE(noClip.IsFaulted());
+    ASSERT_TRUE(noMixer.IsFaulted());
+    EXPECT_THAT(Engine::Async::ExceptionText(noClip.Exception()), ::testing::HasSubstr("Audio/Sfx/NoSuchClip"));
+    EXPECT_THAT(Engine::Async::ExceptionText(noMixer.Exception()), ::testing::HasSubstr("Audio/NoSuchMixer"));
 }
 
 } // namespace
