@@ -3,6 +3,7 @@
 #include "battle/BattleWorldStarter.h"
 #include "battle/LateFrameCaller.h"
 #include "battle/MainVirtualCamera.h"
+#include "battle/NavigationProvider.h"
 #include "battle/SceneData.h"
 #include "engine/serialize/TypeRegistry.h"
 #include "tutorial/TutorialLogicCore.h"
@@ -18,6 +19,7 @@ void RegisterBattleTypes()
     TypeRegistry::RegisterComponent<LateFrameCaller>("LateFrameCaller");
     TypeRegistry::RegisterComponent<SceneData>("SceneData");
     TypeRegistry::RegisterComponent<MainVirtualCamera>("MainVirtualCamera");
+    TypeRegistry::RegisterComponent<NavigationProvider>("NavigationProvider");
     TypeRegistry::RegisterComponent<Orv::Tutorial::TutorialLogicCore>("TutorialLogicCore");
     TypeRegistry::RegisterComponent<Orv::Tutorial::TutorialSceneLinksHandler>("TutorialSceneLinksHandler");
     TypeRegistry::RegisterComponent<Orv::Tutorial::TutorialStep>("TutorialStep");

@@ -16,8 +16,10 @@ struct BehaviourValue : IBehaviourComponent {
     }
     void AttachTo(Engine::Ecs::World* world, std::int32_t entity) const override
     {
-        world->GetStore<T>().Add(entity) = static_cast<const T&>(*this);
+        auto& store = world->GetStore<T>();
+        (store.Has(entity) ? store.Get(entity) : store.Add(entity)) = static_cast<const T&>(*this);
     }
+    Engine::Ecs::ComponentType StoreType() const override { return Engine::Ecs::ComponentType::Of<T>(); }
 };
 
 } // namespace Orv::Battle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ecs/ComponentType.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -18,6 +20,8 @@ public:
     virtual std::unique_ptr<IBehaviourComponent> Clone() const = 0;
     // Attaches a copy of this value to the entity, in the store of its own type.
     virtual void AttachTo(Engine::Ecs::World* world, std::int32_t entity) const = 0;
+    // The store of its concrete type, where the behaviour swap finds the running value.
+    virtual Engine::Ecs::ComponentType StoreType() const = 0;
 };
 
 } // namespace Orv::Battle

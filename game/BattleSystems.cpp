@@ -1,8 +1,16 @@
 #include "game/BattleSystems.h"
 
+#include "battle/AiBehaviourPrioritySystem.h"
+#include "battle/AiBehaviourSystem.h"
+#include "battle/AiDestinationSystem.h"
+#include "battle/AiWalkAnimationSystem.h"
 #include "battle/CameraSystem.h"
+#include "battle/DefenceBehaviourSystem.h"
+#include "battle/EnemyDeadSystem.h"
+#include "battle/FollowPathBehaviourSystem.h"
 #include "battle/LevelCleanUpSystem.h"
 #include "battle/LevelInitSystem.h"
+#include "battle/NavigationSpeedUpdateSystem.h"
 #include "core/profiles/PaySystem.h"
 #include "core/profiles/PlayerProfileSaveSystem.h"
 #include "core/profiles/ResourceSystem.h"
@@ -51,14 +59,25 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Ecs::EventUnpackSystem>();
     // Level.
     update.Add<Orv::Battle::LevelInitSystem>();
-    // Waves; enemies and navigation; outposts: still to come.
+    // Waves: still to come.
+    // Enemies and navigation.
+    update.Add<Orv::Battle::AiBehaviourPrioritySystem>();
+    update.Add<Orv::Battle::AiBehaviourSystem>();
+    update.Add<Orv::Battle::FollowPathBehaviourSystem>();
+    update.Add<Orv::Battle::DefenceBehaviourSystem>();
+    update.Add<Orv::Battle::AiDestinationSystem>();
+    update.Add<Orv::Battle::NavigationSpeedUpdateSystem>();
+    update.Add<Orv::Battle::AiWalkAnimationSystem>();
+    // Outposts: still to come.
     // Meta.
     update.Add<Orv::Core::ApplyContentToProfileSystem>();
     update.Add<Orv::Core::PlayerProfileSaveSystem>();
     update.Add<Orv::Core::PaySystem>();
     update.Add<Orv::Core::ResourceSystem>();
-    // Nexus and towers; buffs; abilities; hero; guide arrow; target search; health; perks; debug; minimap:
-    // still to come.
+    // Nexus and towers; buffs; abilities; hero; guide arrow; target search: still to come.
+    // Health.
+    update.Add<Orv::Battle::EnemyDeadSystem>();
+    // Perks; debug; minimap: still to come.
     // Utility.
     update.Add<Orv::Ecs::SimpleMoveToPositionSystem>();
     update.Add<Orv::Ecs::PositionViewSyncSystem>();

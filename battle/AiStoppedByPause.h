@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Orv::Battle {
+
+// Set on every enemy while the game is paused.
+struct AiStoppedByPause {};
+
+} // namespace Orv::Battle
