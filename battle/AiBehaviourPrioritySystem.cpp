@@ -187,7 +187,7 @@ void AiBehaviourPrioritySystem::TrySetTooFarAndBlockTarget(std::int32_t entity)
         return;
     }
     ClearTooFarToAgro(entity);
-    EcsExtensions::TryAddComponent<Orv::Combat::BlockTargetComponent>(entity, _world);
+    EcsExtensions::GetOrAddComponent<Orv::Combat::BlockTargetComponent>(entity, _world);
     _world->GetStore<Orv::Combat::TargetComponent>().Remove(entity);
     EcsExtensions::SendEvent<Orv::Combat::TargetUpdateEvent>(_world, entity);
 }

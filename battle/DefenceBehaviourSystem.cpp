@@ -65,7 +65,7 @@ void DefenceBehaviourSystem::HandleBehaviourDetach()
         std::int32_t owner = NoEntity;
         if (requests.Get(request).PrevBehaviourOwner.Unpack(_world, owner)) {
             _world->GetStore<IdleFlag>().Remove(owner);
-            EcsExtensions::TryAddComponent<ReadyToDefenceRequest>(owner, _world);
+            EcsExtensions::GetOrAddComponent<ReadyToDefenceRequest>(owner, _world);
         }
         _world->DeleteEntity(request);
     }
@@ -89,7 +89,7 @@ void DefenceBehaviourSystem::GoToDefencePoint(std::int32_t entity, Engine::Scene
 {
     EcsExtensions::GetOrAddComponent<DestinationTransformComponent>(entity, _world).Value.Reset(transform);
     _world->GetStore<DestinationReachedComponent>().Remove(entity);
-    EcsExtensions::TryAddComponent<ReturningToDefenceRequest>(entity, _world);
+    EcsExtensions::GetOrAddComponent<ReturningToDefenceRequest>(entity, _world);
 }
 
 void DefenceBehaviourSystem::HandleReturningToDefence()
@@ -103,7 +103,7 @@ void DefenceBehaviourSystem::HandleReturningToDefence()
         behaviour.State = EDefenceState::Defence;
         NavigationHelper::StopNavigationAndClearData(_world, entity);
         _world->GetStore<Orv::Combat::BlockTargetComponent>().Remove(entity);
-        EcsExtensions::TryAddComponent<ReadyToDefenceRequest>(entity, _world);
+        EcsExtensions::GetOrAddComponent<ReadyToDefenceRequest>(entity, _world);
     }
 }
 
