@@ -29,6 +29,7 @@ public:
     }
     // The layers that `layer` touches, as a mask.
     std::uint32_t Mask(int layer) const { return Valid(layer) ? _rows[static_cast<std::size_t>(layer)] : 0u; }
+    friend bool operator==(const CollisionMatrix&, const CollisionMatrix&) = default;
 
 private:
     static bool Valid(int layer) { return layer >= 0 && layer < LayerCount; }

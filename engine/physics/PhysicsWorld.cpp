@@ -24,6 +24,13 @@ bool Contains(const Aabb& outer, const Aabb& inner)
     return glm::all(glm::lessThanEqual(outer.Min, inner.Min)) && glm::all(glm::lessThanEqual(inner.Max, outer.Max));
 }
 
+bool SameShape(const WorldShape& a, const WorldShape& b)
+{
+    return a.Type == b.Type && a.Center == b.Center && a.Rotation == b.Rotation && a.HalfExtents == b.HalfExtents &&
+           a.P0 == b.P0 && a.P1 == b.P1 && a.Radius == b.Radius && a.Bounds.Min == b.Bounds.Min &&
+           a.Bounds.Max == b.Bounds.Max;
+}
+
 const Shape& NoShape()
 {
     static const Shape shape;
@@ -74,7 +81,11 @@ void PhysicsWorld::MarkDirty(std::uint32_t index)
 void PhysicsWorld::UpdateWorldShape(std::uint32_t index)
 {
     ColliderRecord& record = _colliders[index];
-    record.World = WorldShape::Make(record.Desc.Geometry, record.Desc.Placement);
+    const WorldShape world = WorldShape::Make(record.Desc.Geometry, record.Desc.Placement);
+    if (IsStatic(index) && !SameShape(world, record.World)) {
+        ++_staticVersion;
+    }
+    record.World = world;
     _hot[index].Bounds = record.World.Bounds;
     MarkDirty(index);
 }
@@ -98,6 +109,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc)
     record.Local = Pose{};
     _hot[index] = HotCollider{{}, desc.Layer, BodyId{}.Index, desc.IsTrigger};
     UpdateWorldShape(index);
+    ++_staticVersion;
     ++_colliderCount;
     _triggersChanged = true;
     return Handle(index);
@@ -154,6 +166,9 @@ const Shape& PhysicsWorld::GetShape(ColliderId id) const
 void PhysicsWorld::SetLayer(ColliderId id, int layer)
 {
     if (ColliderRecord* record = Find(id)) {
+        if (IsStatic(id.Index) && record->Desc.Layer != layer) {
+            ++_staticVersion;
+        }
         record->Desc.Layer = layer;
         _hot[id.Index].Layer = layer;
     }
@@ -168,6 +183,9 @@ int PhysicsWorld::GetLayer(ColliderId id) const
 void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger)
 {
     if (ColliderRecord* record = Find(id)) {
+        if (IsStatic(id.Index) && record->Desc.IsTrigger != isTrigger) {
+            ++_staticVersion;
+        }
         record->Desc.IsTrigger = isTrigger;
         _hot[id.Index].IsTrigger = isTrigger;
         _triggersChanged = true;
@@ -250,6 +268,8 @@ void PhysicsWorld::RemoveBody(BodyId id)
     for (std::uint32_t index : body->Colliders) {
         _colliders[index].Body = BodyId{};
         _hot[index].Body = BodyId{}.Index;
+        // Static from now on.
+        MarkDirty(index);
     }
     body->Colliders.clear();
     body->Alive = false;
@@ -283,6 +303,7 @@ void PhysicsWorld::Detach(ColliderId collider)
     }
     if (BodyRecord* body = Find(record->Body)) {
         std::erase(body->Colliders, collider.Index);
+        MarkDirty(collider.Index);
     }
     record->Body = BodyId{};
     _hot[collider.Index].Body = BodyId{}.Index;
@@ -371,7 +392,11 @@ glm::quat PhysicsWorld::GetRotation(BodyId id) const
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) { _matrix.SetCollides(a, b, !ignore); }
 
-void PhysicsWorld::SetCellSize(float cellSize) { _grid.SetCellSize(cellSize); }
+void PhysicsWorld::SetCellSize(float cellSize)
+{
+    _grid.SetCellSize(cellSize);
+    _movingGrid.SetCellSize(cellSize);
+}
 
 void PhysicsWorld::SetBroadphase(Broadphase broadphase)
 {
@@ -390,13 +415,15 @@ void PhysicsWorld::EnsureGrid()
     const bool grid = _broadphase == Broadphase::Grid;
     if (_resyncGrid && grid) {
         _grid.Clear();
+        _movingGrid.Clear();
         for (std::uint32_t i = 0; i < _colliders.size(); ++i) {
             const ColliderRecord& record = _colliders[i];
             if (record.Alive && record.Desc.Enabled) {
-                _grid.Place(i, record.World.Bounds);
+                (IsStatic(i) ? _grid : _movingGrid).Place(i, record.World.Bounds);
             }
         }
         _resyncGrid = false;
+        ++_staticVersion;
     }
     if (_dirty.empty()) {
         return;
@@ -404,15 +431,20 @@ void PhysicsWorld::EnsureGrid()
     for (const std::uint32_t i : _dirty) {
         ColliderRecord& record = _colliders[i];
         record.Dirty = false;
-        const bool live = record.Alive && record.Desc.Enabled;
-        _inGrid[i] = live ? 1 : 0;
+        const std::uint8_t was = _inGrid[i];
+        const std::uint8_t now = !(record.Alive && record.Desc.Enabled) ? Absent : IsStatic(i) ? Static : Moving;
+        _inGrid[i] = now;
+        if (was != now && (was == Static || now == Static)) {
+            ++_staticVersion;
+        }
         if (!grid) {
             continue;
         }
-        if (live) {
-            _grid.Place(i, record.World.Bounds);
-        } else {
-            _grid.Remove(i);
+        if (was != now) {
+            (was == Static ? _grid : _movingGrid).Remove(i);
+        }
+        if (now != Absent) {
+            (now == Static ? _grid : _movingGrid).Place(i, record.World.Bounds);
         }
     }
     _dirty.clear();
@@ -424,6 +456,7 @@ void PhysicsWorld::Candidates(const Aabb& box, Visit&& visit)
     EnsureGrid();
     if (_broadphase == Broadphase::Grid) {
         _grid.Query(box, visit);
+        _movingGrid.Query(box, visit);
         return;
     }
     for (std::uint32_t i = 0; i < _colliders.size(); ++i) {
@@ -593,23 +626,45 @@ void PhysicsWorld::Step(float deltaTime)
         _triggersChanged = false;
     }
     _currentPairs.clear();
-    for (const std::uint32_t t : _triggers) {
-        const ColliderRecord& trigger = _colliders[t];
-        Candidates(trigger.World.Bounds, [this, t, &trigger](std::uint32_t o) {
-            if (o == t) {
-                return;
+    EnsureGrid();
+    if (_broadphase == Broadphase::Grid) {
+        if (_staticPairsVersion != _staticVersion || !(_staticPairsMatrix == _matrix)) {
+            _staticPairs.clear();
+            for (const std::uint32_t t : _triggers) {
+                if (_inGrid[t] == Static) {
+                    FindTriggerPairs(t, _grid, _staticPairs);
+                }
             }
-            const HotCollider& other = _hot[o];
-            // Two triggers make one pair, found from the lower index.
-            if (other.IsTrigger && o < t) {
-                return;
+            _staticPairsVersion = _staticVersion;
+            _staticPairsMatrix = _matrix;
+        }
+        _currentPairs.assign(_staticPairs.begin(), _staticPairs.end());
+        for (const std::uint32_t t : _triggers) {
+            if (_inGrid[t] != Static) {
+                FindTriggerPairs(t, _grid, _currentPairs);
             }
-            if (!_matrix.Collides(trigger.Desc.Layer, other.Layer) || !trigger.World.Bounds.Overlaps(other.Bounds) ||
-                !Geometry::Overlap(trigger.World, _colliders[o].World)) {
-                return;
-            }
-            _currentPairs.push_back(Pair{Handle(t), Handle(o)});
-        });
+            FindTriggerPairs(t, _movingGrid, _currentPairs);
+        }
+    } else {
+        for (const std::uint32_t t : _triggers) {
+            const ColliderRecord& trigger = _colliders[t];
+            Candidates(trigger.World.Bounds, [this, t, &trigger](std::uint32_t o) {
+                if (o == t) {
+                    return;
+                }
+                const HotCollider& other = _hot[o];
+                // Two triggers make one pair, found from the lower index.
+                if (other.IsTrigger && o < t) {
+                    return;
+                }
+                if (!_matrix.Collides(trigger.Desc.Layer, other.Layer) ||
+                    !trigger.World.Bounds.Overlaps(other.Bounds) ||
+                    !Geometry::Overlap(trigger.World, _colliders[o].World)) {
+                    return;
+                }
+                _currentPairs.push_back(Pair{Handle(t), Handle(o)});
+            });
+        }
     }
     std::sort(_currentPairs.begin(), _currentPairs.end());
 
@@ -639,6 +694,28 @@ void PhysicsWorld::Step(float deltaTime)
             _listener(event);
         }
     }
+}
+
+void PhysicsWorld::FindTriggerPairs(std::uint32_t t, UniformGrid& grid, std::vector<Pair>& pairs)
+{
+    const ColliderRecord& trigger = _colliders[t];
+    const std::uint32_t touches = _matrix.Mask(trigger.Desc.Layer);
+    grid.Query(trigger.World.Bounds, [&](std::uint32_t o) {
+        if (o == t) {
+            return;
+        }
+        const HotCollider& other = _hot[o];
+        // Two triggers make one pair, found from the lower index.
+        if (other.IsTrigger && o < t) {
+            return;
+        }
+        // The grid met the bounds already; what is left is the layer and the shapes.
+        if (static_cast<std::uint32_t>(other.Layer) >= CollisionMatrix::LayerCount ||
+            ((touches >> other.Layer) & 1u) == 0 || !Geometry::Overlap(trigger.World, _colliders[o].World)) {
+            return;
+        }
+        pairs.push_back(Pair{Handle(t), Handle(o)});
+    });
 }
 
 bool PhysicsWorld::AreTouching(ColliderId trigger, ColliderId other) const
@@ -674,6 +751,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     EnsureGrid();
     if (_broadphase == Broadphase::Grid) {
         _grid.Ray(origin, unit, maxDistance, test);
+        _movingGrid.Ray(origin, unit, best, test);
     } else {
         for (std::uint32_t i = 0; i < _colliders.size(); ++i) {
             if (_inGrid[i]) {
@@ -707,6 +785,7 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
     EnsureGrid();
     if (_broadphase == Broadphase::Grid) {
         _grid.Ray(origin, unit, maxDistance, test);
+        _movingGrid.Ray(origin, unit, maxDistance, test);
     } else {
         for (std::uint32_t i = 0; i < _colliders.size(); ++i) {
             if (_inGrid[i]) {

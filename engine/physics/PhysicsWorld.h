@@ -199,15 +199,25 @@ private:
     std::size_t _colliderCount = 0;
     CollisionMatrix _matrix;
     Broadphase _broadphase = Broadphase::Grid;
-    // Colliders that are alive and enabled (what the brute-force scan visits), and the grid over them.
-    // Only colliders that changed since the last query are placed again, so static ones stay put.
+    // Where a collider is: nowhere (removed or disabled), among the static ones (on no body) or among
+    // the moving ones (on a body). Non-zero marks what the brute-force scan visits.
+    enum : std::uint8_t { Absent = 0, Static = 1, Moving = 2 };
+    // Two grids, one for each kind: a step places only what moved, and the static grid is left alone
+    // while nothing static changes. Only colliders that changed since the last query are placed again.
     UniformGrid _grid;
+    UniformGrid _movingGrid;
     std::vector<std::uint8_t> _inGrid;
     std::vector<std::uint32_t> _dirty;
     bool _resyncGrid = false;
     // Live, enabled trigger colliders in index order; listed again when one of them changes.
     std::vector<std::uint32_t> _triggers;
     bool _triggersChanged = true;
+    // Pairs of a static trigger and a static collider do not change while nothing static does: they are
+    // kept and found again only when the static version or the layer matrix moved on since.
+    std::uint64_t _staticVersion = 1;
+    std::uint64_t _staticPairsVersion = 0;
+    CollisionMatrix _staticPairsMatrix;
+    std::vector<Pair> _staticPairs;
     std::vector<Pair> _pairs;
     std::vector<Pair> _currentPairs;
     std::vector<TriggerEvent> _events;
@@ -223,6 +233,9 @@ private:
     void MarkDirty(std::uint32_t index);
     void PlaceBodyColliders(BodyRecord& body);
     void EnsureGrid();
+    bool IsStatic(std::uint32_t index) const { return _hot[index].Body == BodyId{}.Index; }
+    // Adds the trigger's pairs with the candidates `grid` gives (one grid of the two).
+    void FindTriggerPairs(std::uint32_t trigger, UniformGrid& grid, std::vector<Pair>& pairs);
     void IntegrateBody(std::uint32_t bodyIndex, float deltaTime);
     bool Accepts(const ColliderRecord& record, std::uint32_t layerMask, QueryTriggers triggers) const;
     // Candidate colliders whose bounds may meet the box (all live ones in brute-force mode).
