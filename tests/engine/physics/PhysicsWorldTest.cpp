@@ -440,3 +440,86 @@ TEST(PhysicsWorldTest, GridFollowsChangesAsBruteForceDoes)
         world.SetBroadphase(round % 2 == 0 ? Broadphase::Grid : Broadphase::BruteForce);
     }
 }
+
+// Pairs between static triggers and static colliders are kept from step to step. Two worlds, one on the
+// grid and one on the scan, take the same random changes (moves, removals, layer and trigger switches,
+// the layer matrix, colliders put on bodies and taken off them); every step must report the same events.
+TEST(PhysicsWorldTest, KeptStaticTriggerPairsFollowEveryChange)
+{
+    Engine::Core::Random random(23);
+    PhysicsWorld grid;
+    PhysicsWorld scan;
+    scan.SetBroadphase(Broadphase::BruteForce);
+    PhysicsWorld* const worlds[] = {&grid, &scan};
+    std::vector<ColliderId> colliders;
+    std::vector<BodyId> bodies;
+    const auto place = [&] { return glm::vec3{random.Range(-12.0f, 12.0f), 0.0f, random.Range(-12.0f, 12.0f)}; };
+    for (int i = 0; i < 120; ++i) {
+        const ColliderDesc desc = Sphere(place(), random.Range(0.5f, 2.5f), i % 3 == 0, i % 2);
+        ColliderId id;
+        for (PhysicsWorld* world : worlds) {
+            id = world->AddCollider(desc);  // both worlds hand out the same handles
+        }
+        colliders.push_back(id);
+    }
+    for (int i = 0; i < 6; ++i) {
+        BodyDesc desc;
+        desc.Position = place();
+        BodyId id;
+        for (PhysicsWorld* world : worlds) {
+            id = world->AddBody(desc);
+        }
+        bodies.push_back(id);
+    }
+    for (int round = 0; round < 300; ++round) {
+        const int changes = random.Below(3);
+        for (int change = 0; change < changes; ++change) {
+            ColliderId& c = colliders[static_cast<std::size_t>(random.Below(static_cast<int>(colliders.size())))];
+            const BodyId b = bodies[static_cast<std::size_t>(random.Below(static_cast<int>(bodies.size())))];
+            const int what = random.Below(10);
+            const glm::vec3 to = place();
+            const int layer = random.Below(3);
+            const bool on = random.Below(2) == 0;
+            const float size = random.Range(0.5f, 3.0f);
+            const ColliderId old = c;
+            for (PhysicsWorld* world : worlds) {
+                switch (what) {
+                case 0: world->SetPose(c, At(to)); break;
+                case 1: world->SetLayer(c, layer); break;
+                case 2: world->SetTrigger(c, on); break;
+                case 3: world->SetEnabled(c, on); break;
+                case 4: world->IgnoreLayerCollision(layer, 1, on); break;
+                case 5: world->Attach(c, b); break;
+                case 6: world->Detach(c); break;
+                case 7: world->SetShape(c, Shape::Box(glm::vec3{size})); break;
+                case 8:
+                    world->RemoveCollider(old);
+                    c = world->AddCollider(Sphere(to, size, on, layer));
+                    break;
+                default: world->MovePosition(b, to); break;
+                }
+            }
+        }
+        if (round % 50 == 49) {
+            // A body removed: its colliders stay where they are, static from now on.
+            const std::size_t pick = static_cast<std::size_t>(random.Below(static_cast<int>(bodies.size())));
+            BodyDesc desc;
+            desc.Position = place();
+            BodyId fresh;
+            for (PhysicsWorld* world : worlds) {
+                world->RemoveBody(bodies[pick]);
+                fresh = world->AddBody(desc);
+            }
+            bodies[pick] = fresh;
+        }
+        for (PhysicsWorld* world : worlds) {
+            world->Step(0.02f);
+        }
+        ASSERT_EQ(grid.TriggerEvents().size(), scan.TriggerEvents().size()) << "round " << round;
+        for (std::size_t i = 0; i < grid.TriggerEvents().size(); ++i) {
+            const TriggerEvent& a = grid.TriggerEvents()[i];
+            const TriggerEvent& b = scan.TriggerEvents()[i];
+            ASSERT_TRUE(a.Trigger == b.Trigger && a.Other == b.Other && a.Entered == b.Entered) << "round " << round;
+        }
+    }
+}
