@@ -165,17 +165,53 @@ std::string_view Animator::CurrentStateName() const
     return _controller->States[static_cast<std::size_t>(_state)].Name;
 }
 
+std::span<const float> Animator::BlendWeights() const
+{
+    if (!_controller || _state < 0) {
+        return {};
+    }
+    const AnimatorState& state = _controller->States[static_cast<std::size_t>(_state)];
+    if (!state.IsBlend()) {
+        return {};
+    }
+    _blendPoints.clear();
+    for (const BlendMotion& motion : state.Motions) {
+        _blendPoints.push_back(motion.Position);
+    }
+    _blendWeights.resize(state.Motions.size());
+    BlendWeights2D(_blendPoints, BlendPoint{GetFloat(StringToHash(state.BlendX)), GetFloat(StringToHash(state.BlendY))},
+                   _blendWeights);
+    return _blendWeights;
+}
+
+int Animator::HeaviestMotionClip() const
+{
+    const AnimatorState& state = _controller->States[static_cast<std::size_t>(_state)];
+    const std::span<const float> weights = BlendWeights();
+    std::size_t heaviest = 0;
+    for (std::size_t i = 1; i < weights.size(); ++i) {
+        if (weights[i] > weights[heaviest]) {
+            heaviest = i;
+        }
+    }
+    return state.Motions[heaviest].Clip;
+}
+
 const AnimationClip* Animator::CurrentClip() const
 {
     if (!_controller || _state < 0) {
         return nullptr;
     }
-    const int clip = _controller->States[static_cast<std::size_t>(_state)].Clip;
+    const AnimatorState& state = _controller->States[static_cast<std::size_t>(_state)];
+    const int clip = state.IsBlend() ? HeaviestMotionClip() : state.Clip;
     return clip >= 0 ? &_controller->Clips[static_cast<std::size_t>(clip)] : nullptr;
 }
 
 float Animator::NormalizedTime() const
 {
+    if (_controller && _state >= 0 && _controller->States[static_cast<std::size_t>(_state)].IsBlend()) {
+        return _phase;
+    }
     const AnimationClip* clip = CurrentClip();
     return clip != nullptr ? _time / clip->Length : 0.0f;
 }
@@ -186,6 +222,11 @@ void Animator::Enter(int state, float time)
 {
     _state = state;
     _time = time;
+    _phase = 0.0f;
+    if (state >= 0 && _controller->States[static_cast<std::size_t>(state)].IsBlend()) {
+        const int clip = _controller->States[static_cast<std::size_t>(state)].Clip;
+        _phase = time / _controller->Clips[static_cast<std::size_t>(clip)].Length;
+    }
     // The events at the entry time itself fire with the first advance.
     _fromStateStart = true;
 }
@@ -314,10 +355,23 @@ void Animator::Advance(float deltaTime)
     const Scene::WeakRef<Animator> self(this);
     const int state = _state;
     const AnimationClip* clip = CurrentClip();
+    const bool blend = _controller->States[static_cast<std::size_t>(_state)].IsBlend();
+    float clipStep = step;
+    if (blend) {
+        // The motions share one normalised time, which runs at the pace of their weighted length; the
+        // heaviest motion's events fire, timed in its own clip.
+        float weightedLength = 0.0f;
+        const AnimatorState& current = _controller->States[static_cast<std::size_t>(_state)];
+        for (std::size_t i = 0; i < current.Motions.size(); ++i) {
+            weightedLength += _blendWeights[i] * _controller->Clips[static_cast<std::size_t>(current.Motions[i].Clip)].Length;
+        }
+        _time = _phase * clip->Length;
+        clipStep = step * clip->Length / std::max(weightedLength, 1e-6f);
+    }
     const float from = _time;
     const bool includeFrom = _fromStateStart;
     _fromStateStart = false;
-    _time += step;
+    _time += clipStep;
     if (clip != nullptr) {
         if (clip->Loop) {
             // Walk each lap the step covers, so that a long step still calls every event of every lap.
@@ -341,6 +395,9 @@ void Animator::Advance(float deltaTime)
                 FireEvents(*clip, from, to, includeFrom);
             }
         }
+    }
+    if (blend && self && _state == state) {
+        _phase = _time / clip->Length;
     }
     if (self && _state == state && IsActiveAndEnabled()) {
         TakeTransitions();

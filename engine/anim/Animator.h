@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     float StateTime() const { return _time; }
     float NormalizedTime() const;
     const AnimationClip* CurrentClip() const;
+    // The weights of the current blend state's motions, in the controller's order (empty for a plain
+    // state), from the blend parameters as they are now.
+    std::span<const float> BlendWeights() const;
     // The controller's clips with their names, lengths and events.
     const std::vector<AnimationClip>& Clips() const;
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
@@ -88,12 +92,17 @@ private:
     std::vector<Value> _values;
     int _state = -1;
     float _time = 0.0f;
+    float _phase = 0.0f;  // a blend state's normalised time, which its motions share
     bool _fromStateStart = false;
+    mutable std::vector<BlendPoint> _blendPoints;
+    mutable std::vector<float> _blendWeights;
     std::set<std::string, std::less<>> _warned;
 
     [[nodiscard]] int Find(int id) const;
     [[nodiscard]] int FindTyped(int id, ParameterType type, const char* action) const;
     void Enter(int state, float time);
+    // The heaviest motion of the current blend state (its clip index), with the weights refreshed.
+    int HeaviestMotionClip() const;
     void FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom);
     void Deliver(const AnimationEvent& event);
     bool Holds(const AnimatorTransition& transition) const;

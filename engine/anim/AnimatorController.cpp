@@ -114,6 +114,31 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
                     Fail(origin, "state '" + state.Name + "' names no clip '" + clip + "'");
                 }
             }
+            if (s.contains("Blend")) {
+                const auto& blend = s.at("Blend");
+                state.BlendX = blend.at("X").get<std::string>();
+                state.BlendY = blend.at("Y").get<std::string>();
+                for (const std::string* parameter : {&state.BlendX, &state.BlendY}) {
+                    const int index = controller->FindParameter(*parameter);
+                    if (index < 0 || controller->Parameters[static_cast<std::size_t>(index)].Type != ParameterType::Float) {
+                        Fail(origin, "blend state '" + state.Name + "' needs a float parameter '" + *parameter + "'");
+                    }
+                }
+                for (const auto& m : blend.at("Motions")) {
+                    BlendMotion motion;
+                    const std::string clip = m.at("Clip").get<std::string>();
+                    motion.Clip = controller->FindClip(clip);
+                    if (motion.Clip < 0) {
+                        Fail(origin, "blend state '" + state.Name + "' names no clip '" + clip + "'");
+                    }
+                    motion.Position = BlendPoint{m.value("X", 0.0f), m.value("Y", 0.0f)};
+                    state.Motions.push_back(motion);
+                }
+                if (state.Motions.empty()) {
+                    Fail(origin, "blend state '" + state.Name + "' has no motions");
+                }
+                state.Clip = state.Motions.front().Clip;
+            }
             controller->States.push_back(state);
         }
         for (const auto& t : json.value("Transitions", nlohmann::json::array())) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/BlendTree.h"
 
 #include <memory>
 #include <string>
@@ -37,10 +38,22 @@ struct AnimatorTransition {
     float ExitTime = 1.0f;
 };
 
+// One clip of a blend state, placed on the plane of the state's two blend parameters.
+struct BlendMotion {
+    int Clip = -1;  // index into the controller's clips
+    BlendPoint Position;
+};
+
 struct AnimatorState {
     std::string Name;
     int Clip = -1;  // index into the controller's clips, -1: an empty state
     float Speed = 1.0f;
+    // A blend state plays its motions together, weighted by where the two float parameters put it on
+    // their plane (BlendWeights2D); its clip events come from the heaviest motion. Empty: a plain state.
+    std::string BlendX;
+    std::string BlendY;
+    std::vector<BlendMotion> Motions;
+    bool IsBlend() const { return !Motions.empty(); }
 };
 
 // The controller asset: parameters, clips, states and transitions. Read from JSON:
@@ -48,6 +61,8 @@ struct AnimatorState {
 //  "Events": [{"Time": 0.2, "Function": "Step", "String": "left"}]}], "States": [{"Name": "Run", "Clip": "Run"}],
 //  "DefaultState": "Idle", "Transitions": [{"From": "Idle", "To": "Run", "Conditions": [{"Parameter": "Moving",
 //  "Mode": "If"}]}]}
+// A blend state: {"Name": "Move", "Blend": {"X": "Speed_X", "Y": "Speed_Z", "Motions": [{"Clip": "RunForward",
+//  "X": 0, "Y": 1}, ...]}}; its two parameters must be floats.
 class AnimatorController {
 public:
     std::string Name;
