@@ -32,6 +32,8 @@
 #include "ecs/time/PauseSystem.h"
 #include "ecs/time/ReloadingSystem.h"
 #include "engine/ecs/DeleteAllSystem.h"
+#include "hero/AbilityAimingSystem.h"
+#include "hero/ArrowSystem.h"
 #include "ui/AdFlowScreens.h"
 #include "tutorial/TutorialLoopSystem.h"
 #include "ui/ScreenSystem.h"
@@ -74,7 +76,13 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Core::PlayerProfileSaveSystem>();
     update.Add<Orv::Core::PaySystem>();
     update.Add<Orv::Core::ResourceSystem>();
-    // Nexus and towers; buffs; abilities; hero; guide arrow; target search: still to come.
+    // Nexus and towers; buffs: still to come.
+    // Abilities.
+    update.Add<Orv::Hero::AbilityAimingSystem>();
+    // Hero: still to come.
+    // Guide arrow.
+    update.Add<Orv::Hero::ArrowSystem>();
+    // Target search: still to come.
     // Health.
     update.Add<Orv::Battle::EnemyDeadSystem>();
     // Perks; debug; minimap: still to come.

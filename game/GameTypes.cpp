@@ -2,6 +2,7 @@
 
 #include "battle/BattleTypes.h"
 #include "core/CoreTypes.h"
+#include "hero/HeroTypes.h"
 #include "ui/ScreenTypes.h"
 
 namespace Orv::Game {
@@ -11,6 +12,7 @@ void RegisterGameTypes()
     Orv::Core::RegisterCoreTypes();
     Orv::Ui::RegisterScreenTypes();
     Orv::Battle::RegisterBattleTypes();
+    Orv::Hero::RegisterHeroTypes();
 }
 
 } // namespace Orv::Game
