@@ -11,6 +11,7 @@
 #include "battle/LevelCleanUpSystem.h"
 #include "battle/LevelInitSystem.h"
 #include "battle/NavigationSpeedUpdateSystem.h"
+#include "combat/BuffSystem.h"
 #include "core/profiles/PaySystem.h"
 #include "core/profiles/PlayerProfileSaveSystem.h"
 #include "core/profiles/ResourceSystem.h"
@@ -76,7 +77,9 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Core::PlayerProfileSaveSystem>();
     update.Add<Orv::Core::PaySystem>();
     update.Add<Orv::Core::ResourceSystem>();
-    // Nexus and towers; buffs: still to come.
+    // Nexus and towers: still to come.
+    // Buffs.
+    update.Add<Orv::Combat::BuffSystem>();
     // Abilities.
     update.Add<Orv::Hero::AbilityAimingSystem>();
     // Hero: still to come.

@@ -46,7 +46,24 @@ bool ParseEnum(std::string_view name, EffectPositionType& out)
 
 std::shared_ptr<BuffDataConfig> BuffsConfig::GetBuff(std::string_view id) const
 {
-    return FindFirst(_buffsData, [id](const BuffDataConfig& b) { return b.Id == id; });
+    if (!_indexed || _indexedCount != _buffsData.size()) {
+        BuildIndex();
+    }
+    const auto found = _index.find(id);
+    return found != _index.end() ? found->second : nullptr;
+}
+
+void BuffsConfig::BuildIndex() const
+{
+    _index.clear();
+    for (const auto& buff : _buffsData) {
+        if (buff) {
+            // The first entry of an id wins, as the content lists them.
+            _index.emplace(buff->Id, buff);
+        }
+    }
+    _indexedCount = _buffsData.size();
+    _indexed = true;
 }
 
 bool BuffsConfig::CompareBuffs(std::string_view buffId1, std::string_view buffId2, bool& secondBetter) const
@@ -58,7 +75,8 @@ bool BuffsConfig::CompareBuffs(std::string_view buffId1, std::string_view buffId
         throw std::invalid_argument("CompareBuffs: unknown buff '" +
                                     std::string(!first ? buffId1 : buffId2) + "'");
     }
-    auto kind = [](const BuffDataConfig& b) { return b.BuffType ? b.BuffType->TypeName : std::string(); };
+    static const std::string none;
+    auto kind = [](const BuffDataConfig& b) -> const std::string& { return b.BuffType ? b.BuffType->TypeName : none; };
     if (kind(*first) != kind(*second)) {
         secondBetter = false;
         return false;

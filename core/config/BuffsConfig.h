@@ -4,6 +4,9 @@
 #include "core/config/EntityKindMarker.h"
 #include "core/config/RecordFields.h"
 
+#include <cstddef>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,12 +58,21 @@ struct BuffDataConfig {
 struct BuffsConfig {
     std::vector<std::shared_ptr<BuffDataConfig>> _buffsData;
 
+    // The first entry with that id, or null. Looks up an index by id, built at the first call and again
+    // only when entries were added or removed since.
     std::shared_ptr<BuffDataConfig> GetBuff(std::string_view id) const;
     // Whether two buffs are of one kind and, if so, whether the second is better (judged on the first's
     // settings). Both ids must be configured.
     bool CompareBuffs(std::string_view buffId1, std::string_view buffId2, bool& secondBetter) const;
 
     ORV_FIELDS(_buffsData)
+
+private:
+    void BuildIndex() const;
+
+    mutable std::map<std::string, std::shared_ptr<BuffDataConfig>, std::less<>> _index;
+    mutable std::size_t _indexedCount = 0;
+    mutable bool _indexed = false;
 };
 
 struct CharacterData {
