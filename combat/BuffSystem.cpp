@@ -264,7 +264,8 @@ void BuffSystem::Apply(std::int32_t victim, std::string_view id, const PackedEnt
         field = Changed(held.SaveValue, config);
     }
     if (config.HasControlLock) {
-        EcsExtensions::TryAddComponent<ControlLockComponent>(victim, _world);
+        // One marker, not counted: the first locking buff to end lifts it.
+        (void)EcsExtensions::TryAddComponent<ControlLockComponent>(victim, _world);
     }
     if (config.HasVfx) {
         StartVfx(target, config, held);

@@ -2,12 +2,14 @@
 // typo in a kind or a field name fails here rather than being skipped in a player's game.
 #include "combat/BuffKinds.h"
 #include "combat/BuffableFields.h"
+#include "core/GameAssetPlatform.h"
 #include "core/config/ConfigManager.h"
 #include "core/config/CoreSettings.h"
 #include "core/config/GlobalConfigStorage.h"
 #include "core/services/AssetResourceManager.h"
-#include "core/services/FileAssetPlatform.h"
+#include "core/services/EngineAssetPlatform.h"
 #include "ecs/shared/BuffComponentTypes.h"
+#include "engine/assets/AssetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +21,20 @@ namespace {
 
 TEST(BuffContentCheck, EveryShippedBuffNamesAKindAndAFloatFieldThatExist)
 {
+    Engine::Assets::AssetManager::Clear();
+    Orv::Core::ForgetConfigAddressesRead();
     auto resources = std::make_shared<Orv::Core::FileBuiltInResources>(std::filesystem::path(ORV_ASSETS_DIR) / "Resources");
-    auto platform = std::make_shared<Orv::Core::FileAssetPlatform>(ORV_ASSETS_DIR, resources);
+    auto platform = std::make_shared<Orv::Core::GameAssetPlatform>(resources);
     Orv::Core::AssetResourceManager manager(platform);
     Orv::Core::ConfigManager configs(manager);
     const auto settings = Orv::Core::CoreSettings::Load(*resources);
     auto load = configs.Load(settings.GlobalConfigAddress);
     ASSERT_TRUE(load.IsCompletedSuccessfully());
     load.Result();
-    const auto& buffs = configs.Configs()->BuffsConfig->_buffsData;
+    const auto storage = configs.Configs();
+    manager.Dispose();
+    Engine::Assets::AssetManager::Clear();
+    const auto& buffs = storage->BuffsConfig->_buffsData;
     ASSERT_FALSE(buffs.empty());
     for (const auto& buff : buffs) {
         SCOPED_TRACE(buff->Id);
