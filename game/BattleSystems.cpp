@@ -11,6 +11,7 @@
 #include "battle/LevelCleanUpSystem.h"
 #include "battle/LevelInitSystem.h"
 #include "battle/NavigationSpeedUpdateSystem.h"
+#include "combat/BuffAiDisableSystem.h"
 #include "combat/BuffSystem.h"
 #include "core/profiles/PaySystem.h"
 #include "core/profiles/PlayerProfileSaveSystem.h"
@@ -71,6 +72,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Battle::AiDestinationSystem>();
     update.Add<Orv::Battle::NavigationSpeedUpdateSystem>();
     update.Add<Orv::Battle::AiWalkAnimationSystem>();
+    update.Add<Orv::Combat::BuffAiDisableSystem>();
     // Outposts: still to come.
     // Meta.
     update.Add<Orv::Core::ApplyContentToProfileSystem>();

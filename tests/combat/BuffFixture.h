@@ -82,11 +82,15 @@ protected:
         Engine::Core::Time::Reset();
     }
 
-    // Builds the group; `between` adds the systems that run after the buff system.
-    void Start(const std::function<void(Engine::Ecs::SystemGroup&)>& between = {})
+    // Builds the group; `before` adds the systems that run before the buff system, `between` those after it.
+    void Start(const std::function<void(Engine::Ecs::SystemGroup&)>& between = {},
+               const std::function<void(Engine::Ecs::SystemGroup&)>& before = {})
     {
         Group.Add<Orv::Ecs::EventUnpackSystem>();
         Group.Add<Orv::Ecs::Testing::ProbeSystem>(Early);
+        if (before) {
+            before(Group);
+        }
         Group.Add<BuffSystem>();
         if (between) {
             between(Group);
