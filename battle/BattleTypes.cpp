@@ -4,6 +4,11 @@
 #include "battle/LateFrameCaller.h"
 #include "battle/MainVirtualCamera.h"
 #include "battle/NavigationProvider.h"
+#include "battle/PathSectionCreator.h"
+#include "battle/PathSectionView.h"
+#include "battle/PathsContainer.h"
+#include "battle/PortalView.h"
+#include "battle/PortalsContainer.h"
 #include "battle/SceneData.h"
 #include "engine/serialize/TypeRegistry.h"
 #include "tutorial/TutorialLogicCore.h"
@@ -20,6 +25,11 @@ void RegisterBattleTypes()
     TypeRegistry::RegisterComponent<SceneData>("SceneData");
     TypeRegistry::RegisterComponent<MainVirtualCamera>("MainVirtualCamera");
     TypeRegistry::RegisterComponent<NavigationProvider>("NavigationProvider");
+    TypeRegistry::RegisterComponent<PathSectionCreator>("PathSectionCreator");
+    TypeRegistry::RegisterComponent<PathSectionView>("PathSectionView");
+    TypeRegistry::RegisterComponent<PathsContainer>("PathsContainer");
+    TypeRegistry::RegisterComponent<PortalView>("PortalView");
+    TypeRegistry::RegisterComponent<PortalsContainer>("PortalsContainer");
     TypeRegistry::RegisterComponent<Orv::Tutorial::TutorialLogicCore>("TutorialLogicCore");
     TypeRegistry::RegisterComponent<Orv::Tutorial::TutorialSceneLinksHandler>("TutorialSceneLinksHandler");
     TypeRegistry::RegisterComponent<Orv::Tutorial::TutorialStep>("TutorialStep");

@@ -1,5 +1,7 @@
 #include "battle/SceneData.h"
 
+#include "battle/PathsContainer.h"
+#include "battle/PortalsContainer.h"
 #include "engine/scene/Transform.h"
 #include "engine/serialize/FieldVisitor.h"
 

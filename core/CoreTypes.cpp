@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/serialize/TypeRegistry.h"
+#include "engine/spline/SplineTool.h"
 #include "engine/ui/UiTypes.h"
 
 namespace Orv::Core {
@@ -31,6 +32,7 @@ void RegisterCoreTypes()
     Engine::Anim::RegisterAnimationTypes();
     Engine::Nav::RegisterNavigationTypes();
     Engine::Render::MeshRenderer::Register();
+    Engine::Serialize::TypeRegistry::RegisterComponent<Engine::Spline::SplineTool>("SplineTool");
     Engine::Audio::AudioSourceComponent::Register();
     RegisterServiceTypes();
     TypeRegistry::RegisterEnum<MapPointState>("MapPointState", {{"UnAvailable", MapPointState::UnAvailable},

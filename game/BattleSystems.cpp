@@ -11,6 +11,9 @@
 #include "battle/LevelCleanUpSystem.h"
 #include "battle/LevelInitSystem.h"
 #include "battle/NavigationSpeedUpdateSystem.h"
+#include "battle/PathInitSystem.h"
+#include "battle/PathUpdateSystem.h"
+#include "battle/PortalsInitSystem.h"
 #include "combat/BuffAiDisableSystem.h"
 #include "combat/BuffSystem.h"
 #include "core/profiles/PaySystem.h"
@@ -65,6 +68,9 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Battle::LevelInitSystem>();
     // Waves: still to come.
     // Enemies and navigation.
+    update.Add<Orv::Battle::PathInitSystem>();
+    update.Add<Orv::Battle::PortalsInitSystem>();
+    update.Add<Orv::Battle::PathUpdateSystem>();
     update.Add<Orv::Battle::AiBehaviourPrioritySystem>();
     update.Add<Orv::Battle::AiBehaviourSystem>();
     update.Add<Orv::Battle::FollowPathBehaviourSystem>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Mesh.h"
+#include "engine/spline/VertexPath.h"
 
 #include <glm/vec3.hpp>
 
@@ -15,6 +16,15 @@ namespace Engine::Render {
 namespace RoadMeshBuilder {
 
 Mesh Build(std::span<const glm::vec3> points, float width, float lift = 0.02f);
+
+// The road section strip along a vertex path (world space), rebuilt into `mesh` (its old content goes, its
+// identity stays): eight vertices per point: the edges A and B |roadWidth| either side of the centre, the
+// same one unit below along up, then both pairs again with sideways normals. Only A and B carry texture
+// coordinates: u 0 and 1 across, v the point's time along the path (0 at the start, 1 at the end). Two
+// triangles per stretch between points, and one more stretch joining the last point to the first on a closed
+// loop. In a full 3D path up is the path's up vector and right up x tangent; in a planar one up is tangent x
+// normal and right the normal. A path of fewer than two points makes no triangles.
+void CreateRoadMesh(const Spline::VertexPath& path, float roadWidth, Mesh& mesh);
 
 } // namespace RoadMeshBuilder
 } // namespace Engine::Render

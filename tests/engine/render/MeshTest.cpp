@@ -123,3 +123,41 @@ TEST(MeshTest, ContentMeshesRoundTripAndBadOnesNameTheProblem)
 }
 
 } // namespace
+
+TEST(RoadMeshBuilderTest, SectionStripHasEightVerticesPerPointAndVFromTheVertexPathTimes)
+{
+    using Engine::Spline::BezierPath;
+    using Engine::Spline::VertexPath;
+    const VertexPath open(BezierPath({{0, 0, 0}, {0, 0, 4}, {3, 0, 8}}), 0.5f);
+    const std::size_t n = open.NumPoints();
+    ASSERT_GE(n, 3u);
+    Mesh road;
+    RoadMeshBuilder::CreateRoadMesh(open, -0.5f, road);
+    ASSERT_EQ(road.Vertices.size(), 8 * n);
+    EXPECT_EQ(road.Indices.size(), 6 * (n - 1)) << "an open path has no closing stretch";
+    ASSERT_NO_THROW(road.Validate());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& a = road.Vertices[8 * i];
+        const auto& b = road.Vertices[8 * i + 1];
+        EXPECT_FLOAT_EQ(a.Uv.y, open.Times()[i]);
+        EXPECT_EQ(a.Uv.x, 0.0f);
+        EXPECT_EQ(b.Uv.x, 1.0f);
+        EXPECT_NEAR(glm::distance(a.Position, b.Position), 1.0f, 1e-4f) << "a negative width counts as its size";
+        EXPECT_NEAR(road.Vertices[8 * i + 2].Position.y, a.Position.y - 1.0f, 1e-4f) << "the lower edge, one below";
+        EXPECT_EQ(road.Vertices[8 * i + 4].Uv, glm::vec2(0.0f));
+    }
+    // The top faces up, as the engine winds front faces (clockwise seen from above).
+    const glm::vec3 face = glm::cross(road.Vertices[road.Indices[1]].Position - road.Vertices[road.Indices[0]].Position,
+                                      road.Vertices[road.Indices[2]].Position - road.Vertices[road.Indices[0]].Position);
+    EXPECT_GT(face.y, 0.0f);
+
+    const VertexPath loop(BezierPath({{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}}, true), 0.5f);
+    Mesh ring;
+    RoadMeshBuilder::CreateRoadMesh(loop, 0.4f, ring);
+    const std::size_t m = loop.NumPoints();
+    ASSERT_EQ(ring.Indices.size(), 6 * m);
+    // The last quad joins point m - 1 to point 0.
+    const std::vector<std::uint32_t> last(ring.Indices.end() - 6, ring.Indices.end());
+    const auto base = static_cast<std::uint32_t>(8 * (m - 1));
+    EXPECT_EQ(last, (std::vector<std::uint32_t>{base, 0, base + 1, base + 1, 0, 1}));
+}
