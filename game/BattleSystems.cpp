@@ -16,6 +16,9 @@
 #include "battle/PortalsInitSystem.h"
 #include "combat/BuffAiDisableSystem.h"
 #include "combat/BuffSystem.h"
+#include "combat/BurningDebuffSystem.h"
+#include "combat/PoisonedDebuffSystem.h"
+#include "combat/TriggerOverTimeSystem.h"
 #include "core/profiles/PaySystem.h"
 #include "core/profiles/PlayerProfileSaveSystem.h"
 #include "core/profiles/ResourceSystem.h"
@@ -88,6 +91,9 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     // Nexus and towers: still to come.
     // Buffs.
     update.Add<Orv::Combat::BuffSystem>();
+    update.Add<Orv::Combat::TriggerOverTimeSystem>();
+    update.Add<Orv::Combat::BurningDebuffSystem>();
+    update.Add<Orv::Combat::PoisonedDebuffSystem>();
     // Abilities.
     update.Add<Orv::Hero::AbilityAimingSystem>();
     // Hero: still to come.
