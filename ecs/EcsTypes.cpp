@@ -1,5 +1,6 @@
 #include "ecs/EcsTypes.h"
 
+#include "ecs/links/AnchorProvider.h"
 #include "ecs/links/AnimatorProvider.h"
 #include "ecs/links/CollisionTriggerView.h"
 #include "ecs/links/EntityReference.h"
@@ -15,6 +16,7 @@ void RegisterEcsTypes()
     TypeRegistry::RegisterComponent<EntityReference>("EntityReference");
     TypeRegistry::RegisterComponent<TransformProvider>("TransformProvider");
     TypeRegistry::RegisterComponent<AnimatorProvider>("AnimatorProvider");
+    TypeRegistry::RegisterComponent<AnchorProvider>("AnchorProvider");
     TypeRegistry::RegisterComponent<CollisionTriggerView>("CollisionTriggerView");
     TypeRegistry::RegisterComponent<DebugManager>("DebugManager");
 }

@@ -41,6 +41,8 @@
 #include "ecs/time/ReloadingSystem.h"
 #include "engine/ecs/DeleteAllSystem.h"
 #include "hero/AbilityAimingSystem.h"
+#include "hero/ChargesSystem.h"
+#include "hero/UpgradeAbilitySystem.h"
 #include "hero/ArrowSystem.h"
 #include "ui/AdFlowScreens.h"
 #include "tutorial/TutorialLoopSystem.h"
@@ -95,6 +97,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Combat::BurningDebuffSystem>();
     update.Add<Orv::Combat::PoisonedDebuffSystem>();
     // Abilities.
+    update.Add<Orv::Hero::UpgradeAbilitySystem>();
     update.Add<Orv::Hero::AbilityAimingSystem>();
     // Hero: still to come.
     // Guide arrow.
@@ -122,6 +125,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Ecs::PauseSystem>();
     update.Add<Orv::Ecs::ReloadingSystem>();
     update.Add<Orv::Ecs::LifetimeSystem>();
+    update.Add<Orv::Hero::ChargesSystem>();
     update.Add<Orv::Ecs::DelaySystem>();
     update.Add<Orv::Ecs::EntityDisposeSystem>();
     update.Add<Orv::Core::ResourceViewUpdateSystem>();

@@ -2,7 +2,13 @@
 
 #include "hero/AimingView.h"
 #include "hero/AimingViewProvider.h"
+#include "hero/AnimationShotHandler.h"
 #include "hero/ArrowProvider.h"
+#include "hero/JoystickMoover.h"
+#include "hero/JoystickStick.h"
+#include "hero/JoystickView.h"
+#include "hero/RadiusTargetSearchProvider.h"
+#include "hero/UIAbilityView.h"
 
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/serialize/TypeRegistry.h"
@@ -16,6 +22,14 @@ void RegisterHeroTypes()
     TypeRegistry::RegisterComponent<AimingViewProvider>("AimingViewProvider");
     TypeRegistry::RegisterComponent<ArrowProvider>("ArrowProvider");
     TypeRegistry::RegisterComponent<ArrowCamera>("ArrowCamera");
+    TypeRegistry::RegisterComponent<AnimationShotHandler>("AnimationShotHandler")
+        .Method("AttackLeft", &AnimationShotHandler::AttackLeft)
+        .Method("AttackRight", &AnimationShotHandler::AttackRight);
+    TypeRegistry::RegisterComponent<JoystickMoover>("JoystickMoover");
+    TypeRegistry::RegisterComponent<JoystickStick>("JoystickStick");
+    TypeRegistry::RegisterComponent<JoystickView>("JoystickView");
+    TypeRegistry::RegisterComponent<RadiusTargetSearchProvider>("RadiusTargetSearchProvider");
+    TypeRegistry::RegisterComponent<UIAbilityView>("UIAbilityView");
 }
 
 } // namespace Orv::Hero

@@ -2,7 +2,9 @@
 
 #include "engine/serialize/TypeRegistry.h"
 #include "ui/AdLoadingScreen.h"
+#include "ui/AimingButton.h"
 #include "ui/BattleScreen.h"
+#include "ui/FillReloadingView.h"
 #include "ui/GlobalMapScreen.h"
 #include "ui/InfoPopup.h"
 #include "ui/LoadingBarView.h"
@@ -18,6 +20,8 @@ void RegisterScreenTypes()
     TypeRegistry::RegisterComponent<GameScreen>("GameScreen").Method("AnimationEventHideScreen",
                                                                        &GameScreen::AnimationEventHideScreen);
     TypeRegistry::RegisterComponent<LobbyScreen>("LobbyScreen");
+    TypeRegistry::RegisterComponent<AimingButton>("AimingButton");
+    TypeRegistry::RegisterComponent<FillReloadingView>("FillReloadingView");
     TypeRegistry::RegisterComponent<GlobalMapScreen>("GlobalMapScreen");
     TypeRegistry::RegisterComponent<BattleScreen>("BattleScreen");
     TypeRegistry::RegisterComponent<InfoPopup>("InfoPopup");

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/scene/WeakRef.h"
+
+namespace Orv::Hero {
+
+class AnimationEventHandler;
+
+// On the hero: the animation-event handler of its view.
+struct AnimationHandlerComponent {
+    Engine::Scene::WeakRef<AnimationEventHandler> AnimationEventHandler;
+};
+
+} // namespace Orv::Hero
