@@ -5,6 +5,7 @@
 #include "core/config/Condition.h"
 #include "core/config/EnemyLevelsConfig.h"
 #include "core/config/PerkLevelsConfig.h"
+#include "tools/tables/TableWriter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto table = Orv::Core::EnemyLevelsConfig::Decode(bytes);
         if (table) {
             // What decodes must encode and decode again to the same bytes.
-            auto once = table->Encode();
-            auto twice = Orv::Core::EnemyLevelsConfig::Decode(once)->Encode();
+            auto once = Orv::Core::EncodeTableRecord(*table);
+            auto twice = Orv::Core::EncodeTableRecord(*Orv::Core::EnemyLevelsConfig::Decode(once));
             if (once != twice) {
                 __builtin_trap();
             }

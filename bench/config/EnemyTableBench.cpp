@@ -3,6 +3,7 @@
 #include "tools/tables/CsvSheet.h"
 #include "core/config/EnemyLevelsConfig.h"
 #include "tools/tables/EnemyParser.h"
+#include "tools/tables/TableWriter.h"
 #include "engine/core/Log.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +53,7 @@ void BM_DecodeTable(benchmark::State& state)
     auto sheet = Orv::Core::CsvSheet::Parse(csv);
     Orv::Core::EnemyParser parser({{}, "reference", "enemies.txt"});
     parser.Parse(sheet.Names, sheet.Rows);
-    auto bytes = parser.Config()->Encode();
+    auto bytes = Orv::Core::EncodeTableRecord(*parser.Config());
     for (auto _ : state) {
         auto table = Orv::Core::EnemyLevelsConfig::Decode(bytes);
         benchmark::DoNotOptimize(table);

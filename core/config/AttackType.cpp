@@ -4,9 +4,7 @@ namespace Orv::Core {
 
 const RecordKinds<AttackType>& AttackType::Kinds()
 {
-    static const auto kinds =
-        RecordKinds<AttackType>::Tagged<ExplosionAttackType, CapturingAttackType, ConeAttackType, MeleeAttackType,
-                                        ProjectileAttackType, SquareAttackType, ProjectileBombAttackType>("AttackType");
+    static const auto kinds = RecordKinds<AttackType>::Tagged(TableKinds<AttackType>::List{}, "AttackType");
     return kinds;
 }
 

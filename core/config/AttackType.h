@@ -28,10 +28,10 @@ public:
         visit.Fixed("AllowRotationWhenAttacked", AllowRotationWhenAttacked());
     }
 
-    // By "$type" in configuration, tags 0 to 6 in the tables; a null value reads and writes as the null marker.
+    // By "$type" in configuration, tags 0 to 6 in the tables (TableKinds below); a null value reads as the
+    // null marker.
     static const RecordKinds<AttackType>& Kinds();
     static std::shared_ptr<AttackType> ReadTagged(BinaryReader& reader) { return Kinds().ReadTagged(reader); }
-    static void WriteTagged(BinaryWriter& writer, const AttackType* value) { Kinds().WriteTagged(writer, value); }
 };
 
 class ExplosionAttackType : public AttackType {
@@ -110,6 +110,13 @@ public:
     bool AllowRotationWhenAttacked() const override { return false; }
     ORV_TABLE_RECORD(ProjectileBombAttackType)
     ORV_KIND_FIELDS(ProjectileAttackType, ExplosionId, DamageRadius)
+};
+
+// The kinds the tables hold, in tag order.
+template <>
+struct TableKinds<AttackType> {
+    using List = KindList<ExplosionAttackType, CapturingAttackType, ConeAttackType, MeleeAttackType,
+                          ProjectileAttackType, SquareAttackType, ProjectileBombAttackType>;
 };
 
 } // namespace Orv::Core

@@ -1,6 +1,6 @@
 #include "core/config/BinaryReader.h"
 
-#include "core/config/BinaryWriter.h"
+#include "core/config/BinaryFormat.h"
 
 #include <bit>
 
@@ -48,7 +48,7 @@ float BinaryReader::ReadFloat()
 std::optional<int> BinaryReader::ReadObjectHeader(std::string_view typeName, int declaredCount)
 {
     auto header = ReadByte();
-    if (header == BinaryWriter::NullMarker) {
+    if (header == BinaryFormat::NullMarker) {
         return std::nullopt;
     }
     if (header > declaredCount) {
@@ -62,10 +62,10 @@ std::optional<int> BinaryReader::ReadObjectHeader(std::string_view typeName, int
 std::optional<std::uint16_t> BinaryReader::ReadUnionTag()
 {
     auto header = ReadByte();
-    if (header < BinaryWriter::WideTagMarker) {
+    if (header < BinaryFormat::WideTagMarker) {
         return header;
     }
-    if (header == BinaryWriter::WideTagMarker) {
+    if (header == BinaryFormat::WideTagMarker) {
         return ReadUInt16();
     }
     return std::nullopt;

@@ -5,9 +5,7 @@ namespace Orv::Core::Conditions {
 const RecordKinds<Condition>& Condition::Kinds()
 {
     static const auto kinds = [] {
-        auto tagged = RecordKinds<Condition>::Tagged<HaveItemCondition, BuildingLevel, BuildingLevelEquals,
-                                                     CanPayCondition, BubbleLevelCondition, BubbleLevelRangeCondition,
-                                                     PlayerMinLevelCondition, AllWavesCompletedCondition>("Condition");
+        auto tagged = RecordKinds<Condition>::Tagged(TableKinds<Condition>::List{}, "Condition");
         // Configuration only: the tables have no tag for it.
         tagged.Add<WaveCondition>("WaveCondition");
         return tagged;

@@ -35,11 +35,10 @@ public:
     virtual std::string_view KindName() const = 0;
     // The localisation key of the display text.
     virtual std::string_view LocKey() const = 0;
-    // By "$type" in configuration; tags 0 to 7 in the tables, where WaveCondition has no tag and cannot be
-    // written through the union.
+    // By "$type" in configuration; tags 0 to 7 in the tables (TableKinds below), where WaveCondition has no
+    // tag and cannot be written through the union.
     static const RecordKinds<Condition>& Kinds();
     static std::shared_ptr<Condition> ReadTagged(BinaryReader& reader) { return Kinds().ReadTagged(reader); }
-    static void WriteTagged(BinaryWriter& writer, const Condition* value) { Kinds().WriteTagged(writer, value); }
 };
 
 class HaveItemCondition : public Condition {
@@ -152,3 +151,16 @@ public:
 };
 
 } // namespace Orv::Core::Conditions
+
+namespace Orv::Core {
+
+// The kinds the tables hold, in tag order.
+template <>
+struct TableKinds<Conditions::Condition> {
+    using List = KindList<Conditions::HaveItemCondition, Conditions::BuildingLevel, Conditions::BuildingLevelEquals,
+                          Conditions::CanPayCondition, Conditions::BubbleLevelCondition,
+                          Conditions::BubbleLevelRangeCondition, Conditions::PlayerMinLevelCondition,
+                          Conditions::AllWavesCompletedCondition>;
+};
+
+} // namespace Orv::Core

@@ -1,8 +1,9 @@
 #pragma once
 
 // The kinds of a polymorphic record, each listed once with its name (the "$type" of configuration JSON)
-// and, for kinds the binary tables hold, its union tag. Reading by name or tag and writing by the exact
-// run-time type all go through each kind's own field list, so a derived kind keeps its own name and tag.
+// and, for kinds the binary tables hold, its union tag. Reading by name or tag goes through each kind's own
+// field list, so a derived kind keeps its own name and tag. The kinds the tables hold are one type list,
+// `TableKinds<Base>::List`, in tag order: the game reads with it and the table tool writes with it.
 
 #include "core/config/ConfigJson.h"
 #include "core/config/TableRecord.h"
@@ -17,6 +18,13 @@
 
 namespace Orv::Core {
 
+template <typename... Kinds>
+struct KindList {};
+
+// Specialized after a base's kinds: `using List = KindList<...>` names the kinds the tables hold, in tag order.
+template <typename Base>
+struct TableKinds;
+
 template <typename Base>
 class RecordKinds {
 public:
@@ -26,14 +34,13 @@ public:
         std::type_index Type;
         std::shared_ptr<Base> (*ReadJson)(const JsonValue&);
         std::shared_ptr<Base> (*ReadTable)(BinaryReader&);
-        void (*WriteTable)(BinaryWriter&, const Base&);
     };
 
     explicit RecordKinds(std::string baseName) : _baseName(std::move(baseName)) {}
 
     // The table kinds in tag order (0, 1, ...), each named by its KindName().
     template <typename... Kinds>
-    static RecordKinds Tagged(std::string baseName)
+    static RecordKinds Tagged(KindList<Kinds...>, std::string baseName)
     {
         RecordKinds kinds(std::move(baseName));
         std::uint16_t tag = 0;
@@ -45,14 +52,13 @@ public:
     template <typename T>
     bool Add(std::string name)
     {
-        return Add(Kind{std::move(name), std::nullopt, std::type_index(typeid(T)), &ReadJsonKind<T>, nullptr, nullptr});
+        return Add(Kind{std::move(name), std::nullopt, std::type_index(typeid(T)), &ReadJsonKind<T>, nullptr});
     }
     // A kind the tables also hold, under its tag.
     template <typename T>
     bool Add(std::string name, std::uint16_t tag)
     {
-        return Add(Kind{std::move(name), tag, std::type_index(typeid(T)), &ReadJsonKind<T>, &ReadTableKind<T>,
-                        &WriteTableKind<T>});
+        return Add(Kind{std::move(name), tag, std::type_index(typeid(T)), &ReadJsonKind<T>, &ReadTableKind<T>});
     }
 
     bool Has(std::string_view name) const { return FindName(name) != nullptr; }
@@ -89,22 +95,15 @@ public:
         throw BinaryError(BinaryErrorKind::InvalidTag, "Invalid union tag " + std::to_string(*tag) + " for " + _baseName);
     }
 
-    void WriteTagged(BinaryWriter& writer, const Base* value) const
+    // The union tag of a kind by its exact type; empty for a kind the tables do not hold.
+    [[nodiscard]] std::optional<std::uint16_t> TagOf(std::type_index type) const
     {
-        if (value == nullptr) {
-            writer.WriteNull();
-            return;
-        }
-        const std::type_index type(typeid(*value));
         for (const auto& kind : _kinds) {
-            if (kind.Type == type && kind.Tag) {
-                writer.WriteUnionTag(*kind.Tag);
-                kind.WriteTable(writer, *value);
-                return;
+            if (kind.Type == type) {
+                return kind.Tag;
             }
         }
-        throw BinaryError(BinaryErrorKind::NotInUnion,
-                          "Type " + TableRecordName(typeid(*value)) + " is not a kind of the union " + _baseName);
+        return std::nullopt;
     }
 
     const std::string& Name() const { return _baseName; }
@@ -121,11 +120,6 @@ private:
     static std::shared_ptr<Base> ReadTableKind(BinaryReader& reader)
     {
         return ReadTableRecord<T>(reader);
-    }
-    template <typename T>
-    static void WriteTableKind(BinaryWriter& writer, const Base& value)
-    {
-        WriteTableRecord(writer, static_cast<const T&>(value));
     }
 
     bool Add(Kind kind)

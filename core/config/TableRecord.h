@@ -1,6 +1,7 @@
 #pragma once
 
-// The binary tables' records, read and written through their field lists: an object is its member count
+// The binary tables' records, read through their field lists (the table tool writes them through the same
+// lists, tools/tables/TableWriter.h): an object is its member count
 // (one byte, or the null marker) and then its members in list order. A reader meeting fewer members than
 // the list has sets the rest to their zero values, not to the record's defaults; more is an error naming
 // the record. Arrays are an int32 count (or -1 for null) and their elements, a list of (key, value) pairs
@@ -8,7 +9,6 @@
 
 #include "core/config/BinaryError.h"
 #include "core/config/BinaryReader.h"
-#include "core/config/BinaryWriter.h"
 #include "core/config/RecordFields.h"
 
 #include <cstdint>
@@ -44,8 +44,6 @@ concept HasKinds = requires { T::Kinds(); };
 
 template <typename T>
 std::shared_ptr<T> ReadTableRecord(BinaryReader& reader);
-template <typename T>
-void WriteTableRecord(BinaryWriter& writer, const T& record);
 
 // Reads one value of any table field type.
 template <typename T>
@@ -110,49 +108,6 @@ void ReadTableElements(BinaryReader& reader, V& out, std::int32_t count, std::st
     }
 }
 
-template <typename T>
-void WriteTableValue(BinaryWriter& writer, const T& value)
-{
-    using namespace TableDetail;
-    using namespace FieldTraits;
-    if constexpr (std::is_same_v<T, std::int32_t>) {
-        writer.WriteInt32(value);
-    } else if constexpr (std::is_same_v<T, float>) {
-        writer.WriteFloat(value);
-    } else if constexpr (std::is_same_v<T, bool>) {
-        writer.WriteBool(value);
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        writer.WriteString(value);
-    } else if constexpr (IsOptional<T>::value) {
-        if (value) {
-            WriteTableValue(writer, *value);
-        } else {
-            writer.WriteNullCount();
-        }
-    } else if constexpr (IsVector<T>::value) {
-        writer.WriteCount(static_cast<std::int32_t>(value.size()));
-        for (const auto& element : value) {
-            if constexpr (IsPair<typename T::value_type>::value) {
-                WriteTableValue(writer, element.first);
-                WriteTableValue(writer, element.second);
-            } else {
-                WriteTableValue(writer, element);
-            }
-        }
-    } else if constexpr (IsShared<T>::value) {
-        using Record = typename T::element_type;
-        if constexpr (HasKinds<Record>) {
-            Record::Kinds().WriteTagged(writer, value.get());
-        } else if (value) {
-            WriteTableRecord(writer, *value);
-        } else {
-            writer.WriteNull();
-        }
-    } else {
-        WriteTableRecord(writer, value);
-    }
-}
-
 // Reads the members an object header announced, in field-list order.
 class TableFieldReader {
 public:
@@ -185,25 +140,6 @@ private:
     std::string_view _owner;
 };
 
-class TableFieldWriter {
-public:
-    explicit TableFieldWriter(BinaryWriter& writer) : _writer(writer) {}
-
-    template <typename T>
-    void operator()(std::string_view, const T& field)
-    {
-        WriteTableValue(_writer, field);
-    }
-    template <typename T>
-    void Fixed(std::string_view, const T& value)
-    {
-        WriteTableValue(_writer, value);
-    }
-
-private:
-    BinaryWriter& _writer;
-};
-
 // One object of record T, or null for the null marker.
 template <typename T>
 std::shared_ptr<T> ReadTableRecord(BinaryReader& reader)
@@ -219,15 +155,6 @@ std::shared_ptr<T> ReadTableRecord(BinaryReader& reader)
     return record;
 }
 
-template <typename T>
-void WriteTableRecord(BinaryWriter& writer, const T& record)
-{
-    writer.WriteObjectHeader(FieldCount<T>());
-    TableFieldWriter fields(writer);
-    // The field list is one for reading and writing; writing only reads the members.
-    const_cast<T&>(record).Fields(fields);
-}
-
 // The whole file: one record; bytes after it are ignored. Throws BinaryError on malformed data.
 template <typename T>
 std::shared_ptr<T> DecodeTableRecord(std::span<const std::uint8_t> bytes)
@@ -236,19 +163,10 @@ std::shared_ptr<T> DecodeTableRecord(std::span<const std::uint8_t> bytes)
     return ReadTableRecord<T>(reader);
 }
 
-template <typename T>
-std::vector<std::uint8_t> EncodeTableRecord(const T& record)
-{
-    BinaryWriter writer;
-    WriteTableRecord(writer, record);
-    return writer.TakeBytes();
-}
-
 } // namespace Orv::Core
 
-// What a table record offers: Read and Decode for the game, Write and Encode for the table tool and tests.
+// What a table record offers the game: Read and Decode (the table tool writes with WriteTableRecord and
+// EncodeTableRecord).
 #define ORV_TABLE_RECORD(T)                                                                                 \
     static std::shared_ptr<T> Read(BinaryReader& reader) { return ReadTableRecord<T>(reader); }          \
-    static std::shared_ptr<T> Decode(std::span<const std::uint8_t> bytes) { return DecodeTableRecord<T>(bytes); } \
-    void Write(BinaryWriter& writer) const { WriteTableRecord(writer, *this); }                           \
-    std::vector<std::uint8_t> Encode() const { return EncodeTableRecord(*this); }
+    static std::shared_ptr<T> Decode(std::span<const std::uint8_t> bytes) { return DecodeTableRecord<T>(bytes); }

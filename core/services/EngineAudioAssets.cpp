@@ -51,7 +51,8 @@ private:
 
 void EngineAudioAssets::RegisterLoaders(EngineAssetPlatform& assets, Engine::Audio::AudioEngine& engine)
 {
-    assets.RegisterOwnedType<const AudioClip>([&engine](const std::string& address) { return engine.LoadClip(address); });
+    assets.RegisterOwnedType<const AudioClip>(
+        [&engine](const std::string& address) { return engine.LoadClip(address); });
     assets.RegisterOwnedType<IAudioMixer>([&engine](const std::string& address) -> std::shared_ptr<IAudioMixer> {
         // The engine was built with the game's one mixer; the address must still name its file.
         auto document = Engine::Assets::AssetManager::LoadAsync<Engine::Assets::JsonAsset>(address);

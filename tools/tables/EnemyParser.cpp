@@ -1,6 +1,7 @@
 #include "tools/tables/EnemyParser.h"
 
 #include "tools/tables/ParserHelper.h"
+#include "tools/tables/TableWriter.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -263,7 +264,7 @@ void EnemyParser::SaveToFile(const std::string& fileName)
         Engine::Core::Log::Error("Error saving to file:{}. Config is null", fileName);
         return;
     }
-    auto bytes = _config->Encode();
+    auto bytes = EncodeTableRecord(*_config);
     auto path = TargetPath(fileName);
     try {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -2,6 +2,7 @@
 
 #include "tools/tables/CsvSheet.h"
 #include "tools/tables/EnemyParser.h"
+#include "tools/tables/TableWriter.h"
 #include "core/config/PerkLevelsConfig.h"
 #include "engine/core/Log.h"
 
@@ -96,7 +97,7 @@ int TablesCommand::RunPerks() const
         }
         PerkLevelsConfig table;
         table.PerkLevels.emplace();
-        auto bytes = table.Encode();
+        auto bytes = EncodeTableRecord(table);
         auto path = Assets.string() + "/Resources/Configs/" + (Name.empty() ? Setting(Settings, "PerkTableFile") : Name);
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -1,10 +1,10 @@
 #include "core/config/AttackType.h"
 #include "core/config/BinaryReader.h"
-#include "core/config/BinaryWriter.h"
 #include "core/config/Condition.h"
 #include "core/config/EnemyLevelsConfig.h"
 #include "core/config/PerkLevelsConfig.h"
 #include "engine/core/Log.h"
+#include "tools/tables/TableWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ TEST(BinaryTable, PerkTableWorkedExampleIsTwentyEightBytes)
 
 TEST(BinaryTable, EnemyTableGoldenBytesAndRoundTrip)
 {
-    auto bytes = OneMeleeEnemy()->Encode();
+    auto bytes = EncodeTableRecord(*OneMeleeEnemy());
     EXPECT_EQ(bytes, Hex("02 01000000 02 FEFFFFFF 01000000 61 01000000 04 01000000"
                          " 08 0A000000 00000000 00000000 0000C03F 0000803F 64000000 02000000 00004040"
                          " 00000000 03 02 01 01 FF"));
@@ -101,14 +101,14 @@ TEST(BinaryTable, EnemyTableGoldenBytesAndRoundTrip)
 TEST(BinaryTable, EmptyAndNullTables)
 {
     EnemyLevelsConfig nullLevels;
-    EXPECT_EQ(nullLevels.Encode(), Hex("02 FFFFFFFF FF"));
-    auto decoded = EnemyLevelsConfig::Decode(nullLevels.Encode());
+    EXPECT_EQ(EncodeTableRecord(nullLevels), Hex("02 FFFFFFFF FF"));
+    auto decoded = EnemyLevelsConfig::Decode(EncodeTableRecord(nullLevels));
     EXPECT_FALSE(decoded->Levels.has_value());
 
     PerkLevelsConfig perks;
     perks.PerkLevels.emplace();
-    EXPECT_EQ(perks.Encode(), Hex("01 00000000"));
-    auto readBack = PerkLevelsConfig::Decode(perks.Encode());
+    EXPECT_EQ(EncodeTableRecord(perks), Hex("01 00000000"));
+    auto readBack = PerkLevelsConfig::Decode(EncodeTableRecord(perks));
     ASSERT_TRUE(readBack->PerkLevels);
     EXPECT_TRUE(readBack->PerkLevels->empty());
 }
@@ -142,7 +142,7 @@ TEST(BinaryTable, EveryAttackKindRoundTripsWithItsFixedFlags)
                                                    std::make_shared<SquareAttackType>(), bomb};
     for (std::size_t tag = 0; tag < kinds.size(); ++tag) {
         BinaryWriter writer;
-        AttackType::WriteTagged(writer, kinds[tag].get());
+        WriteTaggedRecord<AttackType>(writer, kinds[tag].get());
         EXPECT_EQ(writer.Bytes()[0], tag);
         BinaryReader reader(writer.Bytes());
         auto back = AttackType::ReadTagged(reader);
@@ -154,11 +154,11 @@ TEST(BinaryTable, EveryAttackKindRoundTripsWithItsFixedFlags)
     }
     // The flags are written from the kind: melee 1 1, cone 0 0, bomb 0 0.
     BinaryWriter melee;
-    AttackType::WriteTagged(melee, kinds[3].get());
+    WriteTaggedRecord<AttackType>(melee, kinds[3].get());
     EXPECT_EQ(melee.Bytes(), Hex("03 02 01 01"));
 
     BinaryWriter writer;
-    AttackType::WriteTagged(writer, bomb.get());
+    WriteTaggedRecord<AttackType>(writer, bomb.get());
     BinaryReader reader(writer.Bytes());
     auto back = std::dynamic_pointer_cast<ProjectileBombAttackType>(AttackType::ReadTagged(reader));
     ASSERT_TRUE(back);
@@ -168,7 +168,7 @@ TEST(BinaryTable, EveryAttackKindRoundTripsWithItsFixedFlags)
     EXPECT_FLOAT_EQ(back->DamageRadius, 2.5F);
 
     BinaryWriter nullWriter;
-    AttackType::WriteTagged(nullWriter, nullptr);
+    WriteTaggedRecord<AttackType>(nullWriter, nullptr);
     EXPECT_EQ(nullWriter.Bytes(), Hex("FF"));
 }
 
@@ -316,7 +316,7 @@ TEST(BinaryTable, ConditionKindsRoundTripThroughTheUnion)
              std::make_shared<BubbleLevelCondition>(), range, std::make_shared<PlayerMinLevelCondition>(),
              std::make_shared<AllWavesCompletedCondition>()}) {
         BinaryWriter writer;
-        Condition::WriteTagged(writer, condition.get());
+        WriteTaggedRecord<Condition>(writer, condition.get());
         BinaryReader reader(writer.Bytes());
         auto back = Condition::ReadTagged(reader);
         ASSERT_TRUE(back);
@@ -326,7 +326,7 @@ TEST(BinaryTable, ConditionKindsRoundTripThroughTheUnion)
     }
 
     BinaryWriter writer;
-    Condition::WriteTagged(writer, canPay.get());
+    WriteTaggedRecord<Condition>(writer, canPay.get());
     BinaryReader reader(writer.Bytes());
     auto price = std::dynamic_pointer_cast<CanPayCondition>(Condition::ReadTagged(reader));
     ASSERT_TRUE(price && price->Price);
@@ -335,13 +335,13 @@ TEST(BinaryTable, ConditionKindsRoundTripThroughTheUnion)
     WaveCondition wave;
     BinaryWriter waveWriter;
     try {
-        Condition::WriteTagged(waveWriter, &wave);
+        WriteTaggedRecord<Condition>(waveWriter, &wave);
         ADD_FAILURE() << "a wave condition has no tag";
     } catch (const BinaryError& error) {
         EXPECT_EQ(error.Kind(), BinaryErrorKind::NotInUnion);
     }
     wave.WavePassed = 4;
-    wave.Write(waveWriter);
+    WriteTableRecord(waveWriter, wave);
     BinaryReader waveReader(waveWriter.Bytes());
     EXPECT_EQ(WaveCondition::Read(waveReader)->WavePassed, 4);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/BinaryFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,12 +12,13 @@
 
 namespace Orv::Core {
 
-// Writes the tables' encoding: little-endian numbers without padding, one-byte object and union headers,
-// strings with an int32 header (UTF-8 form for every non-empty string), int32-counted arrays and maps.
+// Writes the tables' encoding (only the table tool, and the tests that make table fixtures, write it):
+// little-endian numbers without padding, one-byte object and union headers, strings with an int32 header
+// (UTF-8 form for every non-empty string), int32-counted arrays and maps.
 class BinaryWriter {
 public:
-    static constexpr std::uint8_t NullMarker = 255;
-    static constexpr std::uint8_t WideTagMarker = 250;
+    static constexpr std::uint8_t NullMarker = BinaryFormat::NullMarker;
+    static constexpr std::uint8_t WideTagMarker = BinaryFormat::WideTagMarker;
 
     void WriteByte(std::uint8_t value) { _bytes.push_back(value); }
     void WriteBool(bool value) { WriteByte(value ? 1 : 0); }
@@ -43,10 +46,5 @@ public:
 private:
     std::vector<std::uint8_t> _bytes;
 };
-
-// UTF-8 to UTF-16 code units; malformed sequences become U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view text);
-// UTF-16 code units to UTF-8; unpaired surrogates become U+FFFD.
-std::string Utf16ToUtf8(std::u16string_view text);
 
 } // namespace Orv::Core
