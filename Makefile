@@ -18,15 +18,16 @@ run: build
 # The fuzz run goes first so that the last lines of the run are the test summaries.
 test: test-fuzz test-release test-asan
 
+# The bootstrap has installed the font packages, so the text tests treat a missing face as a failure.
 test-release: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ORV_REQUIRE_FONTS=1 ctest --output-on-failure -j $(JOBS)
 
 test-asan: bootstrap
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON -DORV_BUILD_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ORV_REQUIRE_FONTS=1 ctest --output-on-failure -j $(JOBS)
 
 # The binary table readers under libFuzzer, in a clang tree of their own, for a bounded time over a corpus of
 # valid tables (the seeds in fuzz/corpus and the tables the build writes). Missing clang fails the target.

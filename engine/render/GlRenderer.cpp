@@ -769,7 +769,7 @@ void GlRenderer::RenderUi(RenderFrame& frame, glm::ivec2 screenSize)
             rect.Y = at.y - rect.Height * 0.5f;
         }
         const int wrap = text.Wrap ? static_cast<int>(rect.Width) : 0;
-        const TextRenderer::Rendered& rendered = _text->Render(text.Text, text.FontSize, text.Bold, text.Align, wrap);
+        const TextRenderer::Rendered& rendered = _text->Render(text.Text, text.FontSize, text.Bold, text.Align, wrap, text.Font);
         if (!rendered.Picture) {
             continue;
         }

@@ -213,6 +213,7 @@ void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const Ui::Ui
                     drawn.Colour = colour;
                     drawn.FontSize = static_cast<int>(std::lround(pixels));
                     drawn.Bold = text->Bold;
+                    drawn.Font = text->Font->Address;
                     drawn.Wrap = text->WordWrap;
                     AlignmentOf(text->Alignment, drawn.Align, drawn.VerticalAlign);
                     if (world) {

@@ -10,7 +10,8 @@ class TextRenderer;
 class TtfTextMeasurer final : public Ui::ITextMeasurer {
 public:
     explicit TtfTextMeasurer(TextRenderer& text) : _text(&text) {}
-    glm::vec2 Measure(std::string_view text, float fontSize, bool bold) const override;
+    glm::vec2 Measure(std::string_view text, float fontSize, bool bold, float wrapWidth = 0.0f,
+                      std::string_view font = {}) const override;
 
 private:
     TextRenderer* _text;

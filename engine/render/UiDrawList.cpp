@@ -33,9 +33,12 @@ UiText& UiDrawList::AddText(std::string_view text, const UiRect& rect, int sortO
     }
     UiText& entry = _texts[_textCount];
     std::string reused = std::move(entry.Text);
+    std::string font = std::move(entry.Font);
     entry = UiText{};
     reused.assign(text);
     entry.Text = std::move(reused);
+    font.clear();
+    entry.Font = std::move(font);
     entry.Rect = rect;
     _items.push_back(Item{Kind::Text, _textCount, sortOrder, alpha, clip});
     ++_textCount;

@@ -45,6 +45,7 @@ struct UiText {
     glm::vec4 Colour{1.0f};
     int FontSize = 24;
     bool Bold = false;
+    std::string Font;  // font asset address; empty: the default face
     TextAlign Align = TextAlign::Left;
     TextVerticalAlign VerticalAlign = TextVerticalAlign::Top;
     bool Wrap = false;

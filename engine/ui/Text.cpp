@@ -27,7 +27,7 @@ float Text::ResolvedFontSize(glm::vec2 rectSize) const
         return FontSize;
     }
     if (_fit.Text == _text && _fit.Rect == rectSize && _fit.MinSize == MinSize && _fit.MaxSize == MaxSize
-        && _fit.Bold == Bold && _fit.RichText == RichText) {
+        && _fit.Bold == Bold && _fit.Font == Font->Address && _fit.WordWrap == WordWrap && _fit.RichText == RichText) {
         return _fit.Size;
     }
     _fit.Text = _text;
@@ -35,12 +35,14 @@ float Text::ResolvedFontSize(glm::vec2 rectSize) const
     _fit.MinSize = MinSize;
     _fit.MaxSize = MaxSize;
     _fit.Bold = Bold;
+    _fit.Font = Font->Address;
+    _fit.WordWrap = WordWrap;
     _fit.RichText = RichText;
     const std::string visible = VisibleText();
     const ITextMeasurer& measurer = TextMetrics::Measurer();
     const float low = std::max(1.0f, std::min(MinSize.Get(), MaxSize.Get()));
     for (float size = std::floor(MaxSize.Get()); size > low; size -= 1.0f) {
-        const glm::vec2 measured = measurer.Measure(visible, size, Bold);
+        const glm::vec2 measured = measurer.Measure(visible, size, Bold, WordWrap ? rectSize.x : 0.0f, Font->Address);
         if (measured.x <= rectSize.x && measured.y <= rectSize.y) {
             return _fit.Size = size;
         }
@@ -55,7 +57,7 @@ std::string Text::DisplayText(glm::vec2 rectSize, float fontSize) const
     }
     const ITextMeasurer& measurer = TextMetrics::Measurer();
     const std::string visible = VisibleText();
-    if (measurer.Measure(visible, fontSize, Bold).x <= rectSize.x) {
+    if (measurer.Measure(visible, fontSize, Bold, 0.0f, Font->Address).x <= rectSize.x) {
         return _text;
     }
     // Cut whole code points from the end until the rest and the dots fit.
@@ -66,7 +68,7 @@ std::string Text::DisplayText(glm::vec2 rectSize, float fontSize) const
             --end;
         }
         cut.resize(end);
-        if (measurer.Measure(cut + "...", fontSize, Bold).x <= rectSize.x) {
+        if (measurer.Measure(cut + "...", fontSize, Bold, 0.0f, Font->Address).x <= rectSize.x) {
             break;
         }
     }
@@ -79,6 +81,7 @@ void Text::Fields(Serialize::FieldVisitor& visitor)
     std::string text = _text;
     visitor("Text", text);
     SetText(std::move(text));
+    Font.Visit(visitor, "Font");
     FontSize.Visit(visitor, "FontSize");
     Bold.Visit(visitor, "Bold");
     BestFit.Visit(visitor, "BestFit");

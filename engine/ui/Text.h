@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/serialize/AssetAddress.h"
 #include "engine/ui/Graphic.h"
 
 #include <glm/vec2.hpp>
@@ -21,12 +22,14 @@ enum class TextOverflow {
 };
 
 // A label. With RichText the markup tags (colour, bold, size) shape it and are not shown; with
-// BestFit the size shrinks from MaxSize down to MinSize until the text fits its rectangle. The text and
-// the values that decide its size report their changes (the draw list carries the size).
+// BestFit the size shrinks from MaxSize down to MinSize until the text fits its rectangle. Font names its
+// typeface by font asset address ("Fonts/Thai"); empty is the renderer's default face. The text and the
+// values that decide its size report their changes (the draw list carries the size).
 class Text : public Graphic {
 public:
     Text() { RaycastTarget = false; }
 
+    Scene::Watched<Serialize::AssetAddress> Font{this, Scene::Change::Looks};
     Scene::Watched<float> FontSize{this, Scene::Change::Looks, 36.0f};
     Scene::Watched<bool> Bold{this, Scene::Change::Looks, false};
     Scene::Watched<bool> BestFit{this, Scene::Change::Looks, false};
@@ -42,8 +45,9 @@ public:
     void SetText(std::string text);
     // What a player reads: the text without its markup (when RichText is on).
     std::string VisibleText() const;
-    // The size it is drawn at in a rectangle of `rectSize` canvas units (best fit applied; remembered
-    // until the text, the limits or the rectangle change, so a steady label costs nothing per frame).
+    // The size it is drawn at in a rectangle of `rectSize` canvas units (best fit applied, with the lines
+    // broken as WordWrap draws them; remembered until the text, the limits, the face or the rectangle
+    // change, so a steady label costs nothing per frame).
     float ResolvedFontSize(glm::vec2 rectSize) const;
     // The text to draw at `fontSize` in `rectSize`: the text itself, except that with Ellipsis a line
     // too wide for the rectangle is cut to fit with "..." (its markup dropped).
@@ -60,6 +64,8 @@ private:
         float MinSize = 0.0f;
         float MaxSize = 0.0f;
         bool Bold = false;
+        std::string Font;
+        bool WordWrap = false;
         bool RichText = false;
         float Size = 0.0f;
     };

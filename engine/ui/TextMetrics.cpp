@@ -20,22 +20,55 @@ const ITextMeasurer*& Installed()
 
 } // namespace
 
-glm::vec2 FixedWidthTextMeasurer::Measure(std::string_view text, float fontSize, bool) const
+glm::vec2 FixedWidthTextMeasurer::Measure(std::string_view text, float fontSize, bool, float wrapWidth, std::string_view) const
 {
+    const float advance = fontSize * AdvancePerSize;
+    // Code points a wrapped line holds; 0 for no wrapping.
+    const std::size_t perLine = wrapWidth > 0.0f && advance > 0.0f
+                                    ? std::max<std::size_t>(1, static_cast<std::size_t>(wrapWidth / advance))
+                                    : 0;
     std::size_t widest = 0;
-    std::size_t lines = 1;
+    std::size_t lines = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
         const std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        widest = std::max(widest, TextMetrics::CountCodePoints(line));
+        if (perLine == 0) {
+            widest = std::max(widest, TextMetrics::CountCodePoints(line));
+            ++lines;
+        } else {
+            // Greedy, as the renderer wraps: words fill a line; a word longer than a line is cut.
+            std::size_t length = 0;
+            std::size_t wordStart = 0;
+            ++lines;
+            while (wordStart <= line.size()) {
+                const std::size_t wordEnd = std::min(line.find(' ', wordStart), line.size());
+                std::size_t word = TextMetrics::CountCodePoints(line.substr(wordStart, wordEnd - wordStart));
+                if (length > 0 && length + 1 + word > perLine) {
+                    widest = std::max(widest, length);
+                    ++lines;
+                    length = 0;
+                } else if (length > 0) {
+                    ++length;
+                }
+                while (length + word > perLine) {
+                    const std::size_t taken = perLine - length;
+                    widest = std::max(widest, perLine);
+                    ++lines;
+                    word -= taken;
+                    length = 0;
+                }
+                length += word;
+                wordStart = wordEnd + 1;
+            }
+            widest = std::max(widest, length);
+        }
         if (end == std::string_view::npos) {
             break;
         }
-        ++lines;
         start = end + 1;
     }
-    return {static_cast<float>(widest) * fontSize * AdvancePerSize, static_cast<float>(lines) * fontSize * LineHeightPerSize};
+    return {static_cast<float>(widest) * advance, static_cast<float>(lines) * fontSize * LineHeightPerSize};
 }
 
 namespace TextMetrics {

@@ -11,17 +11,21 @@ namespace Engine::Ui {
 class ITextMeasurer {
 public:
     virtual ~ITextMeasurer() = default;
-    // Size of `text` (visible characters only, lines split at '\n') at `fontSize`.
-    virtual glm::vec2 Measure(std::string_view text, float fontSize, bool bold) const = 0;
+    // Size of `text` (visible characters only, lines split at '\n') at `fontSize` in the face of the font
+    // asset `font` (empty: the default face). wrapWidth > 0 also breaks lines at spaces to fit that width
+    // (a word wider than a line is cut), as a wrapping text is drawn.
+    virtual glm::vec2 Measure(std::string_view text, float fontSize, bool bold, float wrapWidth = 0.0f,
+                              std::string_view font = {}) const = 0;
 };
 
-// Every code point advances half the font size; a line is the font size high.
+// Every code point advances half the font size; a line is the font size high, whatever the face.
 class FixedWidthTextMeasurer final : public ITextMeasurer {
 public:
     static constexpr float AdvancePerSize = 0.5f;
     static constexpr float LineHeightPerSize = 1.0f;
 
-    glm::vec2 Measure(std::string_view text, float fontSize, bool bold) const override;
+    glm::vec2 Measure(std::string_view text, float fontSize, bool bold, float wrapWidth = 0.0f,
+                      std::string_view font = {}) const override;
 };
 
 namespace TextMetrics {

@@ -178,6 +178,7 @@ TEST_F(SceneRendererTest, UiItemsArriveInDrawOrderInTopLeftPixels)
     auto& text = label.AddComponent<Engine::Ui::Text>();
     text.SetText("<b>Go</b>");
     text.FontSize = 20.0f;
+    text.Font = Engine::Serialize::AssetAddress{"Fonts/Thai"};
     text.Alignment = Engine::Ui::TextAlignment::MiddleRight;
     auto& outline = label.AddComponent<Engine::Ui::Outline>();
     outline.Distance = {2.0f, -3.0f};
@@ -209,6 +210,8 @@ TEST_F(SceneRendererTest, UiItemsArriveInDrawOrderInTopLeftPixels)
     EXPECT_FLOAT_EQ(shadow.Rect.Y - drawn.Rect.Y, 3.0f);
     EXPECT_EQ(drawn.Text, "Go");
     EXPECT_EQ(drawn.FontSize, 20);
+    EXPECT_EQ(drawn.Font, "Fonts/Thai");
+    EXPECT_EQ(shadow.Font, "Fonts/Thai");
     EXPECT_EQ(drawn.Align, TextAlign::Right);
     EXPECT_EQ(drawn.VerticalAlign, TextVerticalAlign::Middle);
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiTools.h"
 
 namespace {
@@ -147,6 +148,48 @@ TEST_F(CanvasLayoutTest, DrawListCarriesWhatTheRendererNeeds)
     EXPECT_EQ(text.DisplayText({60, 50}, 20), "abc...");
     EXPECT_EQ(text.DisplayText({200, 50}, 20), "<b>abcdefghij</b>");
     EXPECT_EQ(text.DisplayText({10, 50}, 20), "...");
+}
+
+// Widths doubled for one face, as a wider typeface measures.
+class WideFaceMeasurer final : public ITextMeasurer {
+public:
+    glm::vec2 Measure(std::string_view text, float fontSize, bool bold, float wrapWidth, std::string_view font) const override
+    {
+        const bool wide = font == "Fonts/Wide";
+        glm::vec2 size = FixedWidthTextMeasurer().Measure(text, fontSize * (wide ? 2.0f : 1.0f), bold,
+                                                          wrapWidth, {});
+        if (wide) {
+            size.y *= 0.5f;
+        }
+        return size;
+    }
+};
+
+TEST_F(CanvasLayoutTest, BestFitMeasuresTheLinesAsWrappedAndInTheTextsFace)
+{
+    auto& canvas = Canvas("Main");
+    auto& text = Rect("Label", canvas, {60, 100}).AddComponent<Text>();
+    text.SetText("ab cd");
+    text.BestFit = true;
+    text.MinSize = 4;
+    text.MaxSize = 80;
+    // Wrapped, "ab" over "cd": two characters wide (60 / 2 / 0.5) and two lines high (100 / 2).
+    EXPECT_FLOAT_EQ(text.ResolvedFontSize({60, 100}), 50.0f);
+    text.WordWrap = false;
+    EXPECT_FLOAT_EQ(text.ResolvedFontSize({60, 100}), 24.0f);
+    text.WordWrap = true;
+    // A word longer than the line is cut across lines: "abcdef" at 20 is three lines of 2.
+    text.SetText("abcdef");
+    EXPECT_FLOAT_EQ(text.ResolvedFontSize({20, 60}), 20.0f);
+
+    const WideFaceMeasurer wide;
+    TextMetrics::SetMeasurer(&wide);
+    text.SetText("ab cd");
+    text.Font = Engine::Serialize::AssetAddress{"Fonts/Wide"};
+    EXPECT_FLOAT_EQ(text.ResolvedFontSize({60, 100}), 30.0f);
+    text.Font = Engine::Serialize::AssetAddress{};
+    EXPECT_FLOAT_EQ(text.ResolvedFontSize({60, 100}), 50.0f);
+    TextMetrics::SetMeasurer(nullptr);
 }
 
 TEST_F(CanvasLayoutTest, RootCanvasMapsUiObjectsToScreenPixels)

@@ -30,7 +30,7 @@ const char* PopupTemplate = R"({
         "components": [{"type": "Image", "Sprite": "Sprites/UI/Close"},
                        {"type": "Button", "OnClick": [{"target": "Panel/Title", "component": "Text", "method": "SetText", "argument": "closed"}]}]},
        {"name": "Title", "rect": true, "sizeDelta": [400, 60],
-        "components": [{"type": "Text", "Text": "<b>Pause</b>", "Alignment": "MiddleCenter", "RaycastTarget": false},
+        "components": [{"type": "Text", "Text": "<b>Pause</b>", "Font": "Fonts/Thai", "Alignment": "MiddleCenter", "RaycastTarget": false},
                        {"type": "LocalizedText", "Term": "Pause/Title"}]},
        {"name": "Volume", "rect": true, "anchoredPosition": [0, -100], "sizeDelta": [400, 40],
         "components": [{"type": "Image"}, {"type": "Slider", "MaxValue": 10, "Value": 4, "FillRect": "Panel/Volume/Fill"}],
@@ -66,6 +66,7 @@ TEST_F(UiTemplateTest, ScreensLoadFromTemplatesAndPlayThroughTheDriver)
     auto& title = UiTestDriver::Get("PausePopup/Panel/Title");
     EXPECT_EQ(UiTestDriver::TextOf(title), "Paused");
     EXPECT_EQ(title.GetComponent<Text>()->Alignment, TextAlignment::MiddleCenter);
+    EXPECT_EQ(title.GetComponent<Text>()->Font->Address, "Fonts/Thai");
     auto& close = UiTestDriver::Get("PausePopup/Panel/Close");
     EXPECT_EQ(close.GetComponent<Image>()->Sprite.Address, "Sprites/UI/Close");
     EXPECT_EQ(*ui.ScreenRectOf(close), (UiRect{960 + 300 - 80, 540 + 200 - 80, 80, 80}));
@@ -83,6 +84,7 @@ TEST_F(UiTemplateTest, ScreensLoadFromTemplatesAndPlayThroughTheDriver)
     // What a template stores, it writes back.
     const auto written = ObjectTree::WriteTree(popup);
     EXPECT_EQ(written["components"][0]["type"], "Canvas");
+    EXPECT_EQ(written["children"][1]["children"][1]["components"][0]["Font"], "Fonts/Thai");
     Localization::SetCurrent(nullptr);
 }
 
