@@ -1,6 +1,7 @@
 #include "core/consent/GDPRWindowController.h"
 
 #include "core/consent/HindiBlockController.h"
+#include "core/consent/UserConsentLocalization.h"
 #include "core/consent/UserConsentManager.h"
 #include "engine/platform/IPlatformServices.h"
 #include "engine/scene/GameObject.h"
@@ -10,6 +11,21 @@
 #include "engine/ui/Text.h"
 
 namespace Permisa {
+
+GdprDialogTexts GdprDialogTexts::From(const UserConsentLocalization& localization, const std::string& companyName,
+                                      bool fromSettings)
+{
+    GdprDialogTexts texts;
+    texts.Header = localization.GetGDPRHeaderLocalized(fromSettings);
+    texts.Description = localization.GetGDPRDescriptionLocalized(companyName, fromSettings);
+    texts.Terms = localization.GetGDPRTermsButtonTextLocalized(fromSettings);
+    texts.Privacy = localization.GetGDPRPrivacyButtonTextLocalized(fromSettings);
+    texts.Accept = localization.GetAcceptText(fromSettings);
+    texts.IsHindi = localization.GetIsHindi();
+    texts.Overflow = localization.IsOverflowRequired();
+    texts.IsThai = localization.GetIsThai();
+    return texts;
+}
 
 void GDPRWindowController::Fields(Engine::Serialize::FieldVisitor& visitor)
 {
@@ -25,6 +41,9 @@ void GDPRWindowController::Fields(Engine::Serialize::FieldVisitor& visitor)
     visitor("SharkImage", _sharkImage);
     visitor("IsoIosText", _isoIosText);
     visitor("HindiBlockController", _hindiBlockController);
+    visitor("ThaiFont", _thaiFont);
+    visitor("HindiFontChankaya", _hindiFontChankaya);
+    visitor("DefaultFont", _defaultFont);
 }
 
 void GDPRWindowController::Awake()
@@ -70,6 +89,16 @@ void GDPRWindowController::Initialize(std::function<void()> accept, const GdprDi
             text->SetText(*value);
         }
     }
+    // Hindi: the header and the three button texts (the main text is hidden). Thai: all five texts.
+    const Engine::Serialize::AssetAddress& font = texts.IsHindi ? _hindiFontChankaya : texts.IsThai ? _thaiFont : _defaultFont;
+    for (auto* text : {_headerText, _termsText, _privacyText, _acceptText}) {
+        if (text != nullptr) {
+            text->Font = font;
+        }
+    }
+    if (_gdprText != nullptr && !texts.IsHindi) {
+        _gdprText->Font = font;
+    }
     if (texts.IsHindi) {
         if (_hindiBlockController != nullptr) {
             _hindiBlockController->GetGameObject().SetActive(true);
@@ -88,11 +117,15 @@ void GDPRWindowController::Initialize(std::function<void()> accept, const GdprDi
         bestFit(_headerText, 80.0f);
         bestFit(_acceptText, 80.0f);
         bestFit(_gdprText, 60.0f);
+        // Size 80 for the two link buttons; at a fixed 80 Thai runs past this dialog's buttons, so it is
+        // the ceiling of a best fit to the button like the header's.
         for (auto* text : {_termsText, _privacyText}) {
             if (text != nullptr) {
                 text->FontSize = 80.0f;
             }
         }
+        bestFit(_termsText, 80.0f);
+        bestFit(_privacyText, 80.0f);
     }
     if (!texts.IsHindi && _hindiBlockController != nullptr) {
         _hindiBlockController->GetGameObject().SetActive(false);

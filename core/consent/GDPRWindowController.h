@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/serialize/AssetAddress.h"
 
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@ class Text;
 namespace Permisa {
 
 class HindiBlockController;
+class UserConsentLocalization;
 
 struct GdprDialogTexts {
     std::string Header;
@@ -30,12 +32,17 @@ struct GdprDialogTexts {
     bool IsHindi = false;
     bool Overflow = false;
     bool IsThai = false;
+
+    // The chosen language's five texts (the description for `companyName`) and its flags.
+    [[nodiscard]] static GdprDialogTexts From(const UserConsentLocalization& localization, const std::string& companyName,
+                                bool fromSettings);
 };
 
-// The package's GDPR dialog: five texts, two logos, an accept button and two links. Thai texts fit their
-// boxes (header and accept best-fit up to 80, the main text up to 60, the buttons at 80); Hindi shows the
-// company block instead of the main text; right-to-left languages let the main text run on instead of
-// wrapping (Overflow).
+// The package's GDPR dialog: five texts, two logos, an accept button and two links. Each language has
+// its typeface (font asset addresses): Thai texts use ThaiFont and fit their boxes (header and accept
+// best-fit up to 80, the main text up to 60, the buttons at 80); Hindi texts use HindiFontChankaya and show
+// the company block instead of the main text; every other language uses DefaultFont. Right-to-left
+// languages let the main text run on instead of wrapping (Overflow).
 class GDPRWindowController final : public Engine::Scene::Component {
 public:
     void Initialize(std::function<void()> accept, const GdprDialogTexts& texts, std::string termsLink,
@@ -67,6 +74,9 @@ private:
     Engine::Ui::Image* _sharkImage = nullptr;
     Engine::Scene::GameObject* _isoIosText = nullptr;
     HindiBlockController* _hindiBlockController = nullptr;
+    Engine::Serialize::AssetAddress _thaiFont;
+    Engine::Serialize::AssetAddress _hindiFontChankaya;
+    Engine::Serialize::AssetAddress _defaultFont;
 
     std::function<void()> _accept;
     std::string _termsLink;

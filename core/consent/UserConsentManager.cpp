@@ -234,15 +234,7 @@ Engine::Async::Task<> UserConsentManager::ShowGdprDialog(bool fromSettings, std:
     auto& dialog = Engine::Serialize::Instantiate(loaded->GetGameObject());
     auto* window = dialog.GetComponent<GDPRWindowController>();
     const auto& settings = *_userConsentSettings;
-    GdprDialogTexts texts;
-    texts.Header = _userConsentLocalization.GetGDPRHeaderLocalized(fromSettings);
-    texts.Description = _userConsentLocalization.GetGDPRDescriptionLocalized(settings.companyName, fromSettings);
-    texts.Terms = _userConsentLocalization.GetGDPRTermsButtonTextLocalized(fromSettings);
-    texts.Privacy = _userConsentLocalization.GetGDPRPrivacyButtonTextLocalized(fromSettings);
-    texts.Accept = _userConsentLocalization.GetAcceptText(fromSettings);
-    texts.IsHindi = _userConsentLocalization.GetIsHindi();
-    texts.Overflow = _userConsentLocalization.IsOverflowRequired();
-    texts.IsThai = _userConsentLocalization.GetIsThai();
+    const GdprDialogTexts texts = GdprDialogTexts::From(_userConsentLocalization, settings.companyName, fromSettings);
     auto confirmed = std::make_shared<bool>(false);
     Engine::Scene::WeakRef<Engine::Scene::GameObject> dialogObject(dialog);
     window->Initialize(

@@ -18,7 +18,7 @@ struct FontFace {
     // Throws std::runtime_error naming `where` and the member when the document is malformed: not an
     // object, no "Regular", a member that is not a string, a file name with a folder in it, an unknown
     // member, or a script that is not four letters.
-    static FontFace FromJson(std::string_view text, const std::string& where);
+    [[nodiscard]] static FontFace FromJson(std::string_view text, const std::string& where);
 };
 
 } // namespace Engine::Render

@@ -56,7 +56,7 @@ public:
     // Reads a font asset's document by address (nullopt when there is none). The default reads
     // assets/<address>.json under the content root.
     using FontAssetReader = std::function<std::optional<std::string>(std::string_view address)>;
-    static std::optional<std::string> ReadFontAsset(std::string_view address);
+    [[nodiscard]] static std::optional<std::string> ReadFontAsset(std::string_view address);
 
     // Finds the default face now, so a missing package fails at start-up with a clear message.
     explicit TextRenderer(std::vector<std::string> directories = DefaultFontDirectories(),
@@ -76,9 +76,9 @@ public:
 
     // How many code points of `text` (white space aside) have no glyph in the face that draws it: the face
     // of `font`, switched by script as Render does when `byScript`, else that face alone.
-    std::size_t MissingGlyphs(std::string_view text, std::string_view font = {}, bool byScript = true);
+    [[nodiscard]] std::size_t MissingGlyphs(std::string_view text, std::string_view font = {}, bool byScript = true);
     // True when a font asset's face is installed (its files were found).
-    bool HasFace(std::string_view font);
+    [[nodiscard]] bool HasFace(std::string_view font);
     // True when the script faces were found.
     bool HasDevanagari() const;
     bool HasThai() const;

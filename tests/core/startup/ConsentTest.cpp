@@ -330,10 +330,55 @@ TEST(ConsentComponentsTest, TheDialogFollowsTheLanguageFlags)
             EXPECT_EQ(text("Panel/Header")->MaxSize, 80.0f);
             EXPECT_EQ(text("Panel/Text")->MaxSize, 60.0f);
             EXPECT_EQ(text("Panel/Terms/Label")->FontSize, 80.0f);
+            EXPECT_EQ(text("Panel/Terms/Label")->MaxSize, 80.0f);
         }
         EXPECT_EQ(root.GetTransform().Find("Panel/HindiBlock")->GetGameObject().ActiveSelf(), c.Texts.IsHindi) << c.Name;
         EXPECT_EQ(root.GetTransform().Find("Panel/Text")->GetGameObject().ActiveSelf(), !c.Texts.IsHindi) << c.Name;
         EXPECT_FALSE(root.GetTransform().Find("Panel/Logo")->GetGameObject().ActiveSelf()) << "no logo, no square";
+    }
+}
+
+TEST(ConsentComponentsTest, EachLanguageDrawsTheDialogInItsFace)
+{
+    Engine::App::Application app(std::make_unique<Engine::App::HeadlessBackend>());
+    Orv::Core::RegisterCoreTypes();
+    Engine::Ui::RegisterUiTypes();
+    const auto read = [](const std::string& file) {
+        std::ifstream in(std::string(ORV_ASSETS_DIR) + "/" + file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string dialogDocument = read("UI/Consent/GdprDialog.json");
+    auto localization = UserConsentLocalization::FromJsonText(read("Resources/UserConsentLocalization.json"));
+    Engine::Serialize::BuildOptions options;
+    options.File = "UI/Consent/GdprDialog.json";
+    options.AsTemplate = true;
+    const struct {
+        const char* Locale;
+        const char* Font;
+        bool BestFit;
+    } cases[] = {{"th-TH", "Fonts/Thai", true},
+                 {"hi-IN", "Fonts/Devanagari", false},
+                 {"en-US", "Fonts/Default", false},
+                 {"de-DE", "Fonts/Default", false}};  // no German record: English
+    for (const auto& c : cases) {
+        localization.DetectLanguage(c.Locale);
+        auto built = Engine::Serialize::ObjectTree::BuildTemplate(nlohmann::json::parse(dialogDocument), options);
+        ASSERT_TRUE(built.Ok()) << c.Locale;
+        auto& root = *built.TemplateObjects.front();
+        root.GetComponent<GDPRWindowController>()->Initialize(
+            {}, GdprDialogTexts::From(localization, "Orv Studio", false), "https://a", "https://b", "Orv Studio", "", "",
+            nullptr, false);
+        for (const char* path : {"Panel/Header", "Panel/Terms/Label", "Panel/Privacy/Label", "Panel/Accept/Label"}) {
+            const auto* text = root.GetTransform().Find(path)->GetGameObject().GetComponent<Engine::Ui::Text>();
+            EXPECT_EQ(text->Font->Address, c.Font) << c.Locale << " " << path;
+            EXPECT_EQ(text->BestFit, c.BestFit) << c.Locale << " " << path;
+            EXPECT_FALSE(text->GetText().empty()) << c.Locale << " " << path;
+        }
+        const auto& main = root.GetTransform().Find("Panel/Text")->GetGameObject();
+        EXPECT_EQ(main.ActiveSelf(), std::string(c.Locale) != "hi-IN") << c.Locale;
+        if (main.ActiveSelf()) {
+            EXPECT_EQ(main.GetComponent<Engine::Ui::Text>()->Font->Address, c.Font) << c.Locale;
+        }
     }
 }
 
