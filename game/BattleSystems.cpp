@@ -42,6 +42,7 @@
 #include "engine/ecs/DeleteAllSystem.h"
 #include "hero/AbilityAimingSystem.h"
 #include "hero/ChargesSystem.h"
+#include "hero/PlayerMoveSystem.h"
 #include "hero/UpgradeAbilitySystem.h"
 #include "hero/ArrowSystem.h"
 #include "ui/AdFlowScreens.h"
@@ -140,7 +141,8 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
 
     // Late: the world-anchored UI, still to come.
     (void)late;
-    // Fixed: hero movement still to come.
+    // Fixed: hero movement.
+    fixed.Add<Orv::Hero::PlayerMoveSystem>();
     fixed.Add<Orv::Ecs::PositionRigidbodySyncSystem>();
 }
 

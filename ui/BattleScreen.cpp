@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "hero/BlockControlComponent.h"
 #include "hero/InputComponent.h"
+#include "hero/JoystickView.h"
 #include "hero/PlayerComponent.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/CombatDebugContainerComponent.h"
@@ -45,12 +46,17 @@ void BattleScreen::Fields(Engine::Serialize::FieldVisitor& visitor)
     visitor("WidgetContainer", _widgetContainer);
     visitor("CombatDebugContainer", _combatDebugContainer);
     visitor("StartWaveEnableDelay", _startWaveEnableDelay);
+    visitor("Joystick", _joystickView);
 }
 
 void BattleScreen::Awake()
 {
     if (_startWaveButton != nullptr) {
         _startWaveButton->OnClick.AddListener([this] { StartWave(); });
+    }
+    if (auto* stick = _joystickView != nullptr ? _joystickView->Stick() : nullptr) {
+        stick->OnJoystickInput.AddListener([this](glm::vec2 input) { OnInputUpdate(input); });
+        stick->OnJoystickInputFinish.AddListener([this] { ReturnJoystickToDefault(); });
     }
 }
 
@@ -106,9 +112,17 @@ void BattleScreen::OnInputUpdate(glm::vec2 input)
     for (const std::int32_t entity : *_inputFilter) {
         inputs.Get(entity).Input = input;
     }
+    if (_joystickView != nullptr) {
+        _joystickView->Move();
+    }
 }
 
-void BattleScreen::ReturnJoystickToDefault() {}
+void BattleScreen::ReturnJoystickToDefault()
+{
+    if (_joystickView != nullptr) {
+        _joystickView->Return();
+    }
+}
 
 void BattleScreen::StartWave()
 {

@@ -19,6 +19,9 @@ class Button;
 namespace Orv::Core {
 struct SharedData;
 }
+namespace Orv::Hero {
+class JoystickView;
+}
 
 namespace Orv::Ui {
 
@@ -58,6 +61,7 @@ private:
     Engine::Scene::RectTransform* _widgetContainer = nullptr;
     Engine::Scene::RectTransform* _combatDebugContainer = nullptr;
     float _startWaveEnableDelay = 0.7f;
+    Orv::Hero::JoystickView* _joystickView = nullptr;
 
     Orv::Core::SharedData* _sharedData = nullptr;
     bool _lockedWaveBtn = false;

@@ -12,6 +12,7 @@
 #include "engine/serialize/Instantiate.h"
 #include "engine/ui/UiTypes.h"
 #include "hero/BlockControlComponent.h"
+#include "hero/HeroTypes.h"
 #include "hero/InputComponent.h"
 #include "hero/PlayerComponent.h"
 #include "ui/BattleScreen.h"
@@ -38,6 +39,7 @@ protected:
         Engine::Scene::SceneManager::Reset();
         Engine::Ui::RegisterUiTypes();
         RegisterScreenTypes();
+        Orv::Hero::RegisterHeroTypes();
         std::ifstream file(std::string(ORV_ASSETS_DIR) + "/UI/Screens/BattleScreen.json");
         std::stringstream text;
         text << file.rdbuf();
