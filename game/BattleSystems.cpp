@@ -14,8 +14,10 @@
 #include "battle/PathInitSystem.h"
 #include "battle/PathUpdateSystem.h"
 #include "battle/PortalsInitSystem.h"
+#include "combat/AdditionalVfxSystem.h"
 #include "combat/BuffAiDisableSystem.h"
 #include "combat/BuffSystem.h"
+#include "combat/BuffVfxSystem.h"
 #include "combat/BurningDebuffSystem.h"
 #include "combat/PoisonedDebuffSystem.h"
 #include "combat/TriggerOverTimeSystem.h"
@@ -94,9 +96,11 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     // Nexus and towers: still to come.
     // Buffs.
     update.Add<Orv::Combat::BuffSystem>();
+    update.Add<Orv::Combat::BuffVfxSystem>();
     update.Add<Orv::Combat::TriggerOverTimeSystem>();
     update.Add<Orv::Combat::BurningDebuffSystem>();
     update.Add<Orv::Combat::PoisonedDebuffSystem>();
+    update.Add<Orv::Combat::AdditionalVfxSystem>();
     // Abilities.
     update.Add<Orv::Hero::UpgradeAbilitySystem>();
     update.Add<Orv::Hero::AbilityAimingSystem>();

@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "battle/BattleTypes.h"
+#include "combat/BuffTypes.h"
 #include "core/CoreTypes.h"
 #include "hero/HeroTypes.h"
 #include "ui/ScreenTypes.h"
@@ -12,6 +13,7 @@ void RegisterGameTypes()
     Orv::Core::RegisterCoreTypes();
     Orv::Ui::RegisterScreenTypes();
     Orv::Battle::RegisterBattleTypes();
+    Orv::Combat::RegisterBuffTypes();
     Orv::Hero::RegisterHeroTypes();
 }
 

@@ -1,0 +1,16 @@
+#include "combat/BuffTypes.h"
+
+#include "combat/AdditionalBuffVfxProvider.h"
+#include "combat/EffectEndingHolder.h"
+#include "engine/serialize/TypeRegistry.h"
+
+namespace Orv::Combat {
+
+void RegisterBuffTypes()
+{
+    using Engine::Serialize::TypeRegistry;
+    TypeRegistry::RegisterComponent<EffectEndingHolder>("EffectEndingHolder");
+    TypeRegistry::RegisterComponent<AdditionalBuffVfxProvider>("AdditionalBuffVfxProvider");
+}
+
+} // namespace Orv::Combat
