@@ -2,7 +2,7 @@
 
 namespace Orv::Combat {
 
-// Targeted at an entity whose SpeedComponent changed.
+// Targeted at an entity whose SpeedComponent changed since the last report.
 struct OnSpeedUpdateEvent {
     static constexpr bool IsEventData = true;
 };

@@ -15,11 +15,17 @@
 #include "battle/PathUpdateSystem.h"
 #include "battle/PortalsInitSystem.h"
 #include "combat/AdditionalVfxSystem.h"
+#include "combat/AngleCheckSystem.h"
+#include "combat/AnimationWalkSpeedUpdateSystem.h"
 #include "combat/BuffAiDisableSystem.h"
 #include "combat/BuffSystem.h"
 #include "combat/BuffVfxSystem.h"
 #include "combat/BurningDebuffSystem.h"
+#include "combat/CachedSpeedSystem.h"
+#include "combat/DirectionLookSystem.h"
+#include "combat/HealthRestoreSystem.h"
 #include "combat/PoisonedDebuffSystem.h"
+#include "combat/TargetLookSystem.h"
 #include "combat/TriggerOverTimeSystem.h"
 #include "core/profiles/PaySystem.h"
 #include "core/profiles/PlayerProfileSaveSystem.h"
@@ -84,7 +90,9 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Battle::FollowPathBehaviourSystem>();
     update.Add<Orv::Battle::DefenceBehaviourSystem>();
     update.Add<Orv::Battle::AiDestinationSystem>();
+    update.Add<Orv::Combat::CachedSpeedSystem>();
     update.Add<Orv::Battle::NavigationSpeedUpdateSystem>();
+    update.Add<Orv::Combat::AnimationWalkSpeedUpdateSystem>();
     update.Add<Orv::Battle::AiWalkAnimationSystem>();
     update.Add<Orv::Combat::BuffAiDisableSystem>();
     // Outposts: still to come.
@@ -107,8 +115,12 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     // Hero: still to come.
     // Guide arrow.
     update.Add<Orv::Hero::ArrowSystem>();
-    // Target search: still to come.
+    // Target search and turning.
+    update.Add<Orv::Combat::TargetLookSystem>();
+    update.Add<Orv::Combat::DirectionLookSystem>();
+    update.Add<Orv::Combat::AngleCheckSystem>();
     // Health.
+    update.Add<Orv::Combat::HealthRestoreSystem>();
     update.Add<Orv::Battle::EnemyDeadSystem>();
     // Perks; debug; minimap: still to come.
     // Utility.

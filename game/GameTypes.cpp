@@ -2,6 +2,7 @@
 
 #include "battle/BattleTypes.h"
 #include "combat/BuffTypes.h"
+#include "combat/CombatTypes.h"
 #include "core/CoreTypes.h"
 #include "hero/HeroTypes.h"
 #include "ui/ScreenTypes.h"
@@ -15,6 +16,7 @@ void RegisterGameTypes()
     Orv::Battle::RegisterBattleTypes();
     Orv::Combat::RegisterBuffTypes();
     Orv::Hero::RegisterHeroTypes();
+    Orv::Combat::RegisterCombatTypes();
 }
 
 } // namespace Orv::Game

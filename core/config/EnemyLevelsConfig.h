@@ -21,6 +21,9 @@ struct EnemyLevelsConfig {
 
     // Never null: an unknown id logs an error and yields a fresh one-level entry with the default stats.
     std::shared_ptr<EnemyTypeLevelData> GetData(std::string_view id) const;
+    // Every level row must carry an attack type, since the enemy spawn attaches it unconditionally; the
+    // tagged form can hold a null one. Raises std::runtime_error naming the enemy and its level otherwise.
+    void RequireAttackTypes() const;
 
     ORV_FIELDS(Levels, DefaultAttributes)
     ORV_TABLE_RECORD(EnemyLevelsConfig)

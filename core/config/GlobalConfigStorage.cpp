@@ -43,6 +43,14 @@ void GlobalConfigStorage::LoadConfigs(IResourceManager*)
     _enemyLevelsConfig = DecodeTable(_enemyConfigPath, enemyBytes, [](const std::vector<std::uint8_t>& bytes) {
         return Orv::Core::EnemyLevelsConfig::Decode(bytes);
     });
+    if (_enemyLevelsConfig) {
+        try {
+            _enemyLevelsConfig->RequireAttackTypes();
+        } catch (const std::exception& error) {
+            throw std::runtime_error("[Config]: the table Resources/" + _enemyConfigPath + " cannot be used: " +
+                                     error.what());
+        }
+    }
 
     auto perkBytes = LoadTable(BuiltInResources.get(), _perkLevelsConfigPath);
     _perkLevelsConfig = DecodeTable(_perkLevelsConfigPath, perkBytes, [](const std::vector<std::uint8_t>& bytes) {

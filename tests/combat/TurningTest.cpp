@@ -1,0 +1,109 @@
+#include "combat/AngleCheckSystem.h"
+#include "combat/AngleRestrictionComponent.h"
+#include "combat/AngleRestrictionPassed.h"
+#include "combat/AoETargetGroupComponent.h"
+#include "combat/DirectionLookComponent.h"
+#include "combat/DirectionLookSystem.h"
+#include "combat/TargetComponent.h"
+#include "combat/TargetLookSystem.h"
+#include "ecs/links/TransformComponent.h"
+#include "engine/core/MathUtil.h"
+#include "hero/BlockControlComponent.h"
+#include "tests/combat/CombatFixture.h"
+
+namespace {
+
+using namespace Orv::Combat;
+using Engine::Core::MathUtil::Angle;
+
+class TurningTest : public Testing::CombatFixture {
+protected:
+    void SetUp() override
+    {
+        CombatFixture::SetUp();
+        Build([](Engine::Ecs::SystemGroup& group) {
+            group.Add<TargetLookSystem>();
+            group.Add<DirectionLookSystem>();
+            group.Add<AngleCheckSystem>();
+        });
+    }
+
+    // A Y turner at the origin facing +Z, turning its own view at `speed` degrees per second.
+    std::int32_t Turner(float speed, float angleToShoot = 5.0f)
+    {
+        const auto turner = Unit({0, 0, 0}, "Turner");
+        auto& look = Add<DirectionLookComponent>(turner);
+        look.RotationPivot = Get<Orv::Ecs::TransformComponent>(turner).Transform;
+        look.Axis = RotateAxis::Y;
+        look.RotationSpeed = speed;
+        Add<AngleRestrictionComponent>(turner).AngleToShoot = angleToShoot;
+        return turner;
+    }
+    Engine::Scene::Transform& Pivot(std::int32_t turner) { return *Get<DirectionLookComponent>(turner).RotationPivot; }
+};
+
+TEST_F(TurningTest, TurnsTowardsItsTargetAtItsSpeedAndPassesTheAimCheckOnceFacingIt)
+{
+    const auto turner = Turner(90.0f);
+    const auto target = Unit({10, 0, 0}, "Target");
+    Add<TargetComponent>(turner).Target = Pack(target);
+
+    Frame(0.1);
+    EXPECT_NEAR(Angle(Pivot(turner).Forward(), {0, 0, 1}), 9.0f, 1e-3f);
+    EXPECT_FALSE(Has<AngleRestrictionPassed>(turner));
+    for (int i = 0; i < 9; ++i) {
+        Frame(0.1);
+    }
+    EXPECT_NEAR(Angle(Pivot(turner).Forward(), {1, 0, 0}), 0.0f, 1e-2f);
+    EXPECT_TRUE(Has<AngleRestrictionPassed>(turner));
+
+    _world->DeleteEntity(target);
+    Get<DirectionLookComponent>(turner).LookDirection = {-1, 0, 0};
+    Frame(0.1);
+    EXPECT_TRUE(Has<AngleRestrictionPassed>(turner)) << "without a live target the marker keeps its state";
+}
+
+TEST_F(TurningTest, AYTurnerKeepsItsTiltAndRoll)
+{
+    const auto turner = Turner(1000.0f);
+    Pivot(turner).SetEulerAngles({20, 0, 10});
+    Get<DirectionLookComponent>(turner).LookDirection = {1, 0, 0};
+    Frame(0.1);
+    const glm::vec3 euler = Pivot(turner).EulerAngles();
+    EXPECT_NEAR(euler.x, 20.0f, 1e-2f);
+    EXPECT_NEAR(euler.y, 90.0f, 1e-2f);
+    EXPECT_NEAR(euler.z, 10.0f, 1e-2f);
+}
+
+TEST_F(TurningTest, AZeroDirectionAGroupTargetAndAControlBlockLeaveThePivotStill)
+{
+    const auto still = Turner(90.0f);
+    const auto grouped = Turner(90.0f);
+    const auto group = _world->NewEntity();
+    Add<AoETargetGroupComponent>(group);
+    Add<TargetComponent>(grouped).Target = Pack(group);
+    const auto blocked = Turner(90.0f);
+    Get<DirectionLookComponent>(blocked).LookDirection = {1, 0, 0};
+    Add<Orv::Hero::BlockControlComponent>(blocked);
+
+    Frame(0.1);
+    for (const auto turner : {still, grouped, blocked}) {
+        EXPECT_NEAR(Angle(Pivot(turner).Forward(), {0, 0, 1}), 0.0f, 1e-4f) << turner;
+    }
+    EXPECT_EQ(Get<DirectionLookComponent>(grouped).LookDirection, glm::vec3(0.0f));
+    EXPECT_TRUE(Has<AngleRestrictionPassed>(grouped)) << "a zero look direction counts as angle 0";
+}
+
+TEST_F(TurningTest, AnAngleEqualToTheLimitPasses)
+{
+    const auto turner = Turner(0.0f, 90.0f);
+    const auto target = Unit({10, 0, 0}, "Target");
+    Add<TargetComponent>(turner).Target = Pack(target);
+    Frame(0.1);
+    EXPECT_TRUE(Has<AngleRestrictionPassed>(turner));
+    Get<AngleRestrictionComponent>(turner).AngleToShoot = 89.9f;
+    Frame(0.1);
+    EXPECT_FALSE(Has<AngleRestrictionPassed>(turner));
+}
+
+} // namespace
