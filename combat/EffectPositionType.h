@@ -1,14 +1,11 @@
 #pragma once
 
+#include "core/config/BuffsConfig.h"
+
 namespace Orv::Combat {
 
-// The anchor kinds on a character's view.
-enum class EffectPositionType {
-    None = 0,
-    Bottom = 1,
-    Middle = 2,
-    Top = 3,
-    Projectile = 4,
-};
+// The anchor kinds on a character's view (None, Bottom, Middle, Top, Projectile); the buff configuration
+// names them too.
+using Orv::Core::EffectPositionType;
 
 } // namespace Orv::Combat

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/GlobalConfigStorage.h"
+#include "core/services/SharedData.h"
 #include "ecs/EcsExtensions.h"
 #include "ecs/events/EventCleanUpSystem.h"
 #include "ecs/events/EventUnpackSystem.h"
@@ -104,7 +106,10 @@ protected:
     Engine::App::Application _app{std::make_unique<Engine::App::HeadlessBackend>(0.1)};
     std::shared_ptr<Engine::Ecs::World> _owner = Engine::Ecs::World::Create();
     Engine::Ecs::World* _world = _owner.get();
-    Engine::Ecs::SystemGroup _group{_owner};
+    // The shared data of the group; its configuration is the test's to fill before Build.
+    Orv::Core::GlobalConfigStorage _configs;
+    Orv::Core::SharedData _shared{&_configs};
+    Engine::Ecs::SystemGroup _group{_owner, &_shared};
 };
 
 } // namespace Orv::Combat::Testing
