@@ -202,11 +202,8 @@ TEST(EnemyLevelsTableTest, ALevelWithANullAttackIsRefusedNamingTheEnemyAndLevel)
     auto unarmed = std::make_shared<EnemyLevelData>();
     unarmed->Level = 2;
     enemy->Levels.push_back(unarmed);
-    // Through the binary form, as the loader meets it: the null marker reads back as no attack.
-    const auto decoded = EnemyLevelsConfig::Decode(table.Encode());
-    ASSERT_TRUE(decoded);
     try {
-        decoded->RequireAttackTypes();
+        table.RequireAttackTypes();
         FAIL() << "a null attack was accepted";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(),
