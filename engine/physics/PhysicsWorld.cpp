@@ -82,7 +82,7 @@ void PhysicsWorld::UpdateWorldShape(std::uint32_t index)
 {
     ColliderRecord& record = _colliders[index];
     const WorldShape world = WorldShape::Make(record.Desc.Geometry, record.Desc.Placement);
-    if (IsStatic(index) && !SameShape(world, record.World)) {
+    if (SeenAsStatic(index) && !SameShape(world, record.World)) {
         ++_staticVersion;
     }
     record.World = world;
@@ -100,6 +100,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc)
         index = static_cast<std::uint32_t>(_colliders.size());
         _colliders.emplace_back();
         _hot.emplace_back();
+        _nearStatics.emplace_back();
         _inGrid.push_back(0);
     }
     ColliderRecord& record = _colliders[index];
@@ -166,7 +167,7 @@ const Shape& PhysicsWorld::GetShape(ColliderId id) const
 void PhysicsWorld::SetLayer(ColliderId id, int layer)
 {
     if (ColliderRecord* record = Find(id)) {
-        if (IsStatic(id.Index) && record->Desc.Layer != layer) {
+        if (SeenAsStatic(id.Index) && record->Desc.Layer != layer) {
             ++_staticVersion;
         }
         record->Desc.Layer = layer;
@@ -183,7 +184,7 @@ int PhysicsWorld::GetLayer(ColliderId id) const
 void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger)
 {
     if (ColliderRecord* record = Find(id)) {
-        if (IsStatic(id.Index) && record->Desc.IsTrigger != isTrigger) {
+        if (SeenAsStatic(id.Index) && record->Desc.IsTrigger != isTrigger) {
             ++_staticVersion;
         }
         record->Desc.IsTrigger = isTrigger;
@@ -538,13 +539,10 @@ void PhysicsWorld::IntegrateBody(std::uint32_t bodyIndex, float deltaTime)
                 } else if (cachedFor != own || !Contains(cachedBox, bounds)) {
                     cachedFor = own;
                     cachedBox = Aabb{bounds.Min - glm::vec3{margin}, bounds.Max + glm::vec3{margin}};
-                    _candidates.clear();
-                    Candidates(cachedBox, [this](std::uint32_t other) { _candidates.push_back(other); });
-                    // Resolve contacts in collider order, whatever order the cells gave them in (the
-                    // scan gives that order already).
-                    std::sort(_candidates.begin(), _candidates.end());
+                    MovingCandidates(own, cachedBox);
                 }
-                for (std::uint32_t other : _candidates) {
+                for (std::size_t k = 0; k < _candidates.size(); ++k) {
+                    const std::uint32_t other = _candidates[k];
                     const HotCollider& solid = _hot[other];
                     if (solid.IsTrigger || solid.Body == bodyIndex || !_matrix.Collides(mine.Desc.Layer, solid.Layer) ||
                         !bounds.Overlaps(solid.Bounds)) {
@@ -572,6 +570,15 @@ void PhysicsWorld::IntegrateBody(std::uint32_t bodyIndex, float deltaTime)
                         }
                     }
                     pushed = true;
+                    // Pushed out of the box the candidates came from: the rest of the walk takes the
+                    // later colliders near where the body is now, as the scan would.
+                    if (_broadphase == Broadphase::Grid && !Contains(cachedBox, bounds)) {
+                        cachedBox = Aabb{bounds.Min - glm::vec3{margin}, bounds.Max + glm::vec3{margin}};
+                        MovingCandidates(own, cachedBox);
+                        k = static_cast<std::size_t>(
+                                std::upper_bound(_candidates.begin(), _candidates.end(), other) - _candidates.begin()) -
+                            1;
+                    }
                 }
             }
             if (!pushed) {
@@ -584,6 +591,40 @@ void PhysicsWorld::IntegrateBody(std::uint32_t bodyIndex, float deltaTime)
             PlaceBodyColliders(body);
         }
     }
+}
+
+void PhysicsWorld::MovingCandidates(std::uint32_t collider, const Aabb& box)
+{
+    EnsureGrid();
+    _candidates.clear();
+    const auto take = [this](std::uint32_t other) { _candidates.push_back(other); };
+    NearStatics& near = _nearStatics[collider];
+    if (near.Version != _staticVersion || !Contains(near.Box, box)) {
+        constexpr float Wider = 1.0f;
+        near.Box = Aabb{box.Min - glm::vec3{Wider}, box.Max + glm::vec3{Wider}};
+        near.Version = _staticVersion;
+        near.Count = 0;
+        // Static triggers never stop a body; a static collider that becomes one moves the version on.
+        _grid.Query(near.Box, [&](std::uint32_t other) {
+            if (_hot[other].IsTrigger || near.Count == NearStatics::TooMany) {
+                return;
+            }
+            if (near.Count == NearStatics::Room) {
+                near.Count = NearStatics::TooMany;
+                return;
+            }
+            near.Items[near.Count++] = other;
+        });
+    }
+    if (near.Count == NearStatics::TooMany) {
+        _grid.Query(box, take);
+    } else {
+        _candidates.insert(_candidates.end(), near.Items, near.Items + near.Count);
+    }
+    _movingGrid.Query(box, take);
+    // Resolve contacts in collider order, whatever order the cells gave them in (the scan gives that
+    // order already).
+    std::sort(_candidates.begin(), _candidates.end());
 }
 
 void PhysicsWorld::Step(float deltaTime)

@@ -205,7 +205,7 @@ private:
     // Two grids, one for each kind: a step places only what moved, and the static grid is left alone
     // while nothing static changes. Only colliders that changed since the last query are placed again.
     UniformGrid _grid;
-    UniformGrid _movingGrid;
+    UniformGrid _movingGrid{4.0f, 64, false};
     std::vector<std::uint8_t> _inGrid;
     std::vector<std::uint32_t> _dirty;
     bool _resyncGrid = false;
@@ -218,6 +218,18 @@ private:
     std::uint64_t _staticPairsVersion = 0;
     CollisionMatrix _staticPairsMatrix;
     std::vector<Pair> _staticPairs;
+    // The solid static colliders near a moving solid one, kept from step to step: good while the static
+    // version is the one they were found at and the collider's query box stays inside the box they were
+    // found for (a little wider than one step's, so that they serve several steps).
+    struct NearStatics {
+        static constexpr std::uint32_t Room = 13;
+        static constexpr std::uint32_t TooMany = ~0u;
+        Aabb Box;
+        std::uint64_t Version = 0;
+        std::uint32_t Count = 0;  // TooMany: more than Room, the grid is asked every time
+        std::uint32_t Items[Room] = {};
+    };
+    std::vector<NearStatics> _nearStatics;
     std::vector<Pair> _pairs;
     std::vector<Pair> _currentPairs;
     std::vector<TriggerEvent> _events;
@@ -234,9 +246,14 @@ private:
     void PlaceBodyColliders(BodyRecord& body);
     void EnsureGrid();
     bool IsStatic(std::uint32_t index) const { return _hot[index].Body == BodyId{}.Index; }
+    // Static now, or still among the static ones until the next grid update (put on a body since):
+    // a change to it may touch the kept static pairs.
+    bool SeenAsStatic(std::uint32_t index) const { return IsStatic(index) || _inGrid[index] == Static; }
     // Adds the trigger's pairs with the candidates `grid` gives (one grid of the two).
     void FindTriggerPairs(std::uint32_t trigger, UniformGrid& grid, std::vector<Pair>& pairs);
     void IntegrateBody(std::uint32_t bodyIndex, float deltaTime);
+    // The candidates of a moving solid collider's query box, in collider order, into _candidates.
+    void MovingCandidates(std::uint32_t collider, const Aabb& box);
     bool Accepts(const ColliderRecord& record, std::uint32_t layerMask, QueryTriggers triggers) const;
     // Candidate colliders whose bounds may meet the box (all live ones in brute-force mode).
     template <typename Visit>

@@ -4,9 +4,9 @@
 
 namespace Engine::Physics {
 
-UniformGrid::UniformGrid(float cellSize, int maxCellsPerItem)
+UniformGrid::UniformGrid(float cellSize, int maxCellsPerItem, bool boundsInCells)
     : _cellSize(cellSize > 0.0f ? cellSize : 4.0f), _inverseCell(1.0f / _cellSize),
-      _maxCellsPerItem(std::max(1, maxCellsPerItem))
+      _maxCellsPerItem(std::max(1, maxCellsPerItem)), _boundsInCells(boundsInCells)
 {
 }
 
@@ -29,6 +29,7 @@ void UniformGrid::SetCellSize(float cellSize)
     for (std::uint32_t item = 0; item < _items.size(); ++item) {
         if (_items[item].Placed) {
             _items[item].Placed = false;
+            --_placedItems;
             Place(item, _items[item].Box);
         }
     }
@@ -42,6 +43,7 @@ void UniformGrid::Clear()
     _cells.clear();
     _freeCells.clear();
     _liveCells = 0;
+    _placedItems = 0;
     std::fill(_table.begin(), _table.end(), Slot{});
     _windowed = true;
     _windowLo = Key{0};
@@ -74,7 +76,7 @@ void UniformGrid::Place(std::uint32_t item, const Aabb& box)
     state.Box = box;
     if (state.Placed && lo == state.Lo && hi == state.Hi) {
         // Same cells: only the bounds kept beside the item change.
-        if (state.LargeIndex < 0) {
+        if (state.LargeIndex < 0 && _boundsInCells) {
             for (std::int32_t x = lo.x; x <= hi.x; ++x) {
                 for (std::int32_t y = lo.y; y <= hi.y; ++y) {
                     for (std::int32_t z = lo.z; z <= hi.z; ++z) {
@@ -89,6 +91,8 @@ void UniformGrid::Place(std::uint32_t item, const Aabb& box)
     }
     if (state.Placed) {
         Unlink(item, state);
+    } else {
+        ++_placedItems;
     }
     state.Placed = true;
     state.Lo = lo;
@@ -103,6 +107,21 @@ void UniformGrid::Remove(std::uint32_t item)
     }
     Unlink(item, _items[item]);
     _items[item].Placed = false;
+    --_placedItems;
+}
+
+void UniformGrid::ReserveFor(std::size_t items)
+{
+    // Room for a few cells an item ahead of need: items that wander into fresh cells in a scene of a
+    // steady size then take cells and blocks that are there already instead of growing the pools now
+    // and then (a copied grid starts with no spare room at all).
+    if (_cells.capacity() < items * 2) {
+        _cells.reserve(items * 4);
+        _freeCells.reserve(items * 4);
+    }
+    if (_slots.capacity() < items * 2 * SmallestBlock) {
+        _slots.reserve(items * 4 * SmallestBlock);
+    }
 }
 
 UniformGrid::Member* UniformGrid::FindMember(std::int32_t cell, std::uint32_t item)
@@ -150,6 +169,7 @@ void UniformGrid::Link(std::uint32_t item, ItemState& state)
         _large.push_back(item);
         return;
     }
+    ReserveFor(_placedItems);
     if (Empty()) {
         _lo = state.Lo;
         _hi = state.Hi;

@@ -20,7 +20,11 @@ namespace Engine::Physics {
 // scene's size, moves and queries do not allocate.
 class UniformGrid {
 public:
-    explicit UniformGrid(float cellSize = 4.0f, int maxCellsPerItem = 64);
+    // Cells keep a copy of their items' bounds when `boundsInCells` is set: a query then rejects the
+    // items it does not touch without leaving the cell, and a move within the same cells rewrites every
+    // copy. Without it, a move within the same cells touches no cell, and a query reads the bounds kept
+    // beside each item: the better choice for items that move every step.
+    explicit UniformGrid(float cellSize = 4.0f, int maxCellsPerItem = 64, bool boundsInCells = true);
 
     float CellSize() const { return _cellSize; }
     // Places every item again for the new size.
@@ -73,12 +77,14 @@ private:
     float _cellSize;
     float _inverseCell;
     int _maxCellsPerItem;
+    bool _boundsInCells;
     std::vector<ItemState> _items;
     std::vector<Member> _slots;
     std::vector<std::uint32_t> _freeBlocks;  // head of each size class's list, linked through the block's first slot
     std::vector<Cell> _cells;
     std::vector<std::int32_t> _freeCells;
     std::size_t _liveCells = 0;
+    std::size_t _placedItems = 0;
     // Cells are found through a dense window over the occupied region while that stays compact (one
     // read per cell, and a battle's window fits in the first-level cache), else through a hash table.
     bool _windowed = true;
@@ -166,6 +172,7 @@ private:
     void Link(std::uint32_t item, ItemState& state);
     void Unlink(std::uint32_t item, ItemState& state);
     void RecomputeBounds();
+    void ReserveFor(std::size_t items);
     std::uint32_t NextStamp();
     bool Fresh(std::uint32_t item)
     {
@@ -180,9 +187,18 @@ private:
     {
         const Cell& owner = _cells[static_cast<std::size_t>(cell)];
         const Member* members = _slots.data() + owner.Block;
+        if (_boundsInCells) {
+            for (std::uint32_t i = 0; i < owner.Count; ++i) {
+                if (members[i].Box.Overlaps(box) && Fresh(members[i].Item)) {
+                    visit(members[i].Item);
+                }
+            }
+            return;
+        }
         for (std::uint32_t i = 0; i < owner.Count; ++i) {
-            if (members[i].Box.Overlaps(box) && Fresh(members[i].Item)) {
-                visit(members[i].Item);
+            const std::uint32_t item = members[i].Item;
+            if (_items[item].Box.Overlaps(box) && Fresh(item)) {
+                visit(item);
             }
         }
     }

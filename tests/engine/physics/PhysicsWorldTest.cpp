@@ -441,9 +441,10 @@ TEST(PhysicsWorldTest, GridFollowsChangesAsBruteForceDoes)
     }
 }
 
-// Pairs between static triggers and static colliders are kept from step to step. Two worlds, one on the
-// grid and one on the scan, take the same random changes (moves, removals, layer and trigger switches,
-// the layer matrix, colliders put on bodies and taken off them); every step must report the same events.
+// Pairs between static triggers and static colliders, and the static colliders near a moving body, are
+// kept from step to step. Two worlds, one on the grid and one on the scan, take the same random changes
+// (moves, removals, layer and trigger switches, the layer matrix, colliders put on bodies and taken off
+// them); every step must report the same events and leave the bodies at the same places.
 TEST(PhysicsWorldTest, KeptStaticTriggerPairsFollowEveryChange)
 {
     Engine::Core::Random random(23);
@@ -462,9 +463,15 @@ TEST(PhysicsWorldTest, KeptStaticTriggerPairsFollowEveryChange)
         }
         colliders.push_back(id);
     }
-    for (int i = 0; i < 6; ++i) {
+    const auto bodyDesc = [&](int i) {
         BodyDesc desc;
+        desc.Type = i % 2 == 0 ? BodyType::Kinematic : BodyType::Velocity;
         desc.Position = place();
+        desc.Velocity = glm::vec3{random.Range(-4.0f, 4.0f), 0.0f, random.Range(-4.0f, 4.0f)};
+        return desc;
+    };
+    for (int i = 0; i < 8; ++i) {
+        const BodyDesc desc = bodyDesc(i);
         BodyId id;
         for (PhysicsWorld* world : worlds) {
             id = world->AddBody(desc);
@@ -503,8 +510,7 @@ TEST(PhysicsWorldTest, KeptStaticTriggerPairsFollowEveryChange)
         if (round % 50 == 49) {
             // A body removed: its colliders stay where they are, static from now on.
             const std::size_t pick = static_cast<std::size_t>(random.Below(static_cast<int>(bodies.size())));
-            BodyDesc desc;
-            desc.Position = place();
+            const BodyDesc desc = bodyDesc(round);
             BodyId fresh;
             for (PhysicsWorld* world : worlds) {
                 world->RemoveBody(bodies[pick]);
@@ -521,5 +527,9 @@ TEST(PhysicsWorldTest, KeptStaticTriggerPairsFollowEveryChange)
             const TriggerEvent& b = scan.TriggerEvents()[i];
             ASSERT_TRUE(a.Trigger == b.Trigger && a.Other == b.Other && a.Entered == b.Entered) << "round " << round;
         }
+        for (const BodyId body : bodies) {
+            ASSERT_EQ(grid.GetPosition(body), scan.GetPosition(body)) << "round " << round;
+        }
     }
 }
+
