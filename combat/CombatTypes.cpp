@@ -2,6 +2,7 @@
 
 #include "combat/DirectionLookProvider.h"
 #include "combat/EffectHolderProvider.h"
+#include "combat/OnHitFeedbackProvider.h"
 #include "engine/serialize/TypeRegistry.h"
 
 namespace Orv::Combat {
@@ -18,6 +19,7 @@ void RegisterCombatTypes()
                                                     {"Projectile", EffectPositionType::Projectile}});
     TypeRegistry::RegisterComponent<DirectionLookProvider>("DirectionLookProvider");
     TypeRegistry::RegisterComponent<EffectHolderProvider>("EffectHolderProvider");
+    TypeRegistry::RegisterComponent<OnHitFeedbackProvider>("OnHitFeedbackProvider");
 }
 
 } // namespace Orv::Combat

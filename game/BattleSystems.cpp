@@ -17,11 +17,17 @@
 #include "combat/AdditionalVfxSystem.h"
 #include "combat/AngleCheckSystem.h"
 #include "combat/AnimationWalkSpeedUpdateSystem.h"
+#include "combat/ApplyDamageSystem.h"
+#include "combat/AttackSystem.h"
 #include "combat/BuffAiDisableSystem.h"
 #include "combat/BuffSystem.h"
 #include "combat/BuffVfxSystem.h"
 #include "combat/BurningDebuffSystem.h"
 #include "combat/CachedSpeedSystem.h"
+#include "combat/CriticalDamageMarker.h"
+#include "combat/CriticalStrikeSystem.h"
+#include "combat/DamageMultiplierSystem.h"
+#include "combat/DeadRequestSystem.h"
 #include "combat/DirectionLookSystem.h"
 #include "combat/HealthRestoreSystem.h"
 #include "combat/PoisonedDebuffSystem.h"
@@ -101,7 +107,8 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Core::PlayerProfileSaveSystem>();
     update.Add<Orv::Core::PaySystem>();
     update.Add<Orv::Core::ResourceSystem>();
-    // Nexus and towers: still to come.
+    // Nexus and towers: the towers still to come.
+    update.Add<Orv::Combat::AttackSystem>();
     // Buffs.
     update.Add<Orv::Combat::BuffSystem>();
     update.Add<Orv::Combat::BuffVfxSystem>();
@@ -120,6 +127,9 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Combat::DirectionLookSystem>();
     update.Add<Orv::Combat::AngleCheckSystem>();
     // Health.
+    update.Add<Orv::Combat::CriticalStrikeSystem>();
+    update.Add<Orv::Combat::DamageMultiplierSystem>();
+    update.Add<Orv::Combat::ApplyDamageSystem>();
     update.Add<Orv::Combat::HealthRestoreSystem>();
     update.Add<Orv::Battle::EnemyDeadSystem>();
     // Perks; debug; minimap: still to come.
@@ -138,6 +148,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     // UI.
     update.Add<Orv::Ui::ScreenSystem>();
     // End.
+    update.Add<Orv::Combat::DeadRequestSystem>();
     update.Add<Orv::Ecs::ReleaseToPoolSystem>();
     update.Add<Orv::Ecs::PauseSystem>();
     update.Add<Orv::Ecs::ReloadingSystem>();
@@ -153,6 +164,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Ecs::EventCleanUpSystem>();
     // One-frame markers attached directly rather than through the event bus.
     update.Add<Engine::Ecs::DeleteAllSystem<Orv::Core::AdFailedEvent>>();
+    update.Add<Engine::Ecs::DeleteAllSystem<Orv::Combat::CriticalDamageMarker>>();
     update.Add<Engine::Ecs::DeleteAllSystem<Orv::Core::AdSuccessEvent>>();
 
     // Late: the world-anchored UI, still to come.

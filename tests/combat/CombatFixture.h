@@ -53,13 +53,18 @@ protected:
         Engine::Core::Time::Reset();
     }
 
-    // Adds the event unpacking, then `add`'s systems, then the clean-up, and initialises the group.
-    void Build(const std::function<void(Engine::Ecs::SystemGroup&)>& add)
+    // Adds the event unpacking, then `add`'s systems, then the clean-up and `after`'s systems, and
+    // initialises the group.
+    void Build(const std::function<void(Engine::Ecs::SystemGroup&)>& add,
+               const std::function<void(Engine::Ecs::SystemGroup&)>& after = {})
     {
         _group.Add<Orv::Ecs::EventUnpackSystem>();
         add(_group);
         _group.Add<Probe>(Late);
         _group.Add<Orv::Ecs::EventCleanUpSystem>();
+        if (after) {
+            after(_group);
+        }
         _group.Init();
     }
 
