@@ -24,6 +24,7 @@
 #include "combat/BuffVfxSystem.h"
 #include "combat/BurningDebuffSystem.h"
 #include "combat/CachedSpeedSystem.h"
+#include "combat/CapturingTargetSystem.h"
 #include "combat/CriticalDamageMarker.h"
 #include "combat/CriticalStrikeSystem.h"
 #include "combat/DamageMultiplierSystem.h"
@@ -31,6 +32,8 @@
 #include "combat/DirectionLookSystem.h"
 #include "combat/HealthRestoreSystem.h"
 #include "combat/PoisonedDebuffSystem.h"
+#include "combat/RadiusTargetSystem.h"
+#include "combat/SquareTargetSystem.h"
 #include "combat/TargetLookSystem.h"
 #include "combat/TriggerOverTimeSystem.h"
 #include "core/profiles/PaySystem.h"
@@ -123,6 +126,9 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     // Guide arrow.
     update.Add<Orv::Hero::ArrowSystem>();
     // Target search and turning.
+    update.Add<Orv::Combat::RadiusTargetSystem>();
+    update.Add<Orv::Combat::CapturingTargetSystem>();
+    update.Add<Orv::Combat::SquareTargetSystem>();
     update.Add<Orv::Combat::TargetLookSystem>();
     update.Add<Orv::Combat::DirectionLookSystem>();
     update.Add<Orv::Combat::AngleCheckSystem>();
