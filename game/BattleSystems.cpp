@@ -23,6 +23,8 @@
 #include "combat/BuffSystem.h"
 #include "combat/BuffVfxSystem.h"
 #include "combat/BurningDebuffSystem.h"
+#include "combat/ConeAttackSystem.h"
+#include "combat/ExplosionAttackSystem.h"
 #include "combat/CachedSpeedSystem.h"
 #include "combat/CapturingTargetSystem.h"
 #include "combat/CriticalDamageMarker.h"
@@ -98,6 +100,8 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Battle::AiBehaviourSystem>();
     update.Add<Orv::Battle::FollowPathBehaviourSystem>();
     update.Add<Orv::Battle::DefenceBehaviourSystem>();
+    update.Add<Orv::Combat::ConeAttackSystem>();
+    update.Add<Orv::Combat::ExplosionAttackSystem>();
     update.Add<Orv::Battle::AiDestinationSystem>();
     update.Add<Orv::Combat::CachedSpeedSystem>();
     update.Add<Orv::Battle::NavigationSpeedUpdateSystem>();
