@@ -211,7 +211,9 @@ void SceneRenderer::CollectUi(RenderFrame& frame, glm::vec2 screen, const Ui::Ui
                     rect.Y -= shift.y;
                     UiText& drawn = out.AddText(shown, rect, sortOrder, 1.0f, textClip);
                     drawn.Colour = colour;
-                    drawn.FontSize = static_cast<int>(std::lround(pixels));
+                    // Fonts come in whole pixel sizes. A fitted size rounds down: rounding up would draw it
+                    // wider than the box it was fitted to, and a wrapping text would break a line early.
+                    drawn.FontSize = static_cast<int>(text->BestFit ? std::floor(pixels) : std::lround(pixels));
                     drawn.Bold = text->Bold;
                     drawn.Font = text->Font->Address;
                     drawn.Wrap = text->WordWrap;

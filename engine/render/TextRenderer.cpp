@@ -64,6 +64,15 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at)
 }
 
 // The first code point of `text` in [first, last], or 0.
+int LineWidth(TTF_Font* font, std::string_view text)
+{
+    const std::string owned(text);
+    int width = 0;
+    int height = 0;
+    TTF_SizeUTF8(font, owned.c_str(), &width, &height);
+    return width;
+}
+
 char32_t FirstIn(std::string_view text, char32_t first, char32_t last)
 {
     for (std::size_t at = 0; at < text.size();) {
@@ -339,14 +348,29 @@ const TextRenderer::Rendered& TextRenderer::Render(std::string_view text, int fo
 
 glm::ivec2 TextRenderer::Measure(std::string_view text, int fontSize, bool bold, int wrapWidth, std::string_view font)
 {
-    if (wrapWidth <= 0 && text.find('\n') == std::string_view::npos) {
+    TTF_Font* ttf = Font(FaceFor(text, font), fontSize, bold);
+    if (text.find('\n') == std::string_view::npos && (wrapWidth <= 0 || LineWidth(ttf, text) <= wrapWidth)) {
         int width = 0;
         int height = 0;
         const std::string owned(text);
-        TTF_SizeUTF8(Font(FaceFor(text, font), fontSize, bold), owned.c_str(), &width, &height);
+        TTF_SizeUTF8(ttf, owned.c_str(), &width, &height);
         return {width, text.empty() ? 0 : height};
     }
-    return Render(text, fontSize, bold, TextAlign::Left, wrapWidth, font).Size;
+    glm::ivec2 size = Render(text, fontSize, bold, TextAlign::Left, wrapWidth, font).Size;
+    if (wrapWidth > 0) {
+        // A word wider than the line is cut by SDL_ttf (a letter may be lost doing so): count the text as
+        // wide as its widest word, so a best fit shrinks until every word fits its line.
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find_first_of(" \n", start);
+            end = end == std::string_view::npos ? text.size() : end;
+            if (end > start) {
+                size.x = std::max(size.x, LineWidth(ttf, text.substr(start, end - start)));
+            }
+            start = end + 1;
+        }
+    }
+    return size;
 }
 
 void TextRenderer::EndFrame()

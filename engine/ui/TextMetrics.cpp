@@ -37,7 +37,8 @@ glm::vec2 FixedWidthTextMeasurer::Measure(std::string_view text, float fontSize,
             widest = std::max(widest, TextMetrics::CountCodePoints(line));
             ++lines;
         } else {
-            // Greedy, as the renderer wraps: words fill a line; a word longer than a line is cut.
+            // Greedy, as the renderer wraps: words fill a line; a word longer than a line is not cut but
+            // runs past it, so a best fit shrinks until the longest word fits.
             std::size_t length = 0;
             std::size_t wordStart = 0;
             ++lines;
@@ -50,13 +51,6 @@ glm::vec2 FixedWidthTextMeasurer::Measure(std::string_view text, float fontSize,
                     length = 0;
                 } else if (length > 0) {
                     ++length;
-                }
-                while (length + word > perLine) {
-                    const std::size_t taken = perLine - length;
-                    widest = std::max(widest, perLine);
-                    ++lines;
-                    word -= taken;
-                    length = 0;
                 }
                 length += word;
                 wordStart = wordEnd + 1;

@@ -12,8 +12,8 @@ class ITextMeasurer {
 public:
     virtual ~ITextMeasurer() = default;
     // Size of `text` (visible characters only, lines split at '\n') at `fontSize` in the face of the font
-    // asset `font` (empty: the default face). wrapWidth > 0 also breaks lines at spaces to fit that width
-    // (a word wider than a line is cut), as a wrapping text is drawn.
+    // asset `font` (empty: the default face). wrapWidth > 0 also breaks lines at spaces to fit that width,
+    // as a wrapping text is drawn; a word wider than a line makes the text that wide.
     virtual glm::vec2 Measure(std::string_view text, float fontSize, bool bold, float wrapWidth = 0.0f,
                               std::string_view font = {}) const = 0;
 };

@@ -117,6 +117,15 @@ TEST(TextRendererTest, FontAssetsChooseTheFaceAndTheScriptFacesHaveEveryGlyph)
     const auto& thai = text.Render(ThaiText, 40, false, TextAlign::Left, 0, "Fonts/Thai");
     ASSERT_TRUE(thai.Picture);
     EXPECT_EQ(thai.Size, text.Measure(ThaiText, 40, false, 0, "Fonts/Thai"));
+    // A Thai word that fits its line is drawn whole, and one wider than its line measures as wide as it is
+    // (wrapping would cut it, and SDL_ttf loses a letter doing so), so a best fit shrinks it instead.
+    constexpr const char* terms = "\u0E02\u0E49\u0E2D\u0E01\u0E33\u0E2B\u0E19\u0E14\u0E01\u0E32\u0E23\u0E43\u0E0A"
+                                  "\u0E49\u0E07\u0E32\u0E19";  // terms of use, one word
+    const glm::ivec2 line = text.Measure(terms, 43, false, 0, "Fonts/Thai");
+    const glm::ivec2 whole = text.Render(terms, 43, false, TextAlign::Centre, line.x + 2, "Fonts/Thai").Size;
+    EXPECT_EQ(whole.y, line.y);
+    EXPECT_GE(whole.x, line.x);
+    EXPECT_GE(text.Measure(terms, 43, false, line.x - 8, "Fonts/Thai").x, line.x);
     const std::size_t cached = text.CachedStrings();
     EXPECT_NE(text.Render("Accept", 40, true, TextAlign::Left, 0, "Fonts/Thai").Size, text.Render("Accept", 40, true).Size);
     EXPECT_EQ(text.CachedStrings(), cached + 2);

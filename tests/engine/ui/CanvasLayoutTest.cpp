@@ -178,9 +178,9 @@ TEST_F(CanvasLayoutTest, BestFitMeasuresTheLinesAsWrappedAndInTheTextsFace)
     text.WordWrap = false;
     EXPECT_FLOAT_EQ(text.ResolvedFontSize({60, 100}), 24.0f);
     text.WordWrap = true;
-    // A word longer than the line is cut across lines: "abcdef" at 20 is three lines of 2.
+    // A word is never cut across lines: it shrinks until the word fits a line.
     text.SetText("abcdef");
-    EXPECT_FLOAT_EQ(text.ResolvedFontSize({20, 60}), 20.0f);
+    EXPECT_FLOAT_EQ(text.ResolvedFontSize({20, 60}), 6.0f);
 
     const WideFaceMeasurer wide;
     TextMetrics::SetMeasurer(&wide);
