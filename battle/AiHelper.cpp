@@ -7,6 +7,7 @@
 #include "battle/NavigationComponent.h"
 #include "battle/OutpostEnemyComponent.h"
 #include "combat/DeadRequest.h"
+#include "combat/StanDebuffComponent.h"
 #include "core/world/LevelDataComponent.h"
 #include "ecs/shared/DeadComponent.h"
 #include "engine/ecs/World.h"
@@ -18,17 +19,7 @@ using namespace Engine::Ecs;
 
 namespace {
 
-// The stun buff's component, when the buffs have made its type known; found by its name so that the
-// enemies do not depend on the buff model.
-bool IsStunned(World* world, std::int32_t entity)
-{
-    const ComponentType stun = ComponentType::FindByName("StanDebuffComponent");
-    if (!stun.IsValid()) {
-        return false;
-    }
-    const auto* store = world->FindStore(stun);
-    return store != nullptr && store->Has(entity);
-}
+bool IsStunned(World* world, std::int32_t entity) { return world->GetStore<Orv::Combat::StanDebuffComponent>().Has(entity); }
 
 void Kill(World* world, bool spareDefenders)
 {

@@ -4,6 +4,7 @@
 #include "battle/LateFrameCaller.h"
 #include "battle/MainVirtualCamera.h"
 #include "battle/NavigationProvider.h"
+#include "battle/NexusView.h"
 #include "battle/PathSectionCreator.h"
 #include "battle/PathSectionView.h"
 #include "battle/PathsContainer.h"
@@ -25,6 +26,7 @@ void RegisterBattleTypes()
     TypeRegistry::RegisterComponent<SceneData>("SceneData");
     TypeRegistry::RegisterComponent<MainVirtualCamera>("MainVirtualCamera");
     TypeRegistry::RegisterComponent<NavigationProvider>("NavigationProvider");
+    TypeRegistry::RegisterComponent<NexusView>("NexusView");
     TypeRegistry::RegisterComponent<PathSectionCreator>("PathSectionCreator");
     TypeRegistry::RegisterComponent<PathSectionView>("PathSectionView");
     TypeRegistry::RegisterComponent<PathsContainer>("PathsContainer");

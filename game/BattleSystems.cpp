@@ -6,14 +6,19 @@
 #include "battle/AiWalkAnimationSystem.h"
 #include "battle/CameraSystem.h"
 #include "battle/DefenceBehaviourSystem.h"
+#include "battle/EnemyCollapseSystem.h"
 #include "battle/EnemyDeadSystem.h"
+#include "battle/EnemySpawnSystem.h"
 #include "battle/FollowPathBehaviourSystem.h"
 #include "battle/LevelCleanUpSystem.h"
 #include "battle/LevelInitSystem.h"
 #include "battle/NavigationSpeedUpdateSystem.h"
+#include "battle/NexusSystem.h"
 #include "battle/PathInitSystem.h"
 #include "battle/PathUpdateSystem.h"
 #include "battle/PortalsInitSystem.h"
+#include "battle/WaveProgressSystem.h"
+#include "battle/WaveSystem.h"
 #include "combat/AdditionalVfxSystem.h"
 #include "combat/AngleCheckSystem.h"
 #include "combat/AnimationWalkSpeedUpdateSystem.h"
@@ -38,11 +43,11 @@
 #include "combat/SquareTargetSystem.h"
 #include "combat/TargetLookSystem.h"
 #include "combat/TriggerOverTimeSystem.h"
+#include "core/profiles/ApplyContentToProfileSystem.h"
 #include "core/profiles/PaySystem.h"
 #include "core/profiles/PlayerProfileSaveSystem.h"
 #include "core/profiles/ResourceSystem.h"
 #include "core/profiles/ResourceViewUpdateSystem.h"
-#include "core/profiles/ApplyContentToProfileSystem.h"
 #include "core/services/AdFailedEvent.h"
 #include "core/services/AdSuccessEvent.h"
 #include "core/services/AdSystem.h"
@@ -64,8 +69,8 @@
 #include "hero/PlayerMoveSystem.h"
 #include "hero/UpgradeAbilitySystem.h"
 #include "hero/ArrowSystem.h"
-#include "ui/AdFlowScreens.h"
 #include "tutorial/TutorialLoopSystem.h"
+#include "ui/AdFlowScreens.h"
 #include "ui/ScreenSystem.h"
 
 #include <memory>
@@ -91,11 +96,14 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Ecs::EventUnpackSystem>();
     // Level.
     update.Add<Orv::Battle::LevelInitSystem>();
-    // Waves: still to come.
+    // Waves.
+    update.Add<Orv::Battle::WaveProgressSystem>();
+    update.Add<Orv::Battle::WaveSystem>();
     // Enemies and navigation.
     update.Add<Orv::Battle::PathInitSystem>();
     update.Add<Orv::Battle::PortalsInitSystem>();
     update.Add<Orv::Battle::PathUpdateSystem>();
+    update.Add<Orv::Battle::EnemySpawnSystem>();
     update.Add<Orv::Battle::AiBehaviourPrioritySystem>();
     update.Add<Orv::Battle::AiBehaviourSystem>();
     update.Add<Orv::Battle::FollowPathBehaviourSystem>();
@@ -107,6 +115,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Battle::NavigationSpeedUpdateSystem>();
     update.Add<Orv::Combat::AnimationWalkSpeedUpdateSystem>();
     update.Add<Orv::Battle::AiWalkAnimationSystem>();
+    update.Add<Orv::Battle::EnemyCollapseSystem>();
     update.Add<Orv::Combat::BuffAiDisableSystem>();
     // Outposts: still to come.
     // Meta.
@@ -115,6 +124,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Core::PaySystem>();
     update.Add<Orv::Core::ResourceSystem>();
     // Nexus and towers: the towers still to come.
+    update.Add<Orv::Battle::NexusSystem>();
     update.Add<Orv::Combat::AttackSystem>();
     // Buffs.
     update.Add<Orv::Combat::BuffSystem>();

@@ -4,6 +4,7 @@
 #include "combat/BuffTypes.h"
 #include "combat/CombatTypes.h"
 #include "core/CoreTypes.h"
+#include "ecs/EcsTypes.h"
 #include "hero/HeroTypes.h"
 #include "ui/ScreenTypes.h"
 
@@ -11,6 +12,7 @@ namespace Orv::Game {
 
 void RegisterGameTypes()
 {
+    Orv::Ecs::RegisterEcsTypes();
     Orv::Core::RegisterCoreTypes();
     Orv::Ui::RegisterScreenTypes();
     Orv::Battle::RegisterBattleTypes();

@@ -9,7 +9,11 @@ std::string EntityTypeComponent::TypeId() const
     if (Type == nullptr) {
         return "null";
     }
-    return Engine::Core::TypeName::Of(*Type);
+    std::string name = Engine::Core::TypeName::Of(*Type);
+    // Strip the namespaces (never inside template arguments, which kind markers do not have).
+    const auto angle = name.find('<');
+    const auto colons = name.rfind("::", angle);
+    return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
 } // namespace Orv::Ecs

@@ -22,7 +22,8 @@ struct EntityTypeComponent {
         return EntityTypeComponent{&typeid(T)};
     }
     bool Is(const std::type_info& type) const { return Type != nullptr && *Type == type; }
-    // The type's name, or "null" when no type is set.
+    // The type's bare class name ("CommonEnemyComponent", "NexusComponent"), the kind name that configuration
+    // and saved states use; "null" when no type is set.
     std::string TypeId() const;
 };
 
