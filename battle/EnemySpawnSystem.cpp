@@ -15,14 +15,19 @@
 #include "battle/NavigationProvider.h"
 #include "battle/NewEnemyEvent.h"
 #include "battle/UseAgroLimitFlag.h"
+#include "combat/AbilityHelper.h"
+#include "combat/AttackTypes.h"
 #include "combat/BasicAbilityLinkComponent.h"
 #include "combat/BuffCasterComponent.h"
 #include "combat/CanBeTargetComponent.h"
+#include "combat/CanHasTargetComponent.h"
 #include "combat/CriticalStrikeDealer.h"
-#include "combat/DamageDealerComponent.h"
 #include "combat/DistanceComponent.h"
+#include "combat/EffectHolderProvider.h"
+#include "combat/EffectsHolderComponent.h"
 #include "combat/HealthComponent.h"
 #include "combat/OwnerTagComponent.h"
+#include "combat/TargetHelper.h"
 #include "combat/TimeRangeComponent.h"
 #include "core/config/EnemiesConfig.h"
 #include "core/config/EnemyLevelsConfig.h"
@@ -44,8 +49,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
-#include "hero/AbilityComponent.h"
-#include "hero/BasicAbilityComponent.h"
 #include "hero/LevelComponent.h"
 
 namespace Orv::Battle {
@@ -167,12 +170,12 @@ bool EnemySpawnSystem::Spawn(std::int32_t entity)
         _world->GetStore<UseAgroLimitFlag>().Add(entity);
     }
 
+    _world->GetStore<Orv::Combat::CanHasTargetComponent>().Add(entity).TargetFilter =
+        &Orv::Combat::TargetHelper::GetTargetFilter(_world, entity);
+
     // The basic ability: damage, range and critical strike (one per-level increment from level 1 on).
-    const std::int32_t ability = _world->NewEntity();
-    _world->GetStore<Orv::Hero::BasicAbilityComponent>().Add(ability).MaxDistance = attributes.AttackDistance;
-    _world->GetStore<Orv::Combat::DamageDealerComponent>().Add(ability).Damage = static_cast<float>(attributes.AttackDamage);
-    _world->GetStore<Orv::Hero::AbilityComponent>().Add(ability).Owner = _world->Pack(entity);
-    _world->GetStore<Orv::Combat::BasicAbilityLinkComponent>().Add(entity).AbilityEntity = _world->Pack(ability);
+    const std::int32_t ability =
+        Orv::Combat::AbilityHelper::InitBasicAbility(_world, entity, attributes.AttackDamage, attributes.AttackDistance);
     auto& crit = _world->GetStore<Orv::Combat::CriticalStrikeDealer>().Add(ability);
     crit.CritChance = attributes.CritChance + static_cast<float>(level) * type.CritForLevelContant;
     crit.CritDamage = attributes.CritDamage + static_cast<float>(level) * type.CritForLevelContant;
@@ -280,6 +283,10 @@ void EnemySpawnSystem::SetUpView(const Orv::Core::EnemyTypeData& type, const Orv
             agent->MaxSpeed = speed;
         }
     }
+    if (auto* effects = object.GetComponent<Orv::Combat::EffectHolderProvider>(); effects != nullptr) {
+        _world->GetStore<Orv::Combat::EffectsHolderComponent>().Add(entity).Holder.Reset(effects);
+    }
+    Orv::Combat::AttackTypes::AddTypeComponent(*level.Attack, _world, entity);
     if (!_levelActivityStopFilter->IsEmpty()) {
         EcsExtensions::GetOrAddComponent<ForceStoppedFlag>(entity, _world);
     }
@@ -312,7 +319,6 @@ void EnemySpawnSystem::SetUpView(const Orv::Core::EnemyTypeData& type, const Orv
             break;
         }
     }
-    (void)level;
     EcsExtensions::SendEvent<NewEnemyEvent>(_world, entity);
 }
 
