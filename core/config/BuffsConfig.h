@@ -60,7 +60,7 @@ struct BuffsConfig {
 
     // The first entry with that id, or null. Looks up an index by id, built at the first call and again
     // only when entries were added or removed since.
-    std::shared_ptr<BuffDataConfig> GetBuff(std::string_view id) const;
+    [[nodiscard]] std::shared_ptr<BuffDataConfig> GetBuff(std::string_view id) const;
     // Whether two buffs are of one kind and, if so, whether the second is better (judged on the first's
     // settings). Both ids must be configured.
     bool CompareBuffs(std::string_view buffId1, std::string_view buffId2, bool& secondBetter) const;
@@ -87,7 +87,7 @@ struct CharacterData {
 struct DialogueCharactersConfig {
     std::vector<CharacterData> _characters;
 
-    const CharacterData* GetCharacter(std::string_view id) const;
+    [[nodiscard]] const CharacterData* GetCharacter(std::string_view id) const;
     ORV_FIELDS(_characters)
 };
 

@@ -27,7 +27,7 @@ struct BuildingsUpgradeConfig {
     std::vector<BuildingUpgradeData> BuildingUpgradeDatas;
 
     // Matches the marker class exactly.
-    const BuildingUpgradeData* GetData(std::string_view buildingType) const;
+    [[nodiscard]] const BuildingUpgradeData* GetData(std::string_view buildingType) const;
     // The item granting that level; with checkOverflow a level above the highest asks for the highest.
     bool TryGetBuildingLevelData(std::string_view buildingType, int level, bool checkOverflow,
                                  const UpgradeItem*& data) const;
@@ -47,7 +47,7 @@ struct BuildingViewData {
     std::string Icon;
     std::vector<BuildingLevel> ViewLevels;
 
-    const BuildingLevel* GetLevelView(int level) const;
+    [[nodiscard]] const BuildingLevel* GetLevelView(int level) const;
     ORV_FIELDS(BuildingType, Icon, ViewLevels)
 };
 
@@ -56,7 +56,7 @@ struct BuildingsViewConfig {
     std::vector<BuildingViewData> BuildingViewDatas;
 
     // Matches the bare class name: a name with a namespace never matches.
-    const BuildingViewData* GetData(std::string_view type) const;
+    [[nodiscard]] const BuildingViewData* GetData(std::string_view type) const;
     ORV_FIELDS(BuildingViewDatas)
 };
 

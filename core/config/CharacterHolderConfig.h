@@ -68,9 +68,9 @@ struct CharacterConfig {
     const std::vector<std::string>& Abilities() const { return _abilities; }
     const std::vector<CharacterLevel>& Levels() const { return _levels; }
     // The row of that level, or else the last row (null only for an empty table).
-    const CharacterLevel* GetLevel(int level) const;
+    [[nodiscard]] const CharacterLevel* GetLevel(int level) const;
     // The row whose threshold the experience has passed: a threshold reached exactly still counts below.
-    const CharacterLevel* GetLevelDataByExp(int experience) const;
+    [[nodiscard]] const CharacterLevel* GetLevelDataByExp(int experience) const;
 
     ORV_FIELDS(Id, Icon, CharacterTemplate, AllowedTargetTypes, TimeToTargetRaycastCheck, MaxTimeBetweenAttacks,
                BasicCombo, LeftShotFeedback, RightShotFeedback, LeftBuffedShotFeedback, RightBuffedShotFeedback,
@@ -85,7 +85,7 @@ struct CharacterHolderConfig {
     float RotationSpeed() const { return _rotationSpeed; }
     const std::string& ResourceForLevels() const { return _resourceForLevel; }
     const std::vector<std::shared_ptr<CharacterConfig>>& Datas() const { return _datas; }
-    std::shared_ptr<CharacterConfig> GetData(std::string_view id) const;
+    [[nodiscard]] std::shared_ptr<CharacterConfig> GetData(std::string_view id) const;
 
     ORV_FIELDS(_rotationSpeed, _resourceForLevel, _datas)
 };

@@ -7,7 +7,7 @@ namespace Orv::Core {
 
 // Configuration lookups scan in order and return the first match, or null.
 template <typename T, typename Pred>
-const T* FindFirst(const std::vector<T>& items, Pred pred)
+[[nodiscard]] const T* FindFirst(const std::vector<T>& items, Pred pred)
 {
     for (const auto& item : items) {
         if (pred(item)) {
@@ -18,7 +18,7 @@ const T* FindFirst(const std::vector<T>& items, Pred pred)
 }
 
 template <typename T, typename Pred>
-std::shared_ptr<T> FindFirst(const std::vector<std::shared_ptr<T>>& items, Pred pred)
+[[nodiscard]] std::shared_ptr<T> FindFirst(const std::vector<std::shared_ptr<T>>& items, Pred pred)
 {
     for (const auto& item : items) {
         if (item && pred(*item)) {

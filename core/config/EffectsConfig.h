@@ -54,7 +54,7 @@ struct EffectsConfig {
     std::int32_t DefaultMaxAmount() const { return _defaultMaxAmount; }
     const std::vector<EffectData>& Effects() const { return _effects; }
     // The first entry of that type when it has an address, else the None entry's address (empty if none).
-    std::optional<std::string> GetEffect(EffectType type) const;
+    [[nodiscard]] std::optional<std::string> GetEffect(EffectType type) const;
 
     ORV_FIELDS(_defaultMaxAmount, _effects)
 };
@@ -77,7 +77,7 @@ public:
     const std::string& ResourceDropAudioKey() const { return _resourceDropAudioKey; }
     float ReadyToCollectDelay() const { return _readyToCollectDelay; }
     // The first row covering the amount, else the last row (null only without rows).
-    const PileData* GetPileData(int amount) const;
+    [[nodiscard]] const PileData* GetPileData(int amount) const;
 
     ORV_FIELDS(_magnetRange, _magnetGravityCurve, _magnetAllRange, _magnetAllGravityCurve, _magnetAllDuration,
                _resourceDropAudioKey, _readyToCollectDelay, _resourcePiles)

@@ -55,7 +55,7 @@ struct EnemiesConfig {
     std::vector<std::shared_ptr<EnemyTypeConfig>> _enemiesViewConfigs;
 
     const std::vector<std::shared_ptr<EnemyTypeConfig>>& EnemiesTypeConfigs() const { return _enemiesViewConfigs; }
-    std::shared_ptr<EnemyTypeConfig> GetEnemy(std::string_view id) const;
+    [[nodiscard]] std::shared_ptr<EnemyTypeConfig> GetEnemy(std::string_view id) const;
 
     ORV_FIELDS(EnemiesSettings, _enemiesViewConfigs)
 };

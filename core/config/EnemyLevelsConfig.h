@@ -20,7 +20,7 @@ struct EnemyLevelsConfig {
     std::shared_ptr<CombatAttributes> DefaultAttributes;
 
     // Never null: an unknown id logs an error and yields a fresh one-level entry with the default stats.
-    std::shared_ptr<EnemyTypeLevelData> GetData(std::string_view id) const;
+    [[nodiscard]] std::shared_ptr<EnemyTypeLevelData> GetData(std::string_view id) const;
     // Every level row must carry an attack type, since the enemy spawn attaches it unconditionally; the
     // tagged form can hold a null one. Raises std::runtime_error naming the enemy and its level otherwise.
     void RequireAttackTypes() const;

@@ -14,9 +14,9 @@ struct EnemyTypeLevelData {
     std::vector<std::shared_ptr<EnemyLevelData>> Levels;
 
     // First entry of that level; null when none.
-    const EnemyLevelData* GetLevel(int level) const;
+    [[nodiscard]] const EnemyLevelData* GetLevel(int level) const;
     // The attributes of GetLevel(level) (null when no such level); throws when the enemy has no levels.
-    std::shared_ptr<CombatAttributes> GetCombatAttributes(int level) const;
+    [[nodiscard]] std::shared_ptr<CombatAttributes> GetCombatAttributes(int level) const;
 
     ORV_FIELDS(EnemyId, Levels)
     ORV_TABLE_RECORD(EnemyTypeLevelData)

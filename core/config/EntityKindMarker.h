@@ -19,13 +19,13 @@ struct EntityKindMarker {
     static std::shared_ptr<EntityKindMarker> FromJson(const JsonValue& value);
     static std::shared_ptr<EntityKindMarker> Of(std::string_view typeName);
 
-    bool Is(std::string_view typeName) const { return TypeName == typeName; }
+    [[nodiscard]] bool Is(std::string_view typeName) const { return TypeName == typeName; }
 };
 
 using MarkerPtr = std::shared_ptr<const EntityKindMarker>;
 
 // True when the marker exists and is of that class.
-inline bool IsKind(const std::shared_ptr<EntityKindMarker>& marker, std::string_view typeName)
+[[nodiscard]] inline bool IsKind(const std::shared_ptr<EntityKindMarker>& marker, std::string_view typeName)
 {
     return marker && marker->Is(typeName);
 }

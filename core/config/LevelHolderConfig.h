@@ -25,11 +25,11 @@ struct LevelHolderConfig {
     std::vector<std::string> _levelsOrder;
 
     const std::vector<std::string>& MapLevels() const { return _levelsOrder; }
-    const LevelGroupData* GetData(std::string_view id) const;
+    [[nodiscard]] const LevelGroupData* GetData(std::string_view id) const;
     const LevelGroupData* FirstLevel() const;
-    int GetLevelIndex(std::string_view id) const;
+    [[nodiscard]] int GetLevelIndex(std::string_view id) const;
     // The level after id in the order; the last level is its own next, an unknown id gives the first.
-    const LevelGroupData* GetNextLevel(std::string_view id) const;
+    [[nodiscard]] const LevelGroupData* GetNextLevel(std::string_view id) const;
 
     ORV_FIELDS(_datas, _levelsOrder)
 };

@@ -43,7 +43,7 @@ struct NavigationConfig {
 // The hero's abilities; their kinds are read by the hero area.
 struct AbilitiesHolderConfig : RawConfig {
     // Every ability's icon address, in list order (a new list on every call).
-    std::vector<std::string> GetSprites() const;
+    [[nodiscard]] std::vector<std::string> GetSprites() const;
 };
 
 // The perk catalogue; its records are read by the perks area, which receives the perk level table here.

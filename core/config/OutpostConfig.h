@@ -39,7 +39,7 @@ struct EnemyLevelReward {
     std::int32_t EnemyLevel = 1;
     std::optional<std::vector<LevelRewardData>> LevelData;
 
-    const LevelRewardData* Get(int level) const;
+    [[nodiscard]] const LevelRewardData* Get(int level) const;
     std::string DisplayName() const { return EnemyId; }
     ORV_FIELDS(EnemyId, EnemyLevel, LevelData)
 };
@@ -49,8 +49,8 @@ struct OutpostConfig {
     std::optional<std::vector<OutpostLevelData>> DefaultData;
     std::vector<EnemyLevelReward> EnemyData;
 
-    const OutpostLevelData* GetLevelData(int level) const;
-    const OutpostLevelData* GetNextOrClosestLevelData(int level) const;
+    [[nodiscard]] const OutpostLevelData* GetLevelData(int level) const;
+    [[nodiscard]] const OutpostLevelData* GetNextOrClosestLevelData(int level) const;
     // The defender's own drop at that level, else the outpost level's default drop.
     bool GetEnemyReward(const EnemyLevelReward& enemyLevelReward, int level,
                         const std::vector<ResourceAmount>*& reward) const;
@@ -62,7 +62,7 @@ struct OutpostConfig {
 struct OutpostHolderConfig {
     std::optional<std::vector<std::shared_ptr<OutpostConfig>>> _datas;
 
-    std::shared_ptr<OutpostConfig> GetData(std::string_view id) const;
+    [[nodiscard]] std::shared_ptr<OutpostConfig> GetData(std::string_view id) const;
     ORV_FIELDS(_datas)
 };
 

@@ -33,7 +33,7 @@ struct PerkLevelsConfig {
     std::optional<std::vector<Entry>> PerkLevels;
 
     // The levels of a perk; null when the table has no such id.
-    const std::vector<std::shared_ptr<PerkLevel>>* Find(std::string_view perkId) const;
+    [[nodiscard]] const std::vector<std::shared_ptr<PerkLevel>>* Find(std::string_view perkId) const;
 
     ORV_FIELDS(PerkLevels)
     ORV_TABLE_RECORD(PerkLevelsConfig)

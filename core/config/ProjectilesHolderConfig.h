@@ -32,7 +32,7 @@ struct ProjectilesHolderConfig {
     const std::vector<ProjectileData>& Datas() const { return _datas; }
     // A new list on every call.
     std::vector<std::string> TemplateNames() const;
-    const ProjectileData* GetData(std::string_view id) const;
+    [[nodiscard]] const ProjectileData* GetData(std::string_view id) const;
 
     ORV_FIELDS(DisposeDelay, _datas)
 };
@@ -53,7 +53,7 @@ struct ExplosionsHolderConfig {
 
     const std::vector<ExplosionData>& Datas() const { return _datas; }
     std::vector<std::string> TemplateNames() const;
-    const ExplosionData* GetData(std::string_view id) const;
+    [[nodiscard]] const ExplosionData* GetData(std::string_view id) const;
 
     ORV_FIELDS(ExplosionSound, YPosition, _datas)
 };

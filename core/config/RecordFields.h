@@ -91,7 +91,7 @@ struct FieldCounter {
 };
 
 template <typename T>
-int FieldCount()
+[[nodiscard]] int FieldCount()
 {
     static const int count = [] {
         T probe{};

@@ -61,7 +61,7 @@ public:
         return Add(Kind{std::move(name), tag, std::type_index(typeid(T)), &ReadJsonKind<T>, &ReadTableKind<T>});
     }
 
-    bool Has(std::string_view name) const { return FindName(name) != nullptr; }
+    [[nodiscard]] bool Has(std::string_view name) const { return FindName(name) != nullptr; }
 
     // {"$type": kind name, members...}
     std::shared_ptr<Base> ReadJson(const JsonValue& v) const
@@ -132,7 +132,7 @@ private:
         _kinds.push_back(std::move(kind));
         return true;
     }
-    const Kind* FindName(std::string_view name) const
+    [[nodiscard]] const Kind* FindName(std::string_view name) const
     {
         for (const auto& kind : _kinds) {
             if (kind.Name == name) {

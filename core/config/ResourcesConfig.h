@@ -35,9 +35,9 @@ struct ResourcesConfig {
     std::string TowerCurrencyKeyMask = "TowerResource";
     std::vector<ResourceData> ResourceDatas;
 
-    const ResourceData* GetData(std::string_view id) const;
+    [[nodiscard]] const ResourceData* GetData(std::string_view id) const;
     // Analytics count a resource as tower currency when its id contains the mask.
-    bool IsTowerCurrency(std::string_view resourceId) const
+    [[nodiscard]] bool IsTowerCurrency(std::string_view resourceId) const
     {
         return resourceId.find(TowerCurrencyKeyMask) != std::string_view::npos;
     }

@@ -244,7 +244,7 @@ public:
 
 private:
     // The member, or null when it is absent (or null where null means absent); absent and required fails.
-    const StoredJsonValue* Find(std::string_view name) const
+    [[nodiscard]] const StoredJsonValue* Find(std::string_view name) const
     {
         auto it = _object.find(name);
         if (it == _object.end()) {

@@ -39,7 +39,7 @@ struct TowerTypeConfig {
 struct TowerHolderConfig {
     std::vector<std::shared_ptr<TowerTypeConfig>> TowerDatas;
 
-    std::shared_ptr<TowerTypeConfig> GetTowerTypeData(std::string_view type) const;
+    [[nodiscard]] std::shared_ptr<TowerTypeConfig> GetTowerTypeData(std::string_view type) const;
     ORV_FIELDS(TowerDatas)
 };
 
@@ -62,7 +62,7 @@ struct TowerTypeLevelData {
     std::vector<TowerLevelData> Levels;
 
     std::string DisplayName() const { return Type ? Type->TypeName : std::string(); }
-    const TowerLevelData* GetLevel(int level) const;
+    [[nodiscard]] const TowerLevelData* GetLevel(int level) const;
     ORV_FIELDS(Type, Levels)
 };
 
@@ -70,7 +70,7 @@ struct TowerTypeLevelData {
 struct TowerLevelsConfig {
     std::vector<TowerTypeLevelData> Levels;
 
-    const TowerTypeLevelData* GetTowerData(std::string_view type) const;
+    [[nodiscard]] const TowerTypeLevelData* GetTowerData(std::string_view type) const;
     ORV_FIELDS(Levels)
 };
 
@@ -98,7 +98,7 @@ struct NexusLevelData {
 struct NexusLevelsConfig {
     std::vector<NexusLevelData> Levels;
 
-    const NexusLevelData* GetLevel(int level) const;
+    [[nodiscard]] const NexusLevelData* GetLevel(int level) const;
     ORV_FIELDS(Levels)
 };
 

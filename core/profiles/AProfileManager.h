@@ -124,7 +124,7 @@ public:
 
     // The first state with that id, if it is a TState.
     template <typename TState>
-    std::shared_ptr<TState> GetState(std::string_view id) const
+    [[nodiscard]] std::shared_ptr<TState> GetState(std::string_view id) const
     {
         if (!_data) {
             return nullptr;
@@ -145,7 +145,7 @@ public:
     }
 
     template <typename TState>
-    std::vector<std::shared_ptr<TState>> GetStates() const
+    [[nodiscard]] std::vector<std::shared_ptr<TState>> GetStates() const
     {
         std::vector<std::shared_ptr<TState>> result;
         if (!_data) {
@@ -160,7 +160,7 @@ public:
     }
 
     template <typename TState>
-    std::vector<std::shared_ptr<TState>> GetStates(std::string_view id) const
+    [[nodiscard]] std::vector<std::shared_ptr<TState>> GetStates(std::string_view id) const
     {
         std::vector<std::shared_ptr<TState>> result;
         if (!_data) {
@@ -205,7 +205,7 @@ protected:
     const GlobalConfigStorage* Configs() const { return _configManager.Configs().get(); }
 
 private:
-    static bool IsBlank(const std::string& text)
+    [[nodiscard]] static bool IsBlank(const std::string& text)
     {
         return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
     }

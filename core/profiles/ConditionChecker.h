@@ -24,11 +24,11 @@ public:
     bool FitsConditions(std::span<const std::shared_ptr<Conditions::Condition>> conditions) const;
 
     // The condition's display text in the current language.
-    static std::string GetLocalization(const Conditions::Condition& condition);
+    [[nodiscard]] static std::string GetLocalization(const Conditions::Condition& condition);
 
 private:
     bool FitsCondition(const Conditions::Condition* condition) const;
-    bool CanPay(const Price* price) const;
+    [[nodiscard]] bool CanPay(const Price* price) const;
 
     MetaProfileManager& _metaProfileManager;
     PlayerProfileManager& _playerProfileManager;

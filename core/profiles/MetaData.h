@@ -21,7 +21,7 @@ public:
     const StateList& States() const override { return _states; }
     void SetStates(StateList states) override { _states = std::move(states); }
 
-    bool IsLevelCompleted(const std::string& id) const;
+    [[nodiscard]] bool IsLevelCompleted(const std::string& id) const;
     // False when it was there already.
     bool AddLevelCompleted(const std::string& id);
 

@@ -21,9 +21,9 @@ public:
     using Reason = std::optional<std::string_view>;
 
     // The first counter entity of that resource in filter order; -1 when there is none.
-    static std::int32_t GetResourceEntity(Engine::Ecs::World* world, std::string_view id);
+    [[nodiscard]] static std::int32_t GetResourceEntity(Engine::Ecs::World* world, std::string_view id);
     // Whether the counters cover the price now (a missing counter holds 0); always with ALL_IS_FREE.
-    static bool CanPay(Engine::Ecs::World* world, const Price& price);
+    [[nodiscard]] static bool CanPay(Engine::Ecs::World* world, const Price& price);
     // Sends one change of minus each amount when affordable; the counters change in the next frame.
     [[nodiscard]] static bool TryPay(Engine::Ecs::World* world, const Price& price, Reason reason = std::nullopt);
     static void SendResourceChangeEvent(Engine::Ecs::World* world, std::string resourceId, std::int32_t amount,

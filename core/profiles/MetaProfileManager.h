@@ -28,7 +28,7 @@ public:
 
     // The level to play now: the hard-selected one when given, else the first, the next after a won last
     // level, or the last loaded one. Null when the configuration does not know it.
-    const LevelGroupData* GetActualLevel(std::string_view hardSelectedLevelId) const;
+    [[nodiscard]] const LevelGroupData* GetActualLevel(std::string_view hardSelectedLevelId) const;
     // Adds the last loaded level to the levels won and saves.
     void SetLevelCompleted();
 };

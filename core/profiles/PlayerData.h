@@ -26,7 +26,7 @@ public:
     const StateList& States() const override { return _states; }
     void SetStates(StateList states) override { _states = std::move(states); }
 
-    bool HasQuest(const std::string& id) const;
+    [[nodiscard]] bool HasQuest(const std::string& id) const;
     // False when it was there already.
     bool AddQuest(const std::string& id);
 

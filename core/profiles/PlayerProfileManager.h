@@ -31,12 +31,13 @@ public:
     // Adds diff to the amount (an unknown id starts from 0 and is added); the sum is clamped to the
     // amount's range. Does not save.
     void AddResource(const std::string& id, std::int32_t diff);
-    std::int32_t GetResourceValue(std::string_view id) const;
+    [[nodiscard]] std::int32_t GetResourceValue(std::string_view id) const;
     // Only an id already held is written. Does not save.
     void SetResourceValue(std::string_view id, std::int32_t value);
-    std::shared_ptr<BuildingState> GetBuildingFromSpot(std::int32_t spotId, std::string_view stateId) const;
+    [[nodiscard]] std::shared_ptr<BuildingState> GetBuildingFromSpot(std::int32_t spotId,
+                                                                   std::string_view stateId) const;
     // The character's level for the experience held now; 0 when the character or its table is unknown.
-    std::int32_t GetCharacterLevel(std::string_view charId) const;
+    [[nodiscard]] std::int32_t GetCharacterLevel(std::string_view charId) const;
 };
 
 } // namespace Orv::Core

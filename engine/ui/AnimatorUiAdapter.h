@@ -14,7 +14,7 @@ public:
     explicit AnimatorUiAdapter(Anim::Animator* animator) : _animator(animator) {}
 
     void SetAnimator(Anim::Animator* animator) { _animator.Reset(animator); }
-    Anim::Animator* GetAnimator() const { return _animator.Get(); }
+    [[nodiscard]] Anim::Animator* GetAnimator() const { return _animator.Get(); }
 
     void SetTrigger(std::string_view name) override
     {

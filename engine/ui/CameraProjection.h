@@ -14,7 +14,7 @@ public:
     explicit CameraProjection(const Engine::Camera::Camera* camera) : _camera(camera) {}
 
     void SetCamera(const Engine::Camera::Camera* camera) { _camera.Reset(camera); }
-    const Engine::Camera::Camera* GetCamera() const { return _camera.Get(); }
+    [[nodiscard]] const Engine::Camera::Camera* GetCamera() const { return _camera.Get(); }
 
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const override
     {

@@ -33,7 +33,7 @@ public:
     // The camera of a screen-space camera or world-space canvas (the UI camera); world-space canvases
     // turn screen points into canvas points through it.
     void SetCamera(const Engine::Camera::Camera* camera) { _camera.SetCamera(camera); }
-    const Engine::Camera::Camera* GetCamera() const { return _camera.GetCamera(); }
+    [[nodiscard]] const Engine::Camera::Camera* GetCamera() const { return _camera.GetCamera(); }
     // CustomCamera, else the canvas camera's projection, else null.
     const IUiCamera* Projection() const;
 
@@ -41,7 +41,7 @@ public:
     static const std::vector<Canvas*>& EnabledCanvases() { return _enabled; }
 
     // A root canvas has no enabled canvas above it.
-    bool IsRootCanvas() const;
+    [[nodiscard]] bool IsRootCanvas() const;
     // The nearest enabled root canvas at or above this one.
     Canvas* RootCanvas();
     // The scale from canvas units to screen pixels, as of the last layout (1 for world space).

@@ -30,7 +30,7 @@ public:
     void SetValueWithoutNotify(int value);
     void RefreshShownValue();
 
-    bool IsExpanded() const { return _list.Get() != nullptr; }
+    [[nodiscard]] bool IsExpanded() const { return _list.Get() != nullptr; }
     void Show();
     void Hide();
     Scene::GameObject* List() const { return _list.Get(); }

@@ -41,9 +41,9 @@ public:
     void Process(std::span<const PointerState> pointers);
 
     // Is some pointer over this object or something below it?
-    bool IsPointerOver(const Scene::GameObject& object) const;
+    [[nodiscard]] bool IsPointerOver(const Scene::GameObject& object) const;
     // Is the pointer (any, with -1) over a UI raycast target? Touches there are the UI's, not the world's.
-    bool IsPointerOverUi(int pointerId = -1) const;
+    [[nodiscard]] bool IsPointerOverUi(int pointerId = -1) const;
 
     // Keyboard text goes to the focused input field.
     void SetFocused(InputField* field);

@@ -23,14 +23,14 @@ public:
     ContentType Content = ContentType::Standard;
     int CharacterLimit = 0;  // in code points; 0: no limit
 
-    const std::string& GetText() const { return _text; }
+    [[nodiscard]] const std::string& GetText() const { return _text; }
     // Filtered by the content type and the limit; raises OnValueChanged when it changes.
     void SetText(std::string text);
     void SetTextWithoutNotify(std::string text);
     // The integer in the field (0 when empty or not a number).
     int IntegerValue() const;
 
-    bool IsFocused() const;
+    [[nodiscard]] bool IsFocused() const;
     void ActivateInputField();
     void DeactivateInputField();
 

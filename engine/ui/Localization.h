@@ -62,7 +62,7 @@ public:
     const std::string& CurrentLanguageCode() const;
     bool CurrentIsRightToLeft() const;
 
-    bool HasTerm(std::string_view term) const;
+    [[nodiscard]] bool HasTerm(std::string_view term) const;
     // The text of a term in the current language, else in the default language, else nullopt.
     [[nodiscard]] std::optional<std::string> TryTranslate(std::string_view term) const;
     // As TryTranslate, returning the term itself when no table has it (logged once per term). With

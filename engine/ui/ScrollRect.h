@@ -28,7 +28,7 @@ public:
     void SetVerticalNormalizedPosition(float value);
     float HorizontalNormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float value);
-    bool IsDragging() const { return _dragging; }
+    [[nodiscard]] bool IsDragging() const { return _dragging; }
 
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;

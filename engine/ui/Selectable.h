@@ -18,7 +18,7 @@ public:
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     // Own flag, every canvas group above, and active and enabled.
-    bool IsInteractable() const;
+    [[nodiscard]] bool IsInteractable() const;
     State CurrentState() const;
 
     void OnPointerDown(PointerEventData& data) override;

@@ -41,7 +41,7 @@ public:
     bool WordWrap = true;
     Scene::Watched<bool> RichText{this, Scene::Change::Looks, true};
 
-    const std::string& GetText() const { return _text; }
+    [[nodiscard]] const std::string& GetText() const { return _text; }
     void SetText(std::string text);
     // What a player reads: the text without its markup (when RichText is on).
     std::string VisibleText() const;

@@ -13,7 +13,7 @@ public:
     UiEvent<bool> OnValueChanged;
     Scene::WeakRef<Graphic> CheckGraphic;
 
-    bool IsOn() const { return _isOn; }
+    [[nodiscard]] bool IsOn() const { return _isOn; }
     void SetIsOn(bool on);
     // Sets the state and its look without raising OnValueChanged (a view restoring saved settings).
     void SetIsOnWithoutNotify(bool on);

@@ -42,7 +42,7 @@ template <> constexpr UiRole RoleFor<GraphicRaycaster>() { return UiRole::Raycas
 
 // The first component of the kind on the object that is not on its way out, as GetComponent<T> finds it.
 template <typename T>
-T* FindUi(const Scene::GameObject& object)
+[[nodiscard]] T* FindUi(const Scene::GameObject& object)
 {
     for (const auto& component : object.Components()) {
         if (!component->IsDestroyPending() && RoleOf(*component) == RoleFor<T>()) {

@@ -18,7 +18,7 @@ bool Handles(const Scene::GameObject& object)
 
 // The nearest object at or above `start` that handles I, or null.
 template <typename I>
-Scene::GameObject* FindHandler(Scene::GameObject* start)
+[[nodiscard]] Scene::GameObject* FindHandler(Scene::GameObject* start)
 {
     for (Scene::GameObject* object = start; object != nullptr;) {
         if (Handles<I>(*object)) {

@@ -29,14 +29,14 @@ public:
         std::erase_if(_runtime, [id](const Entry& e) { return e.Id == id; });
     }
     void RemoveAllListeners() { _runtime.clear(); }
-    std::size_t ListenerCount() const { return _runtime.size(); }
+    [[nodiscard]] std::size_t ListenerCount() const { return _runtime.size(); }
 
     ListenerId AddPersistentListener(Handler handler) { return Add(_persistent, std::move(handler)); }
     void RemovePersistentListener(ListenerId id)
     {
         std::erase_if(_persistent, [id](const Entry& e) { return e.Id == id; });
     }
-    std::size_t PersistentListenerCount() const { return _persistent.size() + _bound.Bound().size(); }
+    [[nodiscard]] std::size_t PersistentListenerCount() const { return _persistent.size() + _bound.Bound().size(); }
 
     // The template's stored calls (read and written with the template's fields).
     Serialize::CallList& BoundCalls() { return _bound; }

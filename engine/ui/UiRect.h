@@ -18,7 +18,10 @@ struct UiRect {
     glm::vec2 Size() const { return {Width, Height}; }
     glm::vec2 Center() const { return {X + Width * 0.5f, Y + Height * 0.5f}; }
     // Edges included, so a touch on the border of a button still counts.
-    bool Contains(glm::vec2 p) const { return p.x >= X && p.x <= X + Width && p.y >= Y && p.y <= Y + Height; }
+    [[nodiscard]] bool Contains(glm::vec2 p) const
+    {
+        return p.x >= X && p.x <= X + Width && p.y >= Y && p.y <= Y + Height;
+    }
     bool Overlaps(const UiRect& o) const
     {
         return X <= o.X + o.Width && o.X <= X + Width && Y <= o.Y + o.Height && o.Y <= Y + Height;

@@ -28,10 +28,10 @@ public:
 
     // "Canvas/Panel/Button": an active object by path from a scene root (with `includeInactive`,
     // hidden ones too, so a test can see that a popup is closed); or a path below `root`.
-    static Scene::GameObject* Find(std::string_view path, bool includeInactive = false);
-    static Scene::GameObject* Find(const Scene::GameObject& root, std::string_view path);
+    [[nodiscard]] static Scene::GameObject* Find(std::string_view path, bool includeInactive = false);
+    [[nodiscard]] static Scene::GameObject* Find(const Scene::GameObject& root, std::string_view path);
     // As Find, throwing std::runtime_error naming the path when there is nothing there.
-    static Scene::GameObject& Get(std::string_view path);
+    [[nodiscard]] static Scene::GameObject& Get(std::string_view path);
 
     // Where the object is on screen (the centre of its rectangle); nullopt when it is not on a canvas.
     std::optional<glm::vec2> CenterOf(const Scene::GameObject& object) const;
@@ -57,8 +57,8 @@ public:
     static std::string TextOf(const Scene::GameObject& object);  // the visible text on it or below it
     static float AlphaOf(const Scene::GameObject& object);       // the canvas groups' combined alpha
     static float FillOf(const Scene::GameObject& object);        // the fill of its image (1 without)
-    static bool IsActive(const Scene::GameObject& object) { return ObjectActive(object); }
-    static bool IsInteractable(const Scene::GameObject& object);
+    [[nodiscard]] static bool IsActive(const Scene::GameObject& object) { return ObjectActive(object); }
+    [[nodiscard]] static bool IsInteractable(const Scene::GameObject& object);
     // Its place in the draw list (higher draws later, on top); nullopt when it draws nothing.
     std::optional<std::size_t> DrawOrderOf(const Scene::GameObject& object);
     static int SiblingIndexOf(const Scene::GameObject& object);

@@ -373,7 +373,7 @@ TEST(EnemyLevelsConfigLookup, UnknownIdGetsAFreshLevelOneFallbackEachTime)
     EnemyTypeLevelData noLevels;
     noLevels.EnemyId = "empty";
     try {
-        noLevels.GetCombatAttributes(1);
+        static_cast<void>(noLevels.GetCombatAttributes(1));
         ADD_FAILURE();
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "There isn't combat attributes for enemy 'empty'!");
