@@ -1,15 +1,12 @@
 #pragma once
 
-#include "core/config/EffectsConfig.h"
-
 #include <string>
 
 namespace Orv::Combat {
 
-// On an attack entity: the hit effect (and sound) its hits play in place of the default one; empty fields
-// mean the default. A perk may set it for the hits of the current attack.
+// On an attacker: the address of its hit effect and the key of its hit sound (empty: none).
 struct HitEffectComponent {
-    Orv::Core::EffectType Effect = Orv::Core::EffectType::None;
+    std::string Effect;
     std::string SoundId;
 };
 

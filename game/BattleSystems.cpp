@@ -37,6 +37,7 @@
 #include "combat/DamageMultiplierSystem.h"
 #include "combat/DeadRequestSystem.h"
 #include "combat/DirectionLookSystem.h"
+#include "combat/EffectSystem.h"
 #include "combat/HealthRestoreSystem.h"
 #include "combat/PoisonedDebuffSystem.h"
 #include "combat/RadiusTargetSystem.h"
@@ -177,6 +178,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Ecs::DelaySystem>();
     update.Add<Orv::Ecs::EntityDisposeSystem>();
     update.Add<Orv::Core::ResourceViewUpdateSystem>();
+    update.Add<Orv::Combat::EffectSystem>();
     update.Add<Orv::Battle::LevelCleanUpSystem>();
     if (arguments.AudioManager != nullptr) {
         update.Add<Orv::Core::AudioSystem>(*arguments.AudioManager, arguments.MusicKey);
