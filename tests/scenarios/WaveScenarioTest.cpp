@@ -120,9 +120,11 @@ TEST_F(WaveScenario, LevelOneFirstWaveSpawnsWalksCollapsesAtTheNexusAndPays)
     const auto* spline = road->GetComponent<Engine::Spline::SplineTool>();
     ASSERT_NE(spline, nullptr);
     std::vector<double> spawnTimes;
-    std::map<std::int32_t, float> firstDistance;
-    std::map<std::int32_t, float> lastDistance;
-    std::set<std::int32_t> dead;
+    // Keyed by id and generation: a collapsed enemy's id may be handed to the next one.
+    using Key = std::pair<std::int32_t, std::int32_t>;
+    std::map<Key, float> firstDistance;
+    std::map<Key, float> lastDistance;
+    std::set<Key> dead;
     int damageEvents = 0;
     auto& enemies = world->GetFilter<Include<Orv::Battle::WaveEnemyComponent, Orv::Ecs::ViewComponent>>();
     const bool ended = game.RunUntil([&] {
@@ -137,13 +139,14 @@ TEST_F(WaveScenario, LevelOneFirstWaveSpawnsWalksCollapsesAtTheNexusAndPays)
                 continue;
             }
             const float along = spline->Vertices().GetClosestDistanceAlongPath(view->GetTransform().Position());
-            if (!firstDistance.contains(enemy)) {
-                firstDistance[enemy] = along;
+            const Key key{enemy, world->GetGeneration(enemy)};
+            if (!firstDistance.contains(key)) {
+                firstDistance[key] = along;
                 spawnTimes.push_back(Engine::Core::Time::TimeSinceStart() - started);
             }
-            lastDistance[enemy] = along;
+            lastDistance[key] = along;
             if (world->GetStore<Orv::Ecs::DeadComponent>().Has(enemy)) {
-                dead.insert(enemy);
+                dead.insert(key);
             }
         }
         return !world->GetStore<Orv::Battle::WaveInProgressComponent>().Has(level);
