@@ -7,7 +7,7 @@
 // `static constexpr bool StoredMembersRequired = true`. A null text, array or object reads as absent.
 //
 // Beyond the plain `visit(name, field)`, stored lists may use `visit.Set(name, ids)` for a list of ids
-// kept each once, and `visit.Named(name, value, Names{})` for a text stored under another name, where
+// kept each once (a vector in its order, or a std::set in the set's order), and `visit.Named(name, value, Names{})` for a text stored under another name, where
 // Names offers `static std::string ToStored(std::string_view)` (empty when it has none) and
 // `static std::optional<std::string> FromStored(std::string_view)`.
 
@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -89,6 +90,14 @@ public:
         (*this)(name, value);
     }
     void Set(std::string_view name, const std::vector<std::string>& ids) { (*this)(name, ids); }
+    void Set(std::string_view name, const std::set<std::string>& ids)
+    {
+        StoredJsonValue list = StoredJsonValue::array();
+        for (const auto& id : ids) {
+            list.push_back(id);
+        }
+        _object[std::string(name)] = std::move(list);
+    }
     template <typename Names>
     void Named(std::string_view name, const std::string& value, Names)
     {
@@ -207,6 +216,12 @@ public:
                 ids.push_back(id);
             }
         }
+    }
+    void Set(std::string_view name, std::set<std::string>& ids)
+    {
+        std::vector<std::string> read;
+        Set(name, read);
+        ids.insert(read.begin(), read.end());
     }
     template <typename Names>
     void Named(std::string_view name, std::string& value, Names)

@@ -81,6 +81,26 @@ TEST_F(TutorialManagerTest, AnUnreadableRecordIsKeptAsideAndTheSetStartsEmpty)
     EXPECT_EQ(prefs.GetString(TutorialManager::DataKey), R"({"PassedTutorials":[]})");
 }
 
+// The stored record is checked member by member: what is not {"PassedTutorials": [texts]} is kept aside.
+TEST_F(TutorialManagerTest, StoredRecordsOfTheWrongShapeAreKeptAside)
+{
+    for (const char* stored : {"[]", "{}", R"({"PassedTutorials":"Tutorial_1"})", R"({"PassedTutorials":[1]})"}) {
+        prefs.DeleteKey(TutorialManager::UnreadableDataKey);
+        prefs.SetString(TutorialManager::DataKey, stored);
+        auto manager = Make();
+        EXPECT_TRUE(manager->PassedTutorials().empty()) << stored;
+        EXPECT_EQ(prefs.GetString(TutorialManager::UnreadableDataKey), stored);
+        EXPECT_EQ(prefs.GetString(TutorialManager::DataKey), R"({"PassedTutorials":[]})") << stored;
+    }
+    // Ids come back in set order, each once.
+    prefs.DeleteKey(TutorialManager::UnreadableDataKey);
+    prefs.SetString(TutorialManager::DataKey, R"({"PassedTutorials":["Tutorial_2","Tutorial_1","Tutorial_2"]})");
+    auto manager = Make();
+    EXPECT_EQ(manager->PassedTutorials(), (std::set<std::string>{"Tutorial_1", "Tutorial_2"}));
+    EXPECT_FALSE(prefs.HasKey(TutorialManager::UnreadableDataKey));
+    EXPECT_EQ(TutorialData{manager->PassedTutorials()}.ToJson(), R"({"PassedTutorials":["Tutorial_1","Tutorial_2"]})");
+}
+
 TEST(TutorialsConfigTest, ReadsRowsAndRejectsAnUnknownStartType)
 {
     auto config = TutorialsConfig::FromJsonText(
