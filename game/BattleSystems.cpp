@@ -40,6 +40,8 @@
 #include "combat/EffectSystem.h"
 #include "combat/HealthRestoreSystem.h"
 #include "combat/PoisonedDebuffSystem.h"
+#include "combat/ProjectileAttackSystem.h"
+#include "combat/ProjectileSystem.h"
 #include "combat/RadiusTargetSystem.h"
 #include "combat/SquareTargetSystem.h"
 #include "combat/TargetLookSystem.h"
@@ -109,6 +111,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Battle::AiBehaviourSystem>();
     update.Add<Orv::Battle::FollowPathBehaviourSystem>();
     update.Add<Orv::Battle::DefenceBehaviourSystem>();
+    update.Add<Orv::Combat::ProjectileAttackSystem>();
     update.Add<Orv::Combat::ConeAttackSystem>();
     update.Add<Orv::Combat::ExplosionAttackSystem>();
     update.Add<Orv::Battle::AiDestinationSystem>();
@@ -148,6 +151,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Combat::DirectionLookSystem>();
     update.Add<Orv::Combat::AngleCheckSystem>();
     // Health.
+    update.Add<Orv::Combat::ProjectileSystem>();
     update.Add<Orv::Combat::CriticalStrikeSystem>();
     update.Add<Orv::Combat::DamageMultiplierSystem>();
     update.Add<Orv::Combat::ApplyDamageSystem>();
