@@ -30,6 +30,7 @@
 #include "combat/BurningDebuffSystem.h"
 #include "combat/ConeAttackSystem.h"
 #include "combat/ExplosionAttackSystem.h"
+#include "combat/ExplosionSystem.h"
 #include "combat/CachedSpeedSystem.h"
 #include "combat/CapturingTargetSystem.h"
 #include "combat/CriticalDamageMarker.h"
@@ -152,6 +153,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Combat::AngleCheckSystem>();
     // Health.
     update.Add<Orv::Combat::ProjectileSystem>();
+    update.Add<Orv::Combat::ExplosionSystem>();
     update.Add<Orv::Combat::CriticalStrikeSystem>();
     update.Add<Orv::Combat::DamageMultiplierSystem>();
     update.Add<Orv::Combat::ApplyDamageSystem>();
