@@ -38,12 +38,30 @@ std::optional<int> RunOptions::Parse(int argc, const char* const* argv, RunOptio
         ->check(CLI::NonNegativeNumber);
     auto* width = cli.add_option("--width", options.Width, "Window width in pixels")->check(CLI::Range(64, 8192));
     auto* height = cli.add_option("--height", options.Height, "Window height in pixels")->check(CLI::Range(64, 8192));
+    std::vector<std::string> taps;
+    cli.add_option("--tap", taps,
+                   "PATH@FRAME: tap the UI object at PATH (from the UI root, as the tests name it) in frame FRAME; "
+                   "repeatable, for screenshots of a flow");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return cli.exit(error, out, err);
     }
     options.SizeGiven = width->count() > 0 || height->count() > 0;
+    for (const auto& tap : taps) {
+        const auto at = tap.rfind('@');
+        std::int64_t frame = -1;
+        try {
+            frame = at == std::string::npos ? -1 : std::stoll(tap.substr(at + 1));
+        } catch (const std::exception&) {
+            frame = -1;
+        }
+        if (at == 0 || frame < 0) {
+            err << "orv: --tap " << tap << ": expected PATH@FRAME with a frame of 0 or more\n";
+            return 2;
+        }
+        options.Taps.push_back(Tap{tap.substr(0, at), frame});
+    }
     if (const auto conflict = options.Conflict()) {
         err << "orv: " << *conflict << "\n";
         return 2;

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Orv::App {
 
@@ -20,6 +21,12 @@ struct RunOptions {
     int Width = 1280;
     int Height = 720;
     bool SizeGiven = false;
+    // Scripted taps for pictures of a flow: press and release the UI object at that path in that frame.
+    struct Tap {
+        std::string Path;
+        std::int64_t Frame = 0;
+    };
+    std::vector<Tap> Taps;
 
     // Why these options cannot run together; empty when they can.
     std::optional<std::string> Conflict() const;

@@ -31,6 +31,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTestDriver.h"
 #include "game/GameBoot.h"
 
 #include <cstdint>
@@ -69,6 +70,20 @@ std::unique_ptr<Engine::Audio::IAudioDevice> OpenAudio(bool quiet)
 Engine::Audio::AudioMixer LoadMixer(const std::filesystem::path& assets)
 {
     return Engine::Audio::AudioMixer::FromFile((assets / "Audio" / "Mixer.json").string());
+}
+
+// Taps the --tap objects whose frame has come; called once per frame in the Update phase.
+void RunTaps(const Orv::App::RunOptions& run, Engine::Ui::UiTestDriver& tapper, std::int64_t frame)
+{
+    for (const auto& tap : run.Taps) {
+        if (tap.Frame != frame) {
+            continue;
+        }
+        auto* target = Engine::Ui::UiTestDriver::Find(tap.Path);
+        if (target == nullptr || !tapper.Click(*target)) {
+            Engine::Core::Log::Warning("orv: --tap {}@{}: nothing to tap there", tap.Path, tap.Frame);
+        }
+    }
 }
 
 int RunWindow(const Orv::App::RunOptions& run, const std::filesystem::path& dataFolder,
@@ -136,7 +151,10 @@ int RunWindow(const Orv::App::RunOptions& run, const std::filesystem::path& data
         }
     };
     bool typing = false;
+    Ui::UiTestDriver tapper(ui);
+    std::int64_t updates = 0;
     app.Loop().Add(Engine::Core::FramePhase::Update, [&] {
+        RunTaps(run, tapper, updates++);
         const bool focused = ui.Events().Focused() != nullptr;
         if (focused != typing) {
             typing = focused;
@@ -181,6 +199,9 @@ int RunHeadless(const Orv::App::RunOptions& run, const std::filesystem::path& da
     app.AddQuitListener([] { Core::Log::Info("orv: asked to stop, shutting down"); });
     Ui::UiSystem ui;
     ui.Attach(app.Loop());
+    Ui::UiTestDriver tapper(ui);
+    std::int64_t updates = 0;
+    app.Loop().Add(Engine::Core::FramePhase::Update, [&] { RunTaps(run, tapper, updates++); });
     Audio::AudioEngine audio(std::make_unique<Audio::NullAudioDevice>(), LoadMixer(assetsDir), assetsDir.string());
     Orv::Game::GameBoot game(app, platform, audio, assetsDir, run.Scene);
     return app.Run(run.Frames);

@@ -68,6 +68,18 @@ TEST(RunOptionsTest, ValuesReachTheOptionsAndBadValuesFail)
         EXPECT_NE(*bad.Exit, 0) << args.front();
     }
     EXPECT_EQ(Parse({"--help"}).Exit, 0);
+
+    const Parsed taps = Parse({"--tap", "Ui/Root/Button@300", "--tap", "A@B@0"});
+    ASSERT_FALSE(taps.Exit.has_value()) << taps.Error;
+    ASSERT_EQ(taps.Options.Taps.size(), 2u);
+    EXPECT_EQ(taps.Options.Taps[0].Path, "Ui/Root/Button");
+    EXPECT_EQ(taps.Options.Taps[0].Frame, 300);
+    EXPECT_EQ(taps.Options.Taps[1].Path, "A@B") << "the frame follows the last @";
+    for (const char* bad : {"Button", "Button@", "Button@-2", "@5", "Button@x"}) {
+        const Parsed rejected = Parse({"--tap", bad});
+        ASSERT_TRUE(rejected.Exit.has_value()) << bad;
+        EXPECT_NE(rejected.Error.find("PATH@FRAME"), std::string::npos) << rejected.Error;
+    }
 }
 
 } // namespace
