@@ -1,6 +1,8 @@
 // The main-thread pump in its steady state: coroutines that yield or wait every frame, and one that awaits
 // 1,000 tasks that complete at once every frame. Prints the frame time and the heap allocations per frame,
 // which must stay at zero once the queues and the frame pool have grown; exits non-zero otherwise.
+#include "AllocationCounter.h"
+#include "BenchReport.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/async/Awaitables.h"
@@ -8,33 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<std::size_t> allocations{0};
-}
-
-// Counting replacements of the global allocation functions; g++ cannot see that they pair up.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -68,13 +47,13 @@ void RunSteadyState(benchmark::State& state, int kind)
         tasks.push_back(kind == 0 ? YieldForever(&stop) : WaitForever(&stop, 0.05 * (1 + i % 4), kind == 2));
     }
     app.Run(120);  // let the queues reach their size
-    const std::size_t before = allocations.load();
+    const long long before = AllocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
         app.Step();
         ++frames;
     }
-    const std::size_t after = allocations.load();
+    const long long after = AllocationCount();
     state.counters["allocs_per_frame"] = static_cast<double>(after - before) / static_cast<double>(frames);
     state.counters["coroutines"] = count;
     stop = true;
@@ -101,13 +80,13 @@ void BM_AwaitCompletedTasks(benchmark::State& state)
     long long sum = 0;
     Task<> task = AwaitCompleted(&stop, &sum);
     app.Run(10);
-    const std::size_t before = allocations.load();
+    const long long before = AllocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
         app.Step();
         ++frames;
     }
-    const std::size_t after = allocations.load();
+    const long long after = AllocationCount();
     benchmark::DoNotOptimize(sum);
     state.counters["allocs_per_frame"] = static_cast<double>(after - before) / static_cast<double>(frames);
     state.counters["awaits_per_frame"] = 1000;
@@ -124,40 +103,24 @@ BENCHMARK(BM_PumpWallDelays)->Arg(10)->Arg(1000);
 BENCHMARK(BM_PumpGameDelays)->Arg(10)->Arg(1000);
 BENCHMARK(BM_AwaitCompletedTasks)->Unit(benchmark::kMicrosecond);
 
-// Keeps the allocation counters so the budget can be checked after the run.
-class BudgetReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const auto found = run.counters.find("allocs_per_frame");
-            if (found != run.counters.end()) {
-                Allocations[run.benchmark_name()] = found->second.value;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Allocations;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    Bench::Reporter reporter;
+    if (!Bench::RunSelected(argc, argv, reporter)) {
         return 1;
     }
-    BudgetReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     // Budget: a steady frame allocates nothing, whatever its coroutines do.
-    bool withinBudget = true;
+    Bench::Budgets budgets;
     std::printf("\nHeap allocations per steady frame (budget 0):\n");
-    for (const auto& [name, allocations] : reporter.Allocations) {
-        const bool ok = allocations == 0.0;
-        withinBudget = withinBudget && ok;
+    for (const auto& [name, run] : reporter.Runs()) {
+        const double allocations = run.Counter("allocs_per_frame", -1.0);
+        if (allocations < 0.0) {
+            continue;
+        }
+        const bool ok = budgets.Keep(allocations == 0.0);
         std::printf("  %-32s %.2f  %s\n", name.c_str(), allocations, ok ? "ok" : "OVER");
     }
-    return withinBudget ? 0 : 2;
+    return budgets.ExitCode();
 }

@@ -2,6 +2,7 @@
 // plain std::vector of structs, and a frame of events with its heap allocations counted.
 
 #include "AllocationCounter.h"
+#include "BenchReport.h"
 #include "ecs/EcsExtensions.h"
 #include "ecs/events/EventCleanUpSystem.h"
 #include "ecs/events/EventUnpackSystem.h"
@@ -11,7 +12,6 @@
 
 #include <ctime>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -376,77 +376,52 @@ void BM_EventsFrame(benchmark::State& state)
 }
 BENCHMARK(BM_EventsFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Keeps the figures of the run so the ratios and budgets can be printed after it.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            for (const auto& [name, counter] : run.counters) {
-                Counters[run.benchmark_name() + " " + name] = counter.value;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-    std::map<std::string, double> Counters;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    Bench::Reporter reporter;
+    if (!Bench::RunSelected(argc, argv, reporter)) {
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    bool withinBudget = true;
+    Bench::Budgets budgets;
     std::printf("\nBare entities, medians of five (budgets: 1,000,000 made in under 10 ms, 16 bytes each at most):\n");
     for (const int count : {100000, 1000000}) {
-        const std::string name = "BM_CreateDestroyBare/" + std::to_string(count) + "/repeats:5/manual_time_median";
-        const auto create = reporter.Counters.find(name + " create_ms");
-        const auto destroy = reporter.Counters.find(name + " destroy_ms");
-        const auto bytes = reporter.Counters.find(name + " bytes_per_entity");
-        if (create == reporter.Counters.end() || destroy == reporter.Counters.end() || bytes == reporter.Counters.end()) {
+        const Bench::Figures* run = reporter.Median("BM_CreateDestroyBare/" + std::to_string(count));
+        if (run == nullptr) {
             continue;
         }
-        const bool fast = count != 1000000 || create->second < 10.0;
-        const bool small = bytes->second <= 16.0;
-        withinBudget = withinBudget && fast && small;
-        std::printf("  %7d: create %.2f ms%s, destroy %.2f ms, %.1f bytes per entity%s\n", count, create->second,
-                    fast ? "" : " (OVER)", destroy->second, bytes->second, small ? "" : " (OVER)");
+        const double create = run->Counter("create_ms");
+        const double bytes = run->Counter("bytes_per_entity");
+        const bool fast = budgets.Keep(count != 1000000 || create < 10.0);
+        const bool small = budgets.Keep(bytes <= 16.0);
+        std::printf("  %7d: create %.2f ms%s, destroy %.2f ms, %.1f bytes per entity%s\n", count, create,
+                    fast ? "" : " (OVER)", run->Counter("destroy_ms"), bytes, small ? "" : " (OVER)");
     }
     std::printf("\nFilter walk / plain std::vector walk of the same update, medians of five:\n");
     for (const int components : {1, 2, 3}) {
         for (const int count : {100000, 1000000}) {
-            const std::string name = "Iterate/" + std::to_string(components) + "/" + std::to_string(count);
-            const auto each = reporter.Counters.find(name + "/repeats:5_median each_ratio");
-            const auto lookup = reporter.Counters.find(name + "/repeats:5_median lookup_ratio");
-            if (each == reporter.Counters.end() || lookup == reporter.Counters.end()) {
+            const Bench::Figures* run =
+                reporter.Median("Iterate/" + std::to_string(components) + "/" + std::to_string(count));
+            if (run == nullptr) {
                 continue;
             }
+            const double each = run->Counter("each_ratio");
             const double budget = count == 1000000 ? (components == 1 ? 1.3 : components == 2 ? 2.0 : 0.0) : 0.0;
-            const bool ok = budget == 0.0 || each->second <= budget;
-            withinBudget = withinBudget && ok;
-            std::printf("  %d component(s), %7d entities: Each %.2fx, by lookup %.2fx", components, count,
-                        each->second, lookup->second);
+            const bool ok = budgets.Keep(budget == 0.0 || each <= budget);
+            std::printf("  %d component(s), %7d entities: Each %.2fx, by lookup %.2fx", components, count, each,
+                        run->Counter("lookup_ratio"));
             if (budget > 0.0) {
                 std::printf("  (budget %.1fx: %s)", budget, ok ? "ok" : "OVER");
             }
             std::printf("\n");
         }
     }
-    const auto allocations = reporter.Counters.find("BM_EventsFrame/10000 allocs_per_frame");
-    if (allocations != reporter.Counters.end()) {
-        const bool ok = allocations->second == 0.0;
-        withinBudget = withinBudget && ok;
-        std::printf("Heap allocations in a steady frame of 10,000 events: %.2f  (budget 0: %s)\n", allocations->second,
+    if (const Bench::Figures* run = reporter.Find("BM_EventsFrame/10000")) {
+        const double allocations = run->Counter("allocs_per_frame");
+        const bool ok = budgets.Keep(allocations == 0.0);
+        std::printf("Heap allocations in a steady frame of 10,000 events: %.2f  (budget 0: %s)\n", allocations,
                     ok ? "ok" : "OVER");
     }
-    return withinBudget ? 0 : 2;
+    return budgets.ExitCode();
 }

@@ -4,6 +4,7 @@
 // budget: A* at least 3x faster than the zero heuristic, a step at most 0.2 ms and no allocation in it.
 
 #include "AllocationCounter.h"
+#include "BenchReport.h"
 #include "engine/core/Random.h"
 #include "engine/nav/AvoidanceController.h"
 #include "engine/nav/NavAgent.h"
@@ -19,7 +20,6 @@
 #include <glm/geometric.hpp>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -167,59 +167,33 @@ void BM_AgentStep(benchmark::State& state)
 }
 BENCHMARK(BM_AgentStep)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the medians of the run so the ratio and budgets can be printed after it.
-class MedianReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                // CPU time: the figures are about this code, and the machine may be shared with other work.
-                Times[run.run_name.str()] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                for (const auto& [name, counter] : run.counters) {
-                    Counters[run.run_name.str() + " " + name] = counter.value;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;  // seconds
-    std::map<std::string, double> Counters;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    Bench::Reporter reporter;
+    if (!Bench::RunSelected(argc, argv, reporter)) {
         return 1;
     }
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    bool withinBudget = true;
-    const auto astar = reporter.Times.find("GridSearch/AStar/repeats:5");
-    const auto zero = reporter.Times.find("GridSearch/ZeroHeuristic/repeats:5");
-    if (astar != reporter.Times.end() && zero != reporter.Times.end() && astar->second > 0.0) {
-        const double ratio = zero->second / astar->second;
-        const bool ok = ratio >= 3.0;
-        withinBudget = withinBudget && ok;
+    // CPU time: the figures are about this code, and the machine may be shared with other work.
+    Bench::Budgets budgets;
+    const Bench::Figures* astar = reporter.Median("GridSearch/AStar");
+    const Bench::Figures* zero = reporter.Median("GridSearch/ZeroHeuristic");
+    if (astar != nullptr && zero != nullptr && astar->CpuSeconds > 0.0) {
+        const double ratio = zero->CpuSeconds / astar->CpuSeconds;
+        const bool ok = budgets.Keep(ratio >= 3.0);
         std::printf("\n%dx%d grid, %d queries at least %.0f cells apart: A* %.1f us, zero heuristic %.1f us, "
                     "A* %.1fx faster (budget 3x: %s)\n",
-                    GridCells, GridCells, Queries, MinQueryCells, astar->second * 1e6, zero->second * 1e6, ratio,
-                    ok ? "ok" : "MISSED");
+                    GridCells, GridCells, Queries, MinQueryCells, astar->CpuSeconds * 1e6, zero->CpuSeconds * 1e6,
+                    ratio, ok ? "ok" : "MISSED");
     }
-    const auto step = reporter.Times.find("BM_AgentStep/iterations:1000/repeats:5");
-    const auto allocations = reporter.Counters.find("BM_AgentStep/iterations:1000/repeats:5 allocs_per_step");
-    if (step != reporter.Times.end() && allocations != reporter.Counters.end()) {
-        const bool fast = step->second <= 0.2e-3;
-        const bool quiet = allocations->second == 0.0;
-        withinBudget = withinBudget && fast && quiet;
+    if (const Bench::Figures* step = reporter.Median("BM_AgentStep")) {
+        const double allocations = step->Counter("allocs_per_step");
+        const bool fast = budgets.Keep(step->CpuSeconds <= 0.2e-3);
+        const bool quiet = budgets.Keep(allocations == 0.0);
         std::printf("Step of %d agents on road graphs: %.3f ms (budget 0.2 ms: %s), %.2f heap allocations per step "
                     "(budget 0: %s)\n",
-                    Agents, step->second * 1e3, fast ? "ok" : "OVER", allocations->second, quiet ? "ok" : "OVER");
+                    Agents, step->CpuSeconds * 1e3, fast ? "ok" : "OVER", allocations, quiet ? "ok" : "OVER");
     }
-    return withinBudget ? 0 : 2;
+    return budgets.ExitCode();
 }

@@ -1,42 +1,22 @@
 // Physics queries and the fixed step on a battle-sized scene: 2,000 colliders and 1,000 moving bodies.
 // Every case also runs as a brute-force scan over the same scene; the ratios print at the end. The fixed
-// step takes turns with the scan inside each iteration, so a change in the machine's load touches both
-// alike; its budget (at least 80x the scan, no heap allocation in a steady step) is checked on the median
-// of five repetitions and the program exits non-zero when it is missed.
+// step replays the same steps from the same settled scene for the grid and for the scan; its budget (at
+// least 80x the scan, no heap allocation in a steady step) is checked on the medians of five repetitions
+// and the program exits non-zero when it is missed.
+#include "AllocationCounter.h"
+#include "BenchReport.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <ctime>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-// Counting replacements of the global allocation functions; g++ cannot see that they pair up.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 using namespace Engine::Physics;
 
@@ -182,12 +162,12 @@ void BM_FixedStep(benchmark::State& state, Broadphase broadphase)
         for (int i = 0; i < StepsPerRun; ++i) {
             scene.Step();
         }
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = AllocationCount();
         for (int i = 0; i < StepsPerRun; ++i) {
             scene.Step();
         }
         state.counters["allocs_per_step"] =
-            static_cast<double>(allocations.load(std::memory_order_relaxed) - before) / StepsPerRun;
+            static_cast<double>(AllocationCount() - before) / StepsPerRun;
     }
 }
 
@@ -207,66 +187,36 @@ BENCHMARK_CAPTURE(BM_FixedStep, BruteForce, Broadphase::BruteForce)
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 
-// Keeps each case's time per iteration so that the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Times;
-    std::map<std::string, double> Counters;
-    std::map<std::string, double> Medians;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                Medians[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                for (const auto& [name, counter] : run.counters) {
-                    Counters[run.run_name.function_name + " " + name] = counter.value;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    Bench::Reporter reporter;
+    if (!Bench::RunSelected(argc, argv, reporter)) {
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     std::printf("\nbrute force / grid (%d colliders, %d moving bodies):\n", StaticColliders, MovingBodies);
-    for (const char* name : {"RayCasts", "SphereOverlaps"}) {
-        const auto grid = reporter.Times.find(std::string(name) + "/Grid");
-        const auto brute = reporter.Times.find(std::string(name) + "/BruteForce");
-        if (grid != reporter.Times.end() && brute != reporter.Times.end() && grid->second > 0.0) {
-            std::printf("  %-15s %8.1fx\n", name, brute->second / grid->second);
+    for (const std::string name : {"RayCasts", "SphereOverlaps"}) {
+        const Bench::Figures* grid = reporter.Find(name + "/Grid");
+        const Bench::Figures* brute = reporter.Find(name + "/BruteForce");
+        if (grid != nullptr && brute != nullptr && grid->RealSeconds > 0.0) {
+            std::printf("  %-15s %8.1fx\n", name.c_str(), brute->RealSeconds / grid->RealSeconds);
         }
     }
-    bool withinBudget = true;
-    const auto grid = reporter.Medians.find("FixedStep/Grid");
-    const auto brute = reporter.Medians.find("FixedStep/BruteForce");
-    const auto allocs = reporter.Counters.find("FixedStep/Grid allocs_per_step");
-    if (grid != reporter.Medians.end() && brute != reporter.Medians.end() && allocs != reporter.Counters.end() &&
-        grid->second > 0.0) {
-        const double ratio = brute->second / grid->second;
-        const double gridStep = grid->second * 1e6 / StepsPerRun;
-        const double bruteStep = brute->second * 1e6 / StepsPerRun;
-        const bool fast = ratio >= FixedStepBudget;
-        const bool quiet = allocs->second == 0.0;
-        withinBudget = fast && quiet;
+    Bench::Budgets budgets;
+    const Bench::Figures* grid = reporter.Median("FixedStep/Grid");
+    const Bench::Figures* brute = reporter.Median("FixedStep/BruteForce");
+    if (grid != nullptr && brute != nullptr && grid->RealSeconds > 0.0) {
+        const double ratio = brute->RealSeconds / grid->RealSeconds;
+        const double allocations = grid->Counter("allocs_per_step");
+        const double gridStep = grid->RealSeconds * 1e6 / StepsPerRun;
+        const double bruteStep = brute->RealSeconds * 1e6 / StepsPerRun;
+        const bool fast = budgets.Keep(ratio >= FixedStepBudget);
+        const bool quiet = budgets.Keep(allocations == 0.0);
         std::printf("  %-15s %8.1fx  (medians of five: %.0f us against %.0f us a step; budget %.0fx: %s)\n",
                     "FixedStep", ratio, gridStep, bruteStep, FixedStepBudget, fast ? "met" : "MISSED");
-        std::printf("Heap allocations in a steady fixed step: %.2f  (budget 0: %s)\n", allocs->second,
+        std::printf("Heap allocations in a steady fixed step: %.2f  (budget 0: %s)\n", allocations,
                     quiet ? "met" : "MISSED");
     }
-    return withinBudget ? 0 : 2;
+    return budgets.ExitCode();
 }

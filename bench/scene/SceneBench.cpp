@@ -4,6 +4,7 @@
 // figure is over its budget (CPU time: a loaded machine stalls the wall clock, not the work).
 
 #include "AllocationCounter.h"
+#include "BenchReport.h"
 #include "ecs/links/EntityReference.h"
 #include "ecs/links/PositionViewSyncSystem.h"
 #include "ecs/links/ViewComponent.h"
@@ -17,7 +18,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -119,51 +119,25 @@ BENCHMARK(BM_ReadRotation)->Arg(2)->Arg(8)->Repetitions(5)->ReportAggregatesOnly
 BENCHMARK(BM_WritePosition)->Arg(2)->Arg(4)->Arg(8)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ViewSync)->Arg(1000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-class MedianReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median") {
-                const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-                Times[name] = run.GetAdjustedCPUTime();
-                for (const auto& [counter, value] : run.counters) {
-                    Counters[name + " " + counter] = value.value;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-    std::map<std::string, double> Counters;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    Bench::Reporter reporter;
+    if (!Bench::RunSelected(argc, argv, reporter)) {
         return 1;
     }
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    bool ok = true;
-    const auto check = [&](const char* what, const std::string& key, const std::map<std::string, double>& from,
-                           double budget, const char* unit) {
-        const auto it = from.find(key);
-        if (it == from.end()) {
-            return;  // filtered out
+    Bench::Budgets check;
+    // `scale` turns seconds into the figure's unit; a case the filter left out is not checked.
+    const auto atMost = [&](const char* what, const std::string& name, const char* counter, double scale,
+                            double budget, const char* unit) {
+        if (const Bench::Figures* run = reporter.Median(name)) {
+            check.AtMost(what, counter != nullptr ? run->Counter(counter) : run->CpuSeconds * scale, budget, unit);
         }
-        const bool within = it->second <= budget;
-        ok = ok && within;
-        std::printf("  %-44s %9.2f %-2s (budget %g: %s)\n", what, it->second, unit, budget, within ? "ok" : "OVER");
     };
     std::printf("\nMedians of five repetitions, CPU time:\n");
-    check("clean world position read, depth 8", "BM_ReadPosition/8", reporter.Times, 5.0, "ns");
-    check("view sync of 1,000 entities, depth 2", "BM_ViewSync/1000", reporter.Times, 20.0, "us");
-    check("heap allocations, view sync frame", "BM_ViewSync/1000 allocs_per_frame", reporter.Counters, 0.0, "");
-    return ok ? 0 : 2;
+    atMost("clean world position read, depth 8", "BM_ReadPosition/8", nullptr, 1e9, 5.0, "ns");
+    atMost("view sync of 1,000 entities, depth 2", "BM_ViewSync/1000", nullptr, 1e6, 20.0, "us");
+    atMost("heap allocations, view sync frame", "BM_ViewSync/1000", "allocs_per_frame", 1.0, 0.0, "");
+    return check.ExitCode();
 }

@@ -5,6 +5,7 @@
 // the work); exits non-zero when a figure is over its budget.
 
 #include "AllocationCounter.h"
+#include "BenchReport.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
@@ -16,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,57 +153,24 @@ UI_BENCH(BM_OneTextChangeFrame)->Unit(benchmark::kNanosecond);
 UI_BENCH(BM_FullRebuild)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_MoveAnchoredWidgets)->Arg(1000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
 
-// Keeps the medians so the budgets can be checked after the run.
-class MedianReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median") {
-                const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-                Nanoseconds[name] = run.GetAdjustedCPUTime();
-                for (const auto& [counter, value] : run.counters) {
-                    Counters[name + " " + counter] = value.value;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Nanoseconds;
-    std::map<std::string, double> Counters;
-};
-
-struct Check {
-    bool Ok = true;
-    void operator()(const char* what, double value, double budget, const char* unit)
-    {
-        const bool ok = value <= budget;
-        Ok = Ok && ok;
-        std::printf("  %-52s %10.2f %-3s (budget %g: %s)\n", what, value, unit, budget, ok ? "ok" : "OVER");
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    Bench::Reporter reporter;
+    if (!Bench::RunSelected(argc, argv, reporter)) {
         return 1;
     }
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
+    // Medians in nanoseconds of CPU time, -1 for a case the filter left out.
     const auto time = [&](const std::string& name) {
-        const auto it = reporter.Nanoseconds.find(name);
-        return it != reporter.Nanoseconds.end() ? it->second : -1.0;
+        const Bench::Figures* run = reporter.Median(name);
+        return run != nullptr ? run->CpuSeconds * 1e9 : -1.0;
     };
-    const auto counter = [&](const std::string& name) {
-        const auto it = reporter.Counters.find(name);
-        return it != reporter.Counters.end() ? it->second : -1.0;
+    const auto counter = [&](const std::string& name, const char* counter) {
+        const Bench::Figures* run = reporter.Median(name);
+        return run != nullptr ? run->Counter(counter) : -1.0;
     };
-    Check check;
+    Bench::Budgets check;
     std::printf("\nMedians of five repetitions, CPU time:\n");
     for (const int n : {200, 1000}) {
         const std::string arg = "/" + std::to_string(n);
@@ -216,20 +183,20 @@ int main(int argc, char** argv)
         std::printf("%d objects: no change %.0f ns, one text %.0f ns, full rebuild %.0f ns (%.1f ns/object)\n", n,
                     none, text, full, full / n);
         if (n == 1000) {
-            check("frame with no change (ns)", none, 2000.0, "ns");
+            check.AtMost("frame with no change (ns)", none, 2000.0, "ns");
         }
-        check(("one text change / full rebuild, " + std::to_string(n) + " objects (%)").c_str(), 100.0 * text / full,
-              20.0, "%");
-        check(("full rebuild per object, " + std::to_string(n) + " objects").c_str(), full / n, 100.0, "ns");
-        check(("heap allocations, frame with no change, " + std::to_string(n)).c_str(),
-              counter("BM_NoChangeFrame" + arg + " allocs_per_frame"), 0.0, "");
-        check(("heap allocations, frame with a text change, " + std::to_string(n)).c_str(),
-              counter("BM_OneTextChangeFrame" + arg + " allocs_per_frame"), 0.0, "");
+        check.AtMost("one text change / full rebuild, " + std::to_string(n) + " objects (%)", 100.0 * text / full, 20.0,
+                     "%");
+        check.AtMost("full rebuild per object, " + std::to_string(n) + " objects", full / n, 100.0, "ns");
+        check.AtMost("heap allocations, frame with no change, " + std::to_string(n),
+                     counter("BM_NoChangeFrame" + arg, "allocs_per_frame"), 0.0, "");
+        check.AtMost("heap allocations, frame with a text change, " + std::to_string(n),
+                     counter("BM_OneTextChangeFrame" + arg, "allocs_per_frame"), 0.0, "");
     }
     if (const double moved = time("BM_MoveAnchoredWidgets/1000"); moved >= 0.0) {
-        check("1,000 anchored widgets moved and re-placed (us)", moved / 1000.0, 200.0, "us");
-        check("heap allocations, frame of moved widgets", counter("BM_MoveAnchoredWidgets/1000 allocs_per_frame"), 0.0,
-              "");
+        check.AtMost("1,000 anchored widgets moved and re-placed (us)", moved / 1000.0, 200.0, "us");
+        check.AtMost("heap allocations, frame of moved widgets",
+                     counter("BM_MoveAnchoredWidgets/1000", "allocs_per_frame"), 0.0, "");
     }
-    return check.Ok ? 0 : 2;
+    return check.ExitCode();
 }
