@@ -19,6 +19,14 @@ Pose Compose(const glm::vec3& position, const glm::quat& rotation, const Pose& l
     return pose;
 }
 
+// Compose written in place.
+void ComposeInto(Pose& pose, const glm::vec3& position, const glm::quat& rotation, const Pose& local)
+{
+    pose.Position = position + rotation * local.Position;
+    pose.Rotation = rotation * local.Rotation;
+    pose.Scale = local.Scale;
+}
+
 bool Contains(const Aabb& outer, const Aabb& inner)
 {
     return glm::all(glm::lessThanEqual(outer.Min, inner.Min)) && glm::all(glm::lessThanEqual(inner.Max, outer.Max));
@@ -81,11 +89,15 @@ void PhysicsWorld::MarkDirty(std::uint32_t index)
 void PhysicsWorld::UpdateWorldShape(std::uint32_t index)
 {
     ColliderRecord& record = _colliders[index];
-    const WorldShape world = WorldShape::Make(record.Desc.Geometry, record.Desc.Placement);
-    if (SeenAsStatic(index) && !SameShape(world, record.World)) {
-        ++_staticVersion;
+    if (SeenAsStatic(index)) {
+        const WorldShape world = WorldShape::Make(record.Desc.Geometry, record.Desc.Placement);
+        if (!SameShape(world, record.World)) {
+            ++_staticVersion;
+        }
+        record.World = world;
+    } else {
+        record.World.Set(record.Desc.Geometry, record.Desc.Placement);
     }
-    record.World = world;
     _hot[index].Bounds = record.World.Bounds;
     MarkDirty(index);
 }
@@ -333,7 +345,7 @@ void PhysicsWorld::PlaceBodyColliders(BodyRecord& body)
 {
     for (std::uint32_t index : body.Colliders) {
         ColliderRecord& record = _colliders[index];
-        record.Desc.Placement = Compose(body.Position, body.Rotation, record.Local);
+        ComposeInto(record.Desc.Placement, body.Position, body.Rotation, record.Local);
         UpdateWorldShape(index);
     }
     body.NeedsPlacing = false;

@@ -222,10 +222,18 @@ Shape Shape::Capsule(float radius, float height, int direction, const glm::vec3&
 
 WorldShape WorldShape::Make(const Shape& shape, const Pose& pose)
 {
+    WorldShape world;
+    world.Set(shape, pose);
+    return world;
+}
+
+void WorldShape::Set(const Shape& shape, const Pose& pose)
+{
     const glm::vec3 center = pose.Position + pose.Rotation * (pose.Scale * shape.Center);
     switch (shape.Type) {
     case ShapeType::Box:
-        return MakeBox(center, glm::abs(shape.Size * pose.Scale) * 0.5f, pose.Rotation);
+        SetBox(center, glm::abs(shape.Size * pose.Scale) * 0.5f, pose.Rotation);
+        return;
     case ShapeType::Capsule: {
         const int axis = std::clamp(shape.Direction, 0, 2);
         const glm::vec3 scale = glm::abs(pose.Scale);
@@ -235,54 +243,66 @@ WorldShape WorldShape::Make(const Shape& shape, const Pose& pose)
         glm::vec3 localAxis{0.0f};
         localAxis[axis] = 1.0f;
         const glm::vec3 worldAxis = pose.Rotation * localAxis;
-        WorldShape world = MakeSphere(center, radius);
-        world.Type = ShapeType::Capsule;
-        world.Rotation = pose.Rotation;
-        world.P0 = center - worldAxis * halfSegment;
-        world.P1 = center + worldAxis * halfSegment;
-        world.Bounds.Min = glm::min(world.P0, world.P1) - glm::vec3{radius};
-        world.Bounds.Max = glm::max(world.P0, world.P1) + glm::vec3{radius};
-        return world;
+        SetSphere(center, radius);
+        Type = ShapeType::Capsule;
+        Rotation = pose.Rotation;
+        P0 = center - worldAxis * halfSegment;
+        P1 = center + worldAxis * halfSegment;
+        Bounds.Min = glm::min(P0, P1) - glm::vec3{radius};
+        Bounds.Max = glm::max(P0, P1) + glm::vec3{radius};
+        return;
     }
     case ShapeType::Sphere:
-    default: {
-        WorldShape world = MakeSphere(center, std::fabs(shape.Radius) * MaxAbs(pose.Scale));
-        world.Rotation = pose.Rotation;
-        return world;
-    }
+    default:
+        SetSphere(center, std::fabs(shape.Radius) * MaxAbs(pose.Scale));
+        Rotation = pose.Rotation;
+        return;
     }
 }
 
 WorldShape WorldShape::MakeSphere(const glm::vec3& center, float radius)
 {
     WorldShape world;
-    world.Type = ShapeType::Sphere;
-    world.Center = center;
-    world.P0 = center;
-    world.P1 = center;
-    world.Radius = radius;
-    world.Bounds.Min = center - glm::vec3{radius};
-    world.Bounds.Max = center + glm::vec3{radius};
+    world.SetSphere(center, radius);
     return world;
+}
+
+void WorldShape::SetSphere(const glm::vec3& center, float radius)
+{
+    Type = ShapeType::Sphere;
+    Center = center;
+    Rotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+    HalfExtents = glm::vec3{0.0f};
+    P0 = center;
+    P1 = center;
+    Radius = radius;
+    Bounds.Min = center - glm::vec3{radius};
+    Bounds.Max = center + glm::vec3{radius};
 }
 
 WorldShape WorldShape::MakeBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation)
 {
     WorldShape world;
-    world.Type = ShapeType::Box;
-    world.Center = center;
-    world.Rotation = rotation;
-    world.HalfExtents = glm::abs(halfExtents);
-    world.P0 = center;
-    world.P1 = center;
+    world.SetBox(center, halfExtents, rotation);
+    return world;
+}
+
+void WorldShape::SetBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation)
+{
+    Type = ShapeType::Box;
+    Center = center;
+    Rotation = rotation;
+    HalfExtents = glm::abs(halfExtents);
+    P0 = center;
+    P1 = center;
+    Radius = 0.0f;
     const glm::mat3 r = glm::mat3_cast(rotation);
     glm::vec3 extent{0.0f};
     for (int i = 0; i < 3; ++i) {
-        extent += glm::abs(r[i]) * world.HalfExtents[i];
+        extent += glm::abs(r[i]) * HalfExtents[i];
     }
-    world.Bounds.Min = center - extent;
-    world.Bounds.Max = center + extent;
-    return world;
+    Bounds.Min = center - extent;
+    Bounds.Max = center + extent;
 }
 
 void WorldShape::Translate(const glm::vec3& delta)

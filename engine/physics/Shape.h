@@ -54,6 +54,11 @@ struct WorldShape {
     static WorldShape Make(const Shape& shape, const Pose& pose);
     static WorldShape MakeSphere(const glm::vec3& center, float radius);
     static WorldShape MakeBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation);
+    // The same as the Make functions, written in place: a collider's shape is placed again every step,
+    // and a copy from a temporary would read back what was just stored, field by field.
+    void Set(const Shape& shape, const Pose& pose);
+    void SetSphere(const glm::vec3& center, float radius);
+    void SetBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation);
     void Translate(const glm::vec3& delta);
     [[nodiscard]] bool IsRound() const { return Type != ShapeType::Box; }
 };
