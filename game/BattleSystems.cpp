@@ -75,6 +75,8 @@
 #include "hero/ArrowSystem.h"
 #include "tutorial/TutorialLoopSystem.h"
 #include "ui/AdFlowScreens.h"
+#include "ui/AnchoredUiSystem.h"
+#include "ui/FloatingTextSystem.h"
 #include "ui/ScreenSystem.h"
 
 #include <memory>
@@ -173,6 +175,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
         update.Add<Orv::Core::AdSystem>(*arguments.AdController, *arguments.Preferences, *screens);
     }
     // UI.
+    update.Add<Orv::Ui::FloatingTextSystem>();
     update.Add<Orv::Ui::ScreenSystem>();
     // End.
     update.Add<Orv::Combat::DeadRequestSystem>();
@@ -195,8 +198,8 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Engine::Ecs::DeleteAllSystem<Orv::Combat::CriticalDamageMarker>>();
     update.Add<Engine::Ecs::DeleteAllSystem<Orv::Core::AdSuccessEvent>>();
 
-    // Late: the world-anchored UI, still to come.
-    (void)late;
+    // Late: the world-anchored UI.
+    late.Add<Orv::Ui::AnchoredUiSystem>();
     // Fixed: hero movement.
     fixed.Add<Orv::Hero::PlayerMoveSystem>();
     fixed.Add<Orv::Ecs::PositionRigidbodySyncSystem>();

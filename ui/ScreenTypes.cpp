@@ -5,11 +5,13 @@
 #include "ui/AimingButton.h"
 #include "ui/BattleScreen.h"
 #include "ui/FillReloadingView.h"
+#include "ui/FloatingTextView.h"
 #include "ui/GlobalMapScreen.h"
 #include "ui/InfoPopup.h"
 #include "ui/LoadingBarView.h"
 #include "ui/LoadingScreen.h"
 #include "ui/LobbyScreen.h"
+#include "ui/RectUiView.h"
 #include "ui/ScreenController.h"
 
 namespace Orv::Ui {
@@ -20,6 +22,8 @@ void RegisterScreenTypes()
     TypeRegistry::RegisterComponent<GameScreen>("GameScreen").Method("AnimationEventHideScreen",
                                                                        &GameScreen::AnimationEventHideScreen);
     TypeRegistry::RegisterComponent<LobbyScreen>("LobbyScreen");
+    TypeRegistry::RegisterComponent<RectUiView>("RectUiView");
+    TypeRegistry::RegisterComponent<FloatingTextView>("FloatingTextView");
     TypeRegistry::RegisterComponent<AimingButton>("AimingButton");
     TypeRegistry::RegisterComponent<FillReloadingView>("FillReloadingView");
     TypeRegistry::RegisterComponent<GlobalMapScreen>("GlobalMapScreen");

@@ -1,0 +1,134 @@
+#include "ui/AnchoredUiSystem.h"
+
+#include "core/config/GlobalConfigStorage.h"
+#include "core/services/SharedData.h"
+#include "ecs/pools/ReleaseToPoolRequest.h"
+#include "ecs/pools/SceneObjectPoolComponent.h"
+#include "ecs/shared/AnchorComponent.h"
+#include "ecs/shared/CameraBrainComponent.h"
+#include "ecs/utils/UITools.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/core/MathUtil.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "ui/AnchoredUiOffsetComponent.h"
+#include "ui/AnchoredUiPerspectiveShiftComponent.h"
+#include "ui/ScreenComponents.h"
+#include "ui/UiComponent.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orv::Ui {
+
+using namespace Engine::Ecs;
+using Orv::Ecs::AnchorComponent;
+
+void AnchoredUiSystem::Init(SystemGroup& systems)
+{
+    _world = systems.GetWorld();
+    const auto* shared = systems.GetShared<Orv::Core::SharedData>();
+    if (shared != nullptr && shared->GlobalConfigStorage != nullptr && shared->GlobalConfigStorage->UiConfig) {
+        _data = shared->GlobalConfigStorage->UiConfig->AnchoredUiData;
+    }
+    _widgets = &_world->GetFilter<Include<AnchorComponent, UiComponent>>();
+    _canvases = &_world->GetFilter<Include<CanvasComponent>>();
+    _cameras = &_world->GetFilter<Include<Orv::Ecs::CameraBrainComponent>>();
+}
+
+glm::vec3 AnchoredUiSystem::ShiftedPosition(const Engine::Camera::Camera& camera, const glm::vec3& point,
+                                            const glm::vec3& viewport, float radius, float normalCameraAngle)
+{
+    const float h = glm::radians(camera.FieldOfView / 2.0f);
+    const float a = 0.5f / std::sin(h);
+    const float t = viewport.y < 0.5f ? viewport.y : 1.0f - viewport.y;
+    const float c = std::sqrt(t * t + a * a - 2.0f * a * t * std::sin(h));
+    const float g = std::acos(std::clamp((a * a + c * c - t * t) / (2.0f * a * c), -1.0f, 1.0f));
+    const float offset = viewport.y < 0.5f ? h - g : g - h;
+    const float d = viewport.y >= 0.0f && viewport.y <= 1.0f ? std::abs(viewport.y - 0.5f) : 0.5f;
+    const float pitch = Engine::Core::MathUtil::EulerAngles(camera.GetTransform().Rotation()).x;
+    const float correction = glm::radians(pitch - normalCameraAngle) * 2.0f * std::sqrt(std::max(0.25f - d * d, 0.0f));
+    const float angle = offset + correction;
+
+    glm::vec3 forward = camera.GetTransform().Forward();
+    forward.y = 0.0f;
+    const float length = glm::length(forward);
+    const glm::vec3 up = Engine::Core::MathUtil::Up;
+    if (length <= 0.00001f) {
+        return point;
+    }
+    forward /= length;
+    // Up and the flattened forward are orthonormal: turning up towards forward stops at forward (a quarter
+    // turn), turning away stops at its opposite.
+    const float turned = std::clamp(angle, -glm::half_pi<float>(), glm::half_pi<float>());
+    const glm::vec3 u = std::cos(turned) * up + std::sin(turned) * forward;
+    return point + radius * (u - up);
+}
+
+void AnchoredUiSystem::Run(SystemGroup&)
+{
+    if (_widgets->IsEmpty() || _canvases->IsEmpty()) {
+        return;
+    }
+    auto& anchors = _world->GetStore<AnchorComponent>();
+    auto& views = _world->GetStore<UiComponent>();
+    auto& pooled = _world->GetStore<Orv::Ecs::SceneObjectPoolComponent>();
+    for (const std::int32_t widget : *_widgets) {
+        if (anchors.Get(widget).WorldAnchor.Get() != nullptr) {
+            continue;
+        }
+        if (pooled.Has(widget)) {
+            _world->GetStore<Orv::Ecs::ReleaseToPoolRequest>().Add(_world->NewEntity()).Target = _world->Pack(widget);
+        } else {
+            if (auto* view = views.Get(widget).UiView.Get()) {
+                Engine::Scene::GameObject::Destroy(view->GetGameObject());
+            }
+            _world->DeleteEntity(widget);
+        }
+    }
+
+    auto* canvasObject = _world->GetStore<CanvasComponent>().Get(_canvases->First()).Canvas;
+    const auto* canvas = canvasObject != nullptr ? canvasObject->GetComponent<Engine::Ui::Canvas>() : nullptr;
+    if (canvas == nullptr) {
+        return;
+    }
+    const float border = _data.BorderStopOffset;
+    auto& shifts = _world->GetStore<AnchoredUiPerspectiveShiftComponent>();
+    auto& offsets = _world->GetStore<AnchoredUiOffsetComponent>();
+    for (const std::int32_t cameraEntity : *_cameras) {
+        const auto* brain = _world->GetStore<Orv::Ecs::CameraBrainComponent>().Get(cameraEntity).Brain.Get();
+        const auto* camera = brain != nullptr ? brain->GetGameObject().GetComponent<Engine::Camera::Camera>() : nullptr;
+        if (camera == nullptr) {
+            continue;
+        }
+        for (const std::int32_t widget : *_widgets) {
+            const Engine::Scene::Transform* anchor = anchors.Get(widget).WorldAnchor.Get();
+            RectUiView* view = views.Get(widget).UiView.Get();
+            if (anchor == nullptr || view == nullptr) {
+                continue;
+            }
+            glm::vec3 point = anchor->Position();
+            const glm::vec3 viewport = camera->WorldToViewportPoint(point);
+            if (viewport.x > 1.0f + border || viewport.x < -border || viewport.y > 1.0f + border ||
+                viewport.y < -border) {
+                view->SetActive(false);
+                continue;
+            }
+            if (const auto* shift = shifts.TryGet(widget)) {
+                point = ShiftedPosition(*camera, point, viewport, shift->SphericalShiftRadius, _data.NormalCameraAngle);
+            }
+            glm::vec3 local = Orv::Ecs::UITools::WorldPositionToLocalCanvasPoint(*camera, *canvas, point, false);
+            view->SetActive(true);
+            if (const auto* offset = offsets.TryGet(widget)) {
+                local += offset->Offset;
+            }
+            view->GetTransform().SetLocalPosition(local);
+        }
+    }
+}
+
+} // namespace Orv::Ui

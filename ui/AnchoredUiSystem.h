@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/config/UiConfig.h"
+#include "engine/ecs/SystemGroup.h"
+
+#include <glm/vec3.hpp>
+
+namespace Engine::Camera {
+class Camera;
+}
+
+namespace Orv::Ui {
+
+// The battle's late group, after the camera has moved: places every widget entity (AnchorComponent and
+// UiComponent) over its anchor on the UI canvas. Runs only while at least one widget and one canvas exist.
+// First a widget whose anchor is missing (never set, cleared or destroyed) is taken down: a pooled one by a
+// ReleaseToPoolRequest (served by the next update group), another by destroying its view and deleting the
+// entity. Then, per camera, each widget whose anchor's viewport point lies within BorderStopOffset of the view
+// (the margin itself included; depth not tested) is shown, moved by its perspective shift when it has one,
+// converted to canvas-local coordinates and offset; the others are hidden.
+class AnchoredUiSystem final : public Engine::Ecs::IInitSystem, public Engine::Ecs::IRunSystem {
+public:
+    void Init(Engine::Ecs::SystemGroup& systems) override;
+    void Run(Engine::Ecs::SystemGroup& systems) override;
+
+    // The point on the sphere of radius `radius` whose top is `point`, swung by the angle under which the
+    // camera sees it (viewport point `viewport`).
+    static glm::vec3 ShiftedPosition(const Engine::Camera::Camera& camera, const glm::vec3& point,
+                                     const glm::vec3& viewport, float radius, float normalCameraAngle);
+
+private:
+    Engine::Ecs::World* _world = nullptr;
+    Orv::Core::AnchoredUiData _data;
+    Engine::Ecs::Filter* _widgets = nullptr;
+    Engine::Ecs::Filter* _canvases = nullptr;
+    Engine::Ecs::Filter* _cameras = nullptr;
+};
+
+} // namespace Orv::Ui

@@ -1,0 +1,169 @@
+#include "ui/FloatingTextSystem.h"
+
+#include "combat/TargetComponent.h"
+#include "core/config/GlobalConfigStorage.h"
+#include "core/services/IResourceManager.h"
+#include "core/services/SharedData.h"
+#include "core/utils/FormatUtils.h"
+#include "ecs/WorldExtension.h"
+#include "ecs/pools/ReleaseToPoolRequest.h"
+#include "ecs/shared/AnchorComponent.h"
+#include "ecs/time/DelayComponent.h"
+#include "ecs/time/IndependentTimeComponent.h"
+#include "engine/core/Log.h"
+#include "engine/ecs/WorldRandom.h"
+#include "ui/AnchoredUiOffsetComponent.h"
+#include "ui/AnchoredUiPerspectiveShiftComponent.h"
+#include "ui/FloatingTextRequest.h"
+#include "ui/FloatingTextViewComponent.h"
+#include "ui/HealthBarContainerComponent.h"
+#include "ui/ScreenComponents.h"
+#include "ui/UiComponent.h"
+
+#include <fmt/args.h>
+#include <fmt/format.h>
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace Orv::Ui {
+
+using namespace Engine::Ecs;
+
+namespace {
+
+constexpr int KeptTexts = 30;
+
+std::string FormatText(const std::string& format, const std::string& number)
+{
+    try {
+        fmt::dynamic_format_arg_store<fmt::format_context> args;
+        args.push_back(number);
+        return fmt::vformat(format, args);
+    } catch (const std::exception&) {
+        // A style whose format has no usable placeholder shows the bare number.
+        return number;
+    }
+}
+
+} // namespace
+
+void FloatingTextSystem::Init(SystemGroup& systems)
+{
+    _world = systems.GetWorld();
+    if (const auto* shared = systems.GetShared<Orv::Core::SharedData>()) {
+        _resourceManager = shared->ResourceManager;
+        if (const auto* storage = shared->GlobalConfigStorage) {
+            _config = storage->FloatingTextConfig.get();
+            if (storage->UiConfig) {
+                _healthbarShiftRadius = storage->UiConfig->AnchoredUiData.HealthbarShiftRadius;
+            }
+        }
+    }
+    _canvases = &_world->GetFilter<Include<CanvasComponent>>();
+    _containers = &_world->GetFilter<Include<HealthBarContainerComponent>>();
+    _requests = &_world->GetFilter<Include<FloatingTextRequest>>();
+    _expired = &_world->GetFilter<Include<FloatingTextViewComponent>, Exclude<Orv::Ecs::DelayComponent>>();
+}
+
+void FloatingTextSystem::Run(SystemGroup&)
+{
+    if (!_poolsBuilt) {
+        if (!_containers->IsEmpty()) {
+            BuildPools();
+        }
+        return;
+    }
+    RemoveExpired();
+    CreateTexts();
+}
+
+void FloatingTextSystem::BuildPools()
+{
+    _poolsBuilt = true;
+    auto* container = _world->GetStore<HealthBarContainerComponent>().Get(_containers->First()).HealthBarContainer.Get();
+    if (_config == nullptr || _resourceManager == nullptr || container == nullptr) {
+        return;
+    }
+    for (const auto* style : {&_config->IncomingDamage(), &_config->OutcomingDamage(), &_config->OutcomingCritDamage()}) {
+        if (style->Template.empty() || _pools.contains(style->Template)) {
+            continue;
+        }
+        _pools.emplace(style->Template, std::make_unique<Orv::Ecs::UISimplePool<FloatingTextView>>(
+                                            *_resourceManager, style->Template, container, KeptTexts, KeptTexts, true));
+    }
+}
+
+void FloatingTextSystem::RemoveExpired()
+{
+    auto& releases = _world->GetStore<Orv::Ecs::ReleaseToPoolRequest>();
+    for (const std::int32_t text : *_expired) {
+        releases.Add(_world->NewEntity()).Target = _world->Pack(text);
+    }
+}
+
+void FloatingTextSystem::CreateTexts()
+{
+    if (_requests->IsEmpty() || _containers->IsEmpty() || _canvases->IsEmpty()) {
+        return;
+    }
+    auto& requests = _world->GetStore<FloatingTextRequest>();
+    auto& random = _world->GetResource<WorldRandom>();
+    for (const std::int32_t entity : *_requests) {
+        const FloatingTextRequest request = requests.Get(entity);
+        const Orv::Core::FloatingTextData* style = request.Reference;
+        const auto found = style != nullptr ? _pools.find(style->Template) : _pools.end();
+        if (found == _pools.end() || found->second->LoadError()) {
+            _world->DeleteEntity(entity);
+            continue;
+        }
+        auto& pool = *found->second;
+        if (!pool.IsReady()) {
+            // The template is still loading: the request waits, and so do the ones after it.
+            break;
+        }
+        auto task = pool.Get();
+        FloatingTextView* view = task.IsCompleted() ? task.Result() : nullptr;
+        if (view == nullptr) {
+            break;
+        }
+        const std::int32_t text = _world->NewEntity();
+        _world->GetStore<AnchoredUiPerspectiveShiftComponent>().Add(text).SphericalShiftRadius = _healthbarShiftRadius;
+        auto& offset = _world->GetStore<AnchoredUiOffsetComponent>().Add(text);
+        const int damage = static_cast<int>(std::trunc(request.Value));
+        view->SetValue(FormatText(style->Format, Orv::Core::FormatUtils::FormatNumbers(_config->DamageFormatData(), damage)));
+        Orv::Ecs::WorldExtension::RegisterPool(_world, text, *view, pool);
+        _world->GetStore<UiComponent>().Add(text).UiView.Reset(view);
+        _world->GetStore<Orv::Ecs::AnchorComponent>().Add(text).WorldAnchor = request.Pivot;
+
+        const int sectors = std::max(_config->SectorsAmount(), 1);
+        const glm::vec2 range = _config->AngleRange();
+        const float width = (range.y - range.x) / static_cast<float>(sectors);
+        const float middle = (range.x + range.y) / 2.0f;
+        const float ring = (_config->OuterRadius() - _config->InnerRadius()) / static_cast<float>(sectors);
+        const float angle = glm::radians(random.Range(middle - width / 2.0f, middle + width / 2.0f));
+        const float radius = random.Range(_config->InnerRadius(), _config->InnerRadius() + ring);
+        offset.Offset = {radius * std::cos(angle), radius * std::sin(angle), 0.0f};
+
+        _world->GetStore<FloatingTextViewComponent>().Add(text).View.Reset(view);
+        _world->GetStore<Orv::Ecs::DelayComponent>().Add(text).TimeLeft = _config->LifeTime();
+        _world->GetStore<Orv::Ecs::IndependentTimeComponent>().Add(text);
+        _world->DeleteEntity(entity);
+    }
+}
+
+void FloatingTextSystem::Destroy(SystemGroup&)
+{
+    for (auto& [address, pool] : _pools) {
+        try {
+            pool->DisposePool();
+        } catch (const std::exception& error) {
+            Engine::Core::Log::Warning("[Floating texts]: the pool {0} could not be disposed: {1}", address, error.what());
+        }
+    }
+    _pools.clear();
+}
+
+} // namespace Orv::Ui
