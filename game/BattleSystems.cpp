@@ -13,6 +13,7 @@
 #include "battle/LevelCleanUpSystem.h"
 #include "battle/LevelInitSystem.h"
 #include "battle/NavigationSpeedUpdateSystem.h"
+#include "battle/NexusHealingSystem.h"
 #include "battle/NexusSystem.h"
 #include "battle/PathInitSystem.h"
 #include "battle/PathUpdateSystem.h"
@@ -159,6 +160,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Combat::CriticalStrikeSystem>();
     update.Add<Orv::Combat::DamageMultiplierSystem>();
     update.Add<Orv::Combat::ApplyDamageSystem>();
+    update.Add<Orv::Battle::NexusHealingSystem>();
     update.Add<Orv::Combat::HealthRestoreSystem>();
     update.Add<Orv::Battle::EnemyDeadSystem>();
     // Perks; debug; minimap: still to come.

@@ -11,6 +11,7 @@
 #include "battle/WaveEnemyComponent.h"
 #include "battle/WaveInProgressComponent.h"
 #include "combat/ApplyDamageEvent.h"
+#include "combat/HealthComponent.h"
 #include "core/GlobalMapController.h"
 #include "core/MapPoint.h"
 #include "core/profiles/PlayerProfileManager.h"
@@ -166,11 +167,15 @@ TEST_F(WaveScenario, LevelOneFirstWaveSpawnsWalksCollapsesAtTheNexusAndPays)
     }
     EXPECT_TRUE(dead.empty()) << "nobody killed them: they collapsed";
     EXPECT_EQ(damageEvents, 5) << "each collapse hits the Nexus once";
+    game.Run(2);
+    const auto& nexusHealth = world->GetStore<Orv::Combat::HealthComponent>().Get(nexus);
+    EXPECT_FLOAT_EQ(nexusHealth.MaxValue, 600.0f) << "level 1 of the Nexus";
+    EXPECT_FLOAT_EQ(nexusHealth.Value, 600.0f - 5 * 6.0f) << "five level-1 grunts of 6 damage";
     EXPECT_TRUE(portals.IsEmpty());
     EXPECT_EQ(world->GetFilter<Include<Orv::Battle::EnemyComponent>>().GetEntitiesCount(), 0);
 
-    // The frame after the end pays and moves the profile on; the one after saves it.
-    game.Run(3);
+    // The frame after the end pays and moves the profile on; the one after saves it (both have passed).
+    game.Run(1);
     EXPECT_EQ(world->GetStore<Orv::Core::LevelDataComponent>().Get(level).WavePassed, 1);
     EXPECT_EQ(player->Data()->WavesPassed, 1);
     EXPECT_EQ(gold(), goldBefore + 50) << "the first wave's complete reward";

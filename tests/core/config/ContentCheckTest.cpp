@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace Orv::Core {
@@ -199,6 +202,66 @@ TEST_F(ContentCheck, EverythingNamedExists)
                     ExpectBuff(buff, where);
                 }
             }
+        }
+    }
+}
+
+// The view parts the enemy spawn and the Nexus need are on their templates: the navigation (an enemy
+// without NavigationProvider never walks), the animator and the clips the spawn reads (the attack clip, the
+// death clip with its "Dispose" event).
+TEST_F(ContentCheck, EnemyAndNexusViewsCarryWhatTheirSpawnReads)
+{
+    const auto read = [](const std::string& address) {
+        std::ifstream in(std::string(ORV_ASSETS_DIR) + "/" + address + ".json");
+        return in ? nlohmann::json::parse(in) : nlohmann::json();
+    };
+    const auto types = [](const nlohmann::json& object) {
+        std::set<std::string> found;
+        for (const auto& component : object.value("components", nlohmann::json::array())) {
+            found.insert(component.value("type", ""));
+        }
+        return found;
+    };
+    const auto controllerOf = [&](const nlohmann::json& root) {
+        for (const auto& child : root.value("children", nlohmann::json::array())) {
+            for (const auto& component : child.value("components", nlohmann::json::array())) {
+                if (component.value("type", "") == "Animator") {
+                    return read(component.value("Controller", ""));
+                }
+            }
+        }
+        return nlohmann::json();
+    };
+    for (const auto& enemy : Storage->EnemiesConfig->EnemiesTypeConfigs()) {
+        const auto& data = enemy->Data;
+        const auto root = read(data.EnemyTemplate);
+        ASSERT_TRUE(root.is_object()) << data.Id << ": no template " << data.EnemyTemplate;
+        const auto parts = types(root);
+        for (const char* part : {"EntityReference", "NavigationProvider", "PathSearcher", "NavAgent", "AvoidanceController",
+                                 "AnimatorProvider"}) {
+            EXPECT_TRUE(parts.contains(part)) << data.EnemyTemplate << " lacks " << part;
+        }
+        const auto controller = controllerOf(root);
+        ASSERT_TRUE(controller.is_object()) << data.EnemyTemplate << ": no animator controller";
+        bool attack = false;
+        bool dispose = false;
+        for (const auto& clip : controller.value("Clips", nlohmann::json::array())) {
+            attack = attack || clip.value("Name", "") == data.AttackAnimationName;
+            if (clip.value("Name", "") == data.DeathAnimationName) {
+                for (const auto& event : clip.value("Events", nlohmann::json::array())) {
+                    dispose = dispose || event.value("String", "").find("Dispose") != std::string::npos;
+                }
+            }
+        }
+        EXPECT_TRUE(attack) << data.Id << ": no clip " << data.AttackAnimationName;
+        EXPECT_TRUE(dispose) << data.Id << ": the death clip " << data.DeathAnimationName << " has no Dispose event";
+    }
+    const auto* nexus = Storage->BuildingsViewConfig->GetData("NexusComponent");
+    ASSERT_NE(nexus, nullptr);
+    for (const auto& level : nexus->ViewLevels) {
+        const auto parts = types(read(level.ViewTemplate));
+        for (const char* part : {"EntityReference", "NexusView", "AnimatorProvider"}) {
+            EXPECT_TRUE(parts.contains(part)) << level.ViewTemplate << " lacks " << part;
         }
     }
 }
