@@ -4,6 +4,8 @@
 #include "combat/EffectEndingHolder.h"
 #include "combat/ProjectileView.h"
 #include "engine/serialize/TypeRegistry.h"
+#include "ui/BuffStatusView.h"
+#include "ui/HealthBarView.h"
 
 namespace Orv::Combat {
 
@@ -13,6 +15,8 @@ void RegisterBuffTypes()
     TypeRegistry::RegisterComponent<EffectEndingHolder>("EffectEndingHolder");
     TypeRegistry::RegisterComponent<AdditionalBuffVfxProvider>("AdditionalBuffVfxProvider");
     TypeRegistry::RegisterComponent<ProjectileView>("ProjectileView");
+    TypeRegistry::RegisterComponent<Orv::Ui::HealthBarView>("HealthBarView");
+    TypeRegistry::RegisterComponent<Orv::Ui::BuffStatusView>("BuffStatusView");
 }
 
 } // namespace Orv::Combat

@@ -32,6 +32,8 @@
 #include "combat/ConeAttackSystem.h"
 #include "combat/ExplosionAttackSystem.h"
 #include "combat/ExplosionSystem.h"
+#include "combat/HealthBarCleanUpSystem.h"
+#include "combat/HealthBarSystem.h"
 #include "combat/CachedSpeedSystem.h"
 #include "combat/CapturingTargetSystem.h"
 #include "combat/CriticalDamageMarker.h"
@@ -162,7 +164,9 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Combat::ApplyDamageSystem>();
     update.Add<Orv::Battle::NexusHealingSystem>();
     update.Add<Orv::Combat::HealthRestoreSystem>();
+    update.Add<Orv::Combat::HealthBarSystem>();
     update.Add<Orv::Battle::EnemyDeadSystem>();
+    update.Add<Orv::Combat::HealthBarCleanUpSystem>();
     // Perks; debug; minimap: still to come.
     // Utility.
     update.Add<Orv::Ecs::SimpleMoveToPositionSystem>();

@@ -1,0 +1,175 @@
+#include "CombatFixture.h"
+
+#include "battle/CommonEnemyComponent.h"
+#include "combat/BuffSystem.h"
+#include "combat/BuffTypes.h"
+#include "combat/CastBuffEvent.h"
+#include "combat/HealthBarCleanUpSystem.h"
+#include "combat/HealthBarSystem.h"
+#include "combat/HealthChangedRequest.h"
+#include "combat/HealthComponent.h"
+#include "combat/HealthViewLinkComponent.h"
+#include "combat/OnHealthChangedEvent.h"
+#include "core/config/BuffsConfig.h"
+#include "core/config/UiConfig.h"
+#include "ecs/EcsTypes.h"
+#include "ecs/pools/ReleaseToPoolSystem.h"
+#include "ecs/shared/AnchorComponent.h"
+#include "ecs/shared/DeadComponent.h"
+#include "ecs/shared/EntityTypeComponent.h"
+#include "ecs/shared/SpeedComponent.h"
+#include "ecs/time/DelaySystem.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
+#include "tests/combat/BuffFixture.h"
+#include "tests/ui/FakeTemplates.h"
+#include "ui/BuffStatusView.h"
+#include "ui/HealthBarContainerComponent.h"
+#include "ui/HealthBarView.h"
+
+namespace Orv::Combat {
+namespace {
+
+using Engine::Scene::GameObject;
+
+constexpr const char* BarTemplate = R"({"name": "EnemyBar", "rect": true,
+    "components": [{"type": "HealthBarView", "_mainTraceSlider": "Main", "_backTraceSlider": "Back",
+                    "_numberText": "Label", "_buffsStorage": "Buffs", "_buffStatusViewTemplate": "UI/BuffIcon"}],
+    "children": [{"name": "Main", "rect": true, "components": [{"type": "Slider"}]},
+                 {"name": "Back", "rect": true, "components": [{"type": "Slider"}]},
+                 {"name": "Label", "rect": true, "components": [{"type": "Text"}]},
+                 {"name": "Buffs", "rect": true}]})";
+constexpr const char* IconTemplate = R"({"name": "BuffIcon", "rect": true,
+    "components": [{"type": "BuffStatusView", "_bar": "Bar"}],
+    "children": [{"name": "Bar", "rect": true, "components": [{"type": "Image"}]}]})";
+
+class HealthBarSystemTest : public Testing::CombatFixture {
+protected:
+    void SetUp() override
+    {
+        CombatFixture::SetUp();
+        Orv::Ecs::RegisterEcsTypes();
+        Engine::Ui::RegisterUiTypes();
+        RegisterBuffTypes();
+        Templates.Add("UI/EnemyBar", BarTemplate);
+        Templates.Add("UI/BuffIcon", IconTemplate);
+        _configs.UiConfig = std::make_shared<Orv::Core::UiConfig>();
+        _configs.UiConfig->HealthBarConfig = std::make_shared<Orv::Core::HealthBarConfig>();
+        Orv::Core::HealthBarConfigData enemyBar;
+        enemyBar.EntityTypeComponent = Orv::Core::EntityKindMarker::Of("CommonEnemyComponent");
+        enemyBar.HealthBarTemplate = "UI/EnemyBar";
+        _configs.UiConfig->HealthBarConfig->_data.push_back(enemyBar);
+        _configs.BuffsConfig = std::make_shared<Orv::Core::BuffsConfig>();
+        for (const char* kind : {"SpeedBuffComponent", "SpeedDebuffComponent", "FreezeBuffComponent", "EnemySpeedDebuff"}) {
+            auto buff = Testing::ValueBuff(kind, kind, "SpeedComponent", "Speed", 1.0f, Orv::Core::BuffType::Multiply, 2.0f);
+            buff->BuffIcon = std::string("Sprites/") + kind;
+            _configs.BuffsConfig->_buffsData.push_back(buff);
+        }
+        _shared.ResourceManager = &Templates;
+        Build([](Engine::Ecs::SystemGroup& group) {
+            group.Add<BuffSystem>();
+            group.Add<HealthBarSystem>();
+            group.Add<HealthBarCleanUpSystem>();
+            group.Add<Orv::Ecs::ReleaseToPoolSystem>();
+            group.Add<Orv::Ecs::DelaySystem>();
+        });
+        Enemy = Unit({0.0f, 0.0f, 0.0f}, "Enemy");
+        Add<HealthComponent>(Enemy) = {100.0f, 100.0f};
+        Add<Orv::Ecs::SpeedComponent>(Enemy).Speed = 1.0f;
+        Add<Orv::Ecs::AnchorComponent>(Enemy).WorldAnchor.Reset(&GameObject::Find("Enemy")->GetTransform());
+        Add<Orv::Ecs::EntityTypeComponent>(Enemy) = Orv::Ecs::EntityTypeComponent::Of<Orv::Battle::CommonEnemyComponent>();
+        Late = [this] { HealthEvents += Count<OnHealthChangedEvent>(); };
+    }
+
+    void Request() { Add<HealthChangedRequest>(_world->NewEntity()).Target = Pack(Enemy); }
+    void Container()
+    {
+        auto& canvas = GameObject::Create("Bars", nullptr, GameObject::TransformKind::Rect);
+        Add<Orv::Ui::HealthBarContainerComponent>(_world->NewEntity()).HealthBarContainer.Reset(canvas.GetRectTransform());
+    }
+    Orv::Ui::HealthBarView* Bar()
+    {
+        if (!Has<HealthViewLinkComponent>(Enemy)) {
+            return nullptr;
+        }
+        auto* object = GameObject::Find("Bars");
+        return object != nullptr ? object->GetComponentInChildren<Orv::Ui::HealthBarView>() : nullptr;
+    }
+    void Cast(const std::string& id)
+    {
+        Orv::Ecs::EcsExtensions::SendEvent<CastBuffEvent>(_world, CastBuffEvent{Pack(Enemy), Pack(Enemy), Orv::Ecs::Owner::Tower, {id}});
+    }
+
+    UiTest::FakeTemplates Templates;
+    std::int32_t Enemy = 0;
+    int HealthEvents = 0;
+};
+
+TEST_F(HealthBarSystemTest, ABarComesWithTheFirstHealthChangeAndShowsSeventyOfAHundred)
+{
+    Request();
+    Frame();
+    EXPECT_EQ(Count<HealthChangedRequest>(), 1);  // no container yet: the request waits
+    Container();
+    Frame();  // the pools are built
+    EXPECT_EQ(Count<HealthChangedRequest>(), 1);
+    Frame();
+    EXPECT_EQ(Count<HealthChangedRequest>(), 0);
+    auto* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->NumberText()->GetText(), "100/100");
+
+    Get<HealthComponent>(Enemy).Value = 70.0f;
+    Request();
+    Request();  // two in one frame: one bar
+    Frame();
+    EXPECT_EQ(bar->NumberText()->GetText(), "70/100");
+    EXPECT_FLOAT_EQ(bar->MainTrace()->Value(), 0.7f);
+    EXPECT_FLOAT_EQ(bar->BackTrace()->Value(), 1.0f);  // the trailing bar follows over half a second
+    EXPECT_EQ(GameObject::Find("Bars")->GetComponentsInChildren<Orv::Ui::HealthBarView>().size(), 1u);
+    Get<HealthComponent>(Enemy).Value = 12.7f;
+    Request();
+    Frame();
+    EXPECT_EQ(bar->NumberText()->GetText(), "12/100");
+    Frame();
+    EXPECT_GT(HealthEvents, 0);  // analytics hears of the changes (one event at a time per entity)
+
+    // A death sends the bar back to its pool.
+    Add<Orv::Ecs::DeadComponent>(Enemy);
+    Frame();
+    Frame();
+    EXPECT_FALSE(Has<HealthViewLinkComponent>(Enemy));
+}
+
+TEST_F(HealthBarSystemTest, IconsShowInTheOrderTheirBuffsStartedAndTheFourthEndsTheFirst)
+{
+    Container();
+    Frame();
+    Cast("SpeedBuffComponent");
+    Frame();  // the buff asks for its icon and a bar refresh: the bar comes, the icon request waits for it
+    Frame();
+    auto* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->ShownBuffs(), std::vector<std::string>{"SpeedBuffComponent"});
+    Cast("SpeedDebuffComponent");
+    Cast("FreezeBuffComponent");
+    Frame();
+    Frame();
+    EXPECT_EQ(bar->ShownBuffs(), (std::vector<std::string>{"SpeedBuffComponent", "SpeedDebuffComponent", "FreezeBuffComponent"}));
+    Cast("EnemySpeedDebuff");
+    Frame();
+    Frame();
+    EXPECT_EQ(bar->ShownBuffs(), (std::vector<std::string>{"SpeedDebuffComponent", "FreezeBuffComponent", "EnemySpeedDebuff"}));
+    // The icons run down with their buffs' timers.
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+    }
+    bar->Update();
+    EXPECT_LT(bar->Icon("SpeedDebuffComponent")->Progress(), 1.0f);
+    EXPECT_GT(bar->Icon("SpeedDebuffComponent")->Progress(), 0.0f);
+}
+
+} // namespace
+} // namespace Orv::Combat
