@@ -74,16 +74,10 @@ protected:
             return;
         }
         const float range = world->template GetStore<DistanceComponent>().Get(originEntity).Distance;
-        const float limit = range * range;
-        auto& transforms = world->template GetStore<Orv::Ecs::TransformComponent>();
-        for (const std::int32_t candidate : *candidates) {
+        for (const auto& candidate : this->CandidatesOf(*candidates)) {
             float sqr = 0.0f;
-            if (!TargetHelper::AllowToBeTarget(world, candidate, origin, sqr, false) || sqr > limit) {
-                continue;
-            }
-            const glm::vec3 eye = origin + glm::vec3(0.0f, 1.0f, 0.0f);
-            if (TargetHelper::IsTargetVisible(eye, transforms.Get(candidate).Transform->Position())) {
-                fn(candidate, sqr);
+            if (this->InRangeAndSight(origin, candidate, range, sqr)) {
+                fn(candidate.Entity, sqr);
             }
         }
     }

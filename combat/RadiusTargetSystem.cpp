@@ -12,7 +12,7 @@ constexpr glm::vec3 EyeOffset{0.0f, 1.0f, 0.0f};
 
 } // namespace
 
-std::int32_t RadiusTargetSystem::GetClosestTarget(std::int32_t originEntity) const
+std::int32_t RadiusTargetSystem::GetClosestTarget(std::int32_t originEntity)
 {
     glm::vec3 origin;
     Filter* candidates = _world->GetStore<CanHasTargetComponent>().Get(originEntity).TargetFilter;
@@ -22,15 +22,14 @@ std::int32_t RadiusTargetSystem::GetClosestTarget(std::int32_t originEntity) con
     const float range = _world->GetStore<DistanceComponent>().Get(originEntity).Distance;
     float best = range * range;
     std::int32_t result = NoEntity;
-    auto& transforms = _world->GetStore<Orv::Ecs::TransformComponent>();
-    for (const std::int32_t candidate : *candidates) {
-        float sqr = 0.0f;
-        if (!TargetHelper::AllowToBeTarget(_world, candidate, origin, sqr, false) || sqr > best) {
-            continue;
-        }
-        if (TargetHelper::IsTargetVisible(origin + EyeOffset, transforms.Get(candidate).Transform->Position())) {
+    for (const Candidate& candidate : CandidatesOf(*candidates)) {
+        const glm::vec3 d = candidate.Position - origin;
+        const float sqr = d.x * d.x + d.y * d.y + d.z * d.z;
+        // The nearest so far is replaced by one as near or nearer (ties go to the later candidate); only
+        // those are cast for sight.
+        if (sqr <= best && TargetHelper::IsTargetVisible(origin + EyeOffset, candidate.Position)) {
             best = sqr;
-            result = candidate;
+            result = candidate.Entity;
         }
     }
     return result;

@@ -12,7 +12,7 @@ namespace Orv::Combat {
 class RadiusTargetSystem final : public TargetSystem<RadiusAttackTypeComponent> {
 public:
     // The closest candidate of the origin, or -1.
-    std::int32_t GetClosestTarget(std::int32_t originEntity) const;
+    std::int32_t GetClosestTarget(std::int32_t originEntity);
 
 protected:
     void HandleFindTarget() override;

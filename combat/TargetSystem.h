@@ -5,6 +5,7 @@
 #include "combat/ControlLockComponent.h"
 #include "combat/DistanceComponent.h"
 #include "combat/TargetComponent.h"
+#include "combat/TargetHelper.h"
 #include "combat/TargetUpdateEvent.h"
 #include "combat/TimeRangeComponent.h"
 #include "ecs/EcsExtensions.h"
@@ -15,6 +16,8 @@
 #include "engine/scene/Transform.h"
 
 #include <glm/vec3.hpp>
+
+#include <vector>
 
 namespace Orv::Combat {
 
@@ -45,6 +48,7 @@ public:
 
     void Run(Engine::Ecs::SystemGroup&) override
     {
+        _candidateCount = 0;
         HandleFindTarget();
         HandleTimeCheckTarget();
     }
@@ -96,9 +100,59 @@ protected:
         return true;
     }
 
+    // A candidate of a filter with its position, as the run found it.
+    struct Candidate {
+        std::int32_t Entity;
+        glm::vec3 Position;
+    };
+
+    // The members of `filter` that have a live transform, in filter order, with their positions. Nothing
+    // moves while the searches run, so each filter is walked once per run however many origins share it
+    // (towers and enemies share one each); the lists keep their room between runs.
+    const std::vector<Candidate>& CandidatesOf(Engine::Ecs::Filter& filter)
+    {
+        for (std::size_t i = 0; i < _candidateCount; ++i) {
+            if (_candidateLists[i].Source == &filter) {
+                return _candidateLists[i].Members;
+            }
+        }
+        if (_candidateCount == _candidateLists.size()) {
+            _candidateLists.emplace_back();
+        }
+        CandidateList& list = _candidateLists[_candidateCount++];
+        list.Source = &filter;
+        list.Members.clear();
+        auto& transforms = _world->GetStore<Orv::Ecs::TransformComponent>();
+        for (const std::int32_t candidate : filter) {
+            const auto* transform = transforms.TryGet(candidate);
+            if (const Engine::Scene::Transform* t = transform != nullptr ? transform->Transform.Get() : nullptr) {
+                list.Members.push_back({candidate, t->Position()});
+            }
+        }
+        return list.Members;
+    }
+
+    // The candidate test of the searches: within `range` of the origin (inclusive) and in sight from one
+    // unit above it; `sqrDistance` is filled either way.
+    static bool InRangeAndSight(const glm::vec3& origin, const Candidate& candidate, float range, float& sqrDistance)
+    {
+        const glm::vec3 d = candidate.Position - origin;
+        sqrDistance = d.x * d.x + d.y * d.y + d.z * d.z;
+        return sqrDistance <= range * range &&
+               TargetHelper::IsTargetVisible(origin + glm::vec3(0.0f, 1.0f, 0.0f), candidate.Position);
+    }
+
     Engine::Ecs::World* _world = nullptr;
     Engine::Ecs::Filter* _withoutTargetFilter = nullptr;
     Engine::Ecs::Filter* _hasTargetFilter = nullptr;
+
+private:
+    struct CandidateList {
+        Engine::Ecs::Filter* Source = nullptr;
+        std::vector<Candidate> Members;
+    };
+    std::vector<CandidateList> _candidateLists;
+    std::size_t _candidateCount = 0;
 };
 
 } // namespace Orv::Combat
