@@ -22,6 +22,7 @@
 #include "engine/scene/RectTransform.h"
 #include "ui/HealthBarContainerComponent.h"
 #include "ui/HealthBarView.h"
+#include "ui/UiComponent.h"
 
 #include <exception>
 #include <stdexcept>
@@ -67,6 +68,7 @@ Engine::Async::Task<void> SpawnBar(std::shared_ptr<World> world, Orv::Core::Shar
     if (auto* reference = bar->GetGameObject().GetComponent<Orv::Ecs::EntityReference>()) {
         reference->Entity = world->Pack(ui);
     }
+    world->GetStore<Orv::Ui::UiComponent>().Add(ui).UiView.Reset(bar);
     world->GetStore<Orv::Ecs::AnchorComponent>().Add(ui).WorldAnchor.Reset(anchor);
     SetValue(*world, entity, *bar);
     Orv::Ecs::WorldExtension::RegisterPool(world.get(), ui, *bar, *pool);

@@ -111,6 +111,7 @@ void BuffStatusView::Fields(Engine::Serialize::FieldVisitor& visitor)
 
 void HealthBarView::Fields(Engine::Serialize::FieldVisitor& visitor)
 {
+    RectUiView::Fields(visitor);
     visitor("_mainTraceSlider", _mainTraceSlider);
     visitor("_backTraceSlider", _backTraceSlider);
     visitor("_traceTime", _traceTime);
@@ -144,11 +145,7 @@ void HealthBarView::Setup(std::shared_ptr<Engine::Ecs::World> world, Orv::Core::
 
 void HealthBarView::SetActive(bool value)
 {
-    if (auto* group = GetGameObject().GetComponent<Engine::Ui::CanvasGroup>()) {
-        group->Alpha = value ? 1.0f : 0.0f;
-    } else {
-        GetGameObject().SetActive(value);
-    }
+    RectUiView::SetActive(value);
     if (_buffsStorage != nullptr) {
         _buffsStorage->GetGameObject().SetActive(value);
     }

@@ -6,7 +6,7 @@
 // loading after its bar went back to the pool is given back at once.
 
 #include "engine/ecs/PackedEntity.h"
-#include "engine/scene/Component.h"
+#include "ui/RectUiView.h"
 
 #include <memory>
 #include <string>
@@ -40,12 +40,12 @@ namespace Orv::Ui {
 
 class BuffStatusView;
 
-class HealthBarView : public Engine::Scene::Component {
+class HealthBarView : public RectUiView {
 public:
     static constexpr int IconPoolSize = 5;
 
     void Setup(std::shared_ptr<Engine::Ecs::World> world, Orv::Core::SharedData* sharedData);
-    void SetActive(bool value);
+    void SetActive(bool value) override;
     void SetValue(float current, float max);
     // Shows the icon of buff `buffId` on `buffEntity` (the icon arrives once its view is loaded).
     void OnBuffStarted(const Engine::Ecs::PackedEntity& buffEntity, const std::string& buffId);
