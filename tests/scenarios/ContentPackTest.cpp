@@ -6,10 +6,12 @@
 #include "game/GameTypes.h"
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -67,6 +69,61 @@ TEST(ContentPackTest, BattleScenesLeaveTheLevelToTheProfile)
         battles += starters;
     }
     EXPECT_GE(battles, 1);
+}
+
+// Every portal a level's waves name is in that level's scene, its path is among the scene's paths, and each
+// path's sections are road sections of the scene with a graph id and nodes: a wave would otherwise be
+// rejected at its start, or its enemies would have no road to walk.
+TEST(ContentPackTest, WavesFindTheirPortalsAndRoadsInTheirScenes)
+{
+    const auto read = [](const std::string& address) {
+        return nlohmann::json::parse(std::ifstream(std::string(ORV_ASSETS_DIR) + "/" + address + ".json"));
+    };
+    for (int level = 1; level <= 3; ++level) {
+        const std::string where = "Level" + std::to_string(level);
+        const auto config = read("Levels/" + where);
+        const auto scene = read("Scenes/" + where);
+        nlohmann::json portals = nlohmann::json::array();
+        nlohmann::json paths = nlohmann::json::array();
+        std::map<std::string, nlohmann::json> sections;
+        std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& object,
+                                                                                  const std::string& path) {
+            const std::string here = path.empty() ? object.value("name", "") : path + "/" + object.value("name", "");
+            for (const auto& component : object.value("components", nlohmann::json::array())) {
+                const auto type = component.value("type", "");
+                if (type == "PortalsContainer") {
+                    portals = component.value("Datas", nlohmann::json::array());
+                } else if (type == "PathsContainer") {
+                    paths = component.value("PathData", nlohmann::json::array());
+                } else if (type == "PathSectionView") {
+                    sections[here] = component;
+                }
+            }
+            for (const auto& child : object.value("children", nlohmann::json::array())) {
+                walk(child, here);
+            }
+        };
+        for (const auto& object : scene.at("objects")) {
+            walk(object, "");
+        }
+        for (const auto& wave : config.at("Waves")) {
+            for (const auto& entry : wave.at("_datas")) {
+                const auto id = entry.at("PortalId").get<std::string>();
+                const auto portal = std::find_if(portals.begin(), portals.end(),
+                                                 [&](const nlohmann::json& p) { return p.value("PortalId", "") == id; });
+                ASSERT_NE(portal, portals.end()) << where << ": no portal " << id;
+                const auto pathId = portal->value("PathId", "");
+                const auto path = std::find_if(paths.begin(), paths.end(),
+                                               [&](const nlohmann::json& p) { return p.value("PathId", "") == pathId; });
+                ASSERT_NE(path, paths.end()) << where << ": portal " << id << " walks no path '" << pathId << "'";
+                ASSERT_FALSE(path->value("PathSections", nlohmann::json::array()).empty()) << where << ": " << pathId;
+                for (const auto& section : path->at("PathSections")) {
+                    ASSERT_TRUE(sections.contains(section.get<std::string>())) << where << ": " << section;
+                    EXPECT_FALSE(sections[section.get<std::string>()].value("_pathGraphId", "").empty()) << section;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
