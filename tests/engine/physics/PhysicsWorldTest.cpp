@@ -444,7 +444,8 @@ TEST(PhysicsWorldTest, GridFollowsChangesAsBruteForceDoes)
 // Pairs between static triggers and static colliders, and the static colliders near a moving body, are
 // kept from step to step. Two worlds, one on the grid and one on the scan, take the same random changes
 // (moves, removals, layer and trigger switches, the layer matrix, colliders put on bodies and taken off
-// them); every step must report the same events and leave the bodies at the same places.
+// them); every step must report the same events, leave the bodies at the same places and answer the
+// same queries.
 TEST(PhysicsWorldTest, KeptStaticTriggerPairsFollowEveryChange)
 {
     Engine::Core::Random random(23);
@@ -529,6 +530,28 @@ TEST(PhysicsWorldTest, KeptStaticTriggerPairsFollowEveryChange)
         }
         for (const BodyId body : bodies) {
             ASSERT_EQ(grid.GetPosition(body), scan.GetPosition(body)) << "round " << round;
+        }
+        // Queries see the static and the moving colliders alike.
+        const glm::vec3 center = place();
+        const glm::vec3 origin = place();
+        const glm::vec3 direction{random.Range(-1.0f, 1.0f), 0.0f, random.Range(-1.0f, 1.0f)};
+        std::vector<ColliderId> found[2];
+        std::vector<RaycastHit> hits[2];
+        RaycastHit first[2];
+        bool any[2];
+        for (int w = 0; w < 2; ++w) {
+            worlds[w]->OverlapSphere(center, 3.0f, found[w]);
+            worlds[w]->RaycastAll(origin, direction, hits[w], 30.0f);
+            any[w] = worlds[w]->Raycast(origin, direction, first[w], 30.0f);
+        }
+        ASSERT_EQ(found[0], found[1]) << "round " << round;
+        ASSERT_EQ(hits[0].size(), hits[1].size()) << "round " << round;
+        for (std::size_t i = 0; i < hits[0].size(); ++i) {
+            EXPECT_EQ(hits[0][i].Collider, hits[1][i].Collider) << "round " << round;
+        }
+        ASSERT_EQ(any[0], any[1]) << "round " << round;
+        if (any[0]) {
+            EXPECT_EQ(first[0].Collider, first[1].Collider) << "round " << round;
         }
     }
 }
