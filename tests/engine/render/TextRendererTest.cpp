@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -129,6 +132,18 @@ TEST(TextRendererTest, FontAssetsChooseTheFaceAndTheScriptFacesHaveEveryGlyph)
     const std::size_t cached = text.CachedStrings();
     EXPECT_NE(text.Render("Accept", 40, true, TextAlign::Left, 0, "Fonts/Thai").Size, text.Render("Accept", 40, true).Size);
     EXPECT_EQ(text.CachedStrings(), cached + 2);
+}
+
+TEST(TextRendererTest, TheShippedFontAssetsAreWellFormed)
+{
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ORV_ASSETS_DIR) / "Fonts")) {
+        std::ifstream in(entry.path());
+        const std::string document((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NO_THROW((void)FontFace::FromJson(document, entry.path().string())) << entry.path();
+        ++count;
+    }
+    EXPECT_GE(count, 3u);
 }
 
 TEST(TextRendererTest, AFontAssetThatCannotBeUsedIsWarnedAboutOnceAndDrawsWithTheDefaultFace)
