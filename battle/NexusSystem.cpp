@@ -4,12 +4,14 @@
 #include "battle/NexusViewComponent.h"
 #include "battle/SceneData.h"
 #include "battle/SpawnNexusEvent.h"
+#include "battle/UpdateBuildingViewEvent.h"
 #include "combat/HealthChangedRequest.h"
 #include "combat/HealthComponent.h"
 #include "core/config/BuildingsConfig.h"
 #include "core/config/GlobalConfigStorage.h"
 #include "core/config/LevelConfig.h"
 #include "core/config/State.h"
+#include "core/config/UiConfig.h"
 #include "core/profiles/PlayerProfileManager.h"
 #include "core/services/IResourceManager.h"
 #include "core/services/SharedData.h"
@@ -19,11 +21,13 @@
 #include "ecs/links/AnimatorProvider.h"
 #include "ecs/links/EntityReference.h"
 #include "ecs/links/LinkExtension.h"
+#include "ecs/links/ViewComponent.h"
 #include "ecs/shared/EntityTypeComponent.h"
 #include "ecs/time/DelayComponent.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/Instantiate.h"
+#include "ui/NotificationEvent.h"
 
 namespace Orv::Battle {
 
@@ -39,6 +43,7 @@ void NexusSystem::Init(SystemGroup& systems)
     _sharedData = systems.GetShared<Orv::Core::SharedData>();
     _spawnNexusEvent = &_world->GetFilter<Include<SpawnNexusEvent>>();
     _nexusFilter = &_world->GetFilter<Include<NexusComponent>>();
+    _updateViewFilter = &_world->GetFilter<Include<UpdateBuildingViewEvent, NexusComponent, Orv::Ecs::ViewComponent>>();
     if (_world->GetFilter<Include<Orv::Core::TutorialStateComponent>>().IsEmpty()) {
         InitNexus();
     }
@@ -46,6 +51,10 @@ void NexusSystem::Init(SystemGroup& systems)
 
 void NexusSystem::Run(SystemGroup&)
 {
+    for (const auto nexus : *_updateViewFilter) {
+        SendNexusUpdateNotification();
+        UpdateLevelData(nexus);
+    }
     if (!_spawnNexusEvent->IsEmpty()) {
         InitNexus();
     }
@@ -141,6 +150,18 @@ void NexusSystem::SpawnActualView(std::int32_t entity)
         Orv::Ecs::LinkExtension::LinkEntityAndProvider(_world, nexus, *reference);
         UpdateLevelData(nexus);
     });
+}
+
+void NexusSystem::SendNexusUpdateNotification()
+{
+    const auto* storage = _sharedData->GlobalConfigStorage;
+    const auto* ui = storage != nullptr ? storage->UiConfig.get() : nullptr;
+    const auto* notifications = ui != nullptr ? ui->NotificationsConfig.get() : nullptr;
+    if (notifications == nullptr || notifications->NexusUpdateNotification.empty()) {
+        Engine::Core::Log::Error("[NexusSystem]: no Nexus upgrade notification is configured");
+        return;
+    }
+    EcsExtensions::SendEvent(_world, Orv::Ui::NotificationEvent{notifications->NexusUpdateNotification});
 }
 
 void NexusSystem::UpdateLevelData(std::int32_t entity)

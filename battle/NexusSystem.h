@@ -15,7 +15,9 @@ namespace Orv::Battle {
 
 // Creates the Nexus (at world start, or on SpawnNexusEvent while a tutorial blocks the main flow; at most
 // one): full health for its saved level, then its view of that level at the scene's Nexus point with its
-// animator, a hold while its intro plays when the intro was not watched, and a health-changed request.
+// animator, a hold while its intro plays when the intro was not watched, and a health-changed request. An
+// upgrade of a Nexus whose view has arrived shows the upgrade notification and moves its health to the new
+// level's maximum, keeping the damage taken.
 class NexusSystem final : public Engine::Ecs::IInitSystem, public Engine::Ecs::IRunSystem {
 public:
     static constexpr const char* StateId = "NexusComponent";
@@ -29,12 +31,14 @@ private:
     void SpawnActualView(std::int32_t entity);
     int SavedLevel() const;
     void UpdateLevelData(std::int32_t entity);
+    void SendNexusUpdateNotification();
 
     Engine::Ecs::World* _world = nullptr;
     std::shared_ptr<Engine::Ecs::World> _worldHandle;
     Orv::Core::SharedData* _sharedData = nullptr;
     Engine::Ecs::Filter* _spawnNexusEvent = nullptr;
     Engine::Ecs::Filter* _nexusFilter = nullptr;
+    Engine::Ecs::Filter* _updateViewFilter = nullptr;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
