@@ -4,6 +4,7 @@
 #include "ui/AdLoadingScreen.h"
 #include "ui/AimingButton.h"
 #include "ui/BattleScreen.h"
+#include "ui/ButtonView.h"
 #include "ui/FillReloadingView.h"
 #include "ui/FloatingTextView.h"
 #include "ui/GlobalMapScreen.h"
@@ -24,6 +25,7 @@ void RegisterScreenTypes()
     TypeRegistry::RegisterComponent<LobbyScreen>("LobbyScreen");
     TypeRegistry::RegisterComponent<RectUiView>("RectUiView");
     TypeRegistry::RegisterComponent<FloatingTextView>("FloatingTextView");
+    TypeRegistry::RegisterComponent<ButtonView>("ButtonView");
     TypeRegistry::RegisterComponent<AimingButton>("AimingButton");
     TypeRegistry::RegisterComponent<FillReloadingView>("FillReloadingView");
     TypeRegistry::RegisterComponent<GlobalMapScreen>("GlobalMapScreen");
