@@ -207,6 +207,13 @@ void BattleWorldStarter::CustomLateFrame()
     Run(SceneGroup::Late);
 }
 
+void BattleWorldStarter::OnApplicationQuit()
+{
+    if (_tutorialManager != nullptr) {
+        _tutorialManager->CleanIfInProgress();
+    }
+}
+
 void BattleWorldStarter::OnDestroy()
 {
     SceneWorldStarter::OnDestroy();

@@ -84,6 +84,8 @@ protected:
     // The late group runs from the LateFrameCaller, not from this component's own late callback.
     void LateUpdate() override {}
     void OnDestroy() override;
+    // A tutorial cut off by the quit leaves the battle profile at its defaults.
+    void OnApplicationQuit() override;
 
 private:
     Orv::Battle::SceneData* _sceneData = nullptr;

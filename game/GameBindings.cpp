@@ -4,6 +4,7 @@
 #include "core/ProjectInstaller.h"
 #include "core/config/ConfigManager.h"
 #include "core/config/GlobalConfigStorage.h"
+#include "core/profiles/PlayerProfileManager.h"
 #include "core/services/IResourceManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/Services.h"
@@ -43,7 +44,7 @@ Orv::Core::ITutorialManager& GameBindings::InstallTutorials(Engine::Prefs::Prefe
             }
             return cached.get();
         },
-        nullptr);
+        nullptr, Services::Resolve<Orv::Core::PlayerProfileManager>());
     Services::Bind(*_tutorialManager);
     return *_tutorialManager;
 }

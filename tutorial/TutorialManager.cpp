@@ -1,10 +1,19 @@
 #include "tutorial/TutorialManager.h"
 
+#include "battle/BattleWorldStarter.h"
+#include "core/profiles/PlayerProfileManager.h"
+#include "ecs/WorldExtension.h"
+#include "engine/assets/AssetManager.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "tutorial/TutorialLogicCore.h"
+#include "ui/BattleScreen.h"
 #include "ui/LoadingScreen.h"
+#include "ui/UiWorldExtensions.h"
 
 #include <exception>
 #include <variant>
@@ -12,14 +21,16 @@
 namespace Orv::Tutorial {
 
 TutorialManager::TutorialManager(Engine::Prefs::Preferences& preferences, ConfigSource config,
-                                 Orv::Ui::LoadingScreen* loadingScreen)
-    : _preferences(preferences), _config(std::move(config)), _loadingScreen(loadingScreen)
+                                 Orv::Ui::LoadingScreen* loadingScreen,
+                                 Orv::Core::PlayerProfileManager* playerProfileManager)
+    : _preferences(preferences), _config(std::move(config)), _loadingScreen(loadingScreen),
+      _playerProfileManager(playerProfileManager)
 {
     Load();
     _sceneLoadedListener = Engine::Scene::SceneManager::AddSceneLoadedListener(
         [this](Engine::Scene::Scene&, Engine::Scene::LoadSceneMode) {
             if (_waitToLoadScene) {
-                AfterSceneLoaded();
+                AfterSceneLoaded(FindStarter());
                 _waitToLoadScene = false;
             }
         });
@@ -95,6 +106,9 @@ void TutorialManager::StartTutorial(const std::string& id)
     if (_configData == nullptr) {
         return;
     }
+    if (_configData->CleanProfileBefore) {
+        ResetBattleProfile();
+    }
     _startedTutorial = id;
     if (_configData->NeedLoadScene) {
         _waitToLoadScene = true;
@@ -107,20 +121,74 @@ void TutorialManager::StartTutorial(const std::string& id)
         return;
     }
     _waitToLoadScene = false;
-    AfterSceneLoaded();
+    Orv::Battle::BattleWorldStarter* starter = nullptr;
+    if (_configData->SettingsForTriggerTutorial) {
+        starter = FindStarter();
+        if (starter != nullptr && _configData->CloseCurrentScreen && starter->World() != nullptr) {
+            Orv::Ecs::WorldExtension::HideCurrentScreen(starter->World());
+        }
+    }
+    AfterSceneLoaded(starter);
 }
 
-void TutorialManager::AfterSceneLoaded()
+Orv::Battle::BattleWorldStarter* TutorialManager::FindStarter()
 {
-    // The logic core is played by the battle's tutorial group, which picks the running tutorial up
-    // from this manager when its world starts.
+    return Engine::Scene::SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+}
+
+// The logic core comes from the row's template; the objects an Instantiate makes get their services before
+// they wake, so the core has its manager before the starter attaches it. Without a starter the core exists
+// but nothing plays it.
+void TutorialManager::AfterSceneLoaded(Orv::Battle::BattleWorldStarter* starter)
+{
     Engine::Core::Log::Info("[TutorialManager]: tutorial {} started", _startedTutorial);
+    MakeLogicCore();
+    if (_configData == nullptr) {
+        return;
+    }
+    if (auto* core = _logicCore.Get(); core != nullptr && starter != nullptr) {
+        starter->StartTutorial(core);
+    }
+}
+
+void TutorialManager::MakeLogicCore()
+{
+    const std::string address = _configData->LogicCoreTemplate;
+    if (address.empty()) {
+        return;
+    }
+    auto handle = Engine::Assets::AssetManager::LoadAsync<Engine::Assets::Template>(address);
+    const auto* loaded = handle.WaitForCompletion();
+    std::string why;
+    if (loaded == nullptr) {
+        why = handle.Error();
+    } else if (loaded->GetComponent<TutorialLogicCore>() == nullptr) {
+        why = "its root holds no TutorialLogicCore";
+    } else {
+        auto& object = loaded->Instantiate();
+        _logicCore.Reset(object.GetComponent<TutorialLogicCore>());
+        return;
+    }
+    // A tutorial that cannot be played is ended, so that a blocked game flow does not wait for it forever.
+    Engine::Core::Log::Error("[TutorialManager]: tutorial {} cannot start: its logic core {} does not load ({})",
+                             _startedTutorial, address, why);
+    CleanUp();
+}
+
+void TutorialManager::ResetBattleProfile()
+{
+    if (_playerProfileManager != nullptr) {
+        _playerProfileManager->ResetToDefault();
+    }
 }
 
 void TutorialManager::CompleteTutorial(const std::string& id)
 {
     if (_configData == nullptr) {
         return;
+    }
+    if (_configData->CleanProfileAfter) {
+        ResetBattleProfile();
     }
     if (!IsTutorialPassed(id)) {
         _tutorialData.PassedTutorials.insert(id);
@@ -148,10 +216,38 @@ void TutorialManager::CancelTutorial()
 
 void TutorialManager::CleanUp()
 {
+    if (_configData != nullptr && _configData->SettingsForTriggerTutorial) {
+        if (auto* starter = FindStarter()) {
+            starter->StopTutorial();
+            auto* world = starter->World();
+            if (_configData->OpenScreenAfter && world != nullptr) {
+                // Each flag asks for the battle screen: with both set it is asked for twice.
+                const int requests = (_configData->OpenBaseScreen ? 1 : 0) + (_configData->OpenBattleScreen ? 1 : 0);
+                for (int request = 0; request < requests; ++request) {
+                    auto data = std::make_shared<Orv::Ui::BattleScreenData>();
+                    data->SharedData = starter->SharedData();
+                    data->Reason = Orv::Ui::GameScreenShowReason::init;
+                    data->Type = Orv::Ui::GameScreenType::forced;
+                    Orv::Ui::UiWorldExtensions::ShowScreen<Orv::Ui::BattleScreen>(world, data, false);
+                }
+            }
+        }
+    }
     Engine::Core::Time::SetTimeScale(1.0f);
     _startedTutorial.clear();
     _waitToLoadScene = false;
     _configData = nullptr;
+    if (auto* core = _logicCore.Get()) {
+        Engine::Scene::GameObject::Destroy(core->GetGameObject());
+    }
+    _logicCore.Reset(nullptr);
+}
+
+void TutorialManager::CleanIfInProgress()
+{
+    if (_logicCore.Get() != nullptr) {
+        ResetBattleProfile();
+    }
 }
 
 void TutorialManager::CompleteTutorialCheat(const std::string& id)

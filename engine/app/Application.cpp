@@ -125,6 +125,21 @@ void Application::NotifyQuit()
     for (const auto& listener : _quitListeners) {
         listener();
     }
+    TellSceneOfQuit();
+}
+
+void Application::Quit()
+{
+    _quitRequested = true;
+    TellSceneOfQuit();
+}
+
+void Application::TellSceneOfQuit()
+{
+    if (!_sceneToldOfQuit) {
+        _sceneToldOfQuit = true;
+        Engine::Scene::SceneManager::RunApplicationQuit();
+    }
 }
 
 int Application::Run(std::int64_t maxFrames)

@@ -55,11 +55,14 @@ public:
     int ExitCode() const { return _exitCode; }
     // Runs exactly one frame; false once quit was requested.
     bool Step();
-    void Quit() { _quitRequested = true; }
+    // The game's own quit: the frame ends the run; the scene's components hear of it at once.
+    void Quit();
     bool QuitRequested() const { return _quitRequested; }
 
     // The platform's lifecycle callbacks: focus gained or lost, paused (minimised) or resumed, and the
-    // player closing the window, raised before anything is torn down. Backends call Notify*.
+    // player closing the window, raised before anything is torn down. Backends call Notify*. A quit, by
+    // the platform or by the game, reaches the scene's components (OnApplicationQuit) once, after the
+    // listeners.
     void AddFocusListener(std::function<void(bool)> listener) { _focusListeners.push_back(std::move(listener)); }
     void AddPauseListener(std::function<void(bool)> listener) { _pauseListeners.push_back(std::move(listener)); }
     void AddQuitListener(std::function<void()> listener) { _quitListeners.push_back(std::move(listener)); }
@@ -72,6 +75,8 @@ public:
 private:
     static inline Application* _current = nullptr;
 
+    void TellSceneOfQuit();
+
     std::unique_ptr<IPlatformBackend> _backend;
     Core::FrameLoop _loop;
     std::unique_ptr<Engine::Async::MainThreadPump> _pump;
@@ -81,6 +86,7 @@ private:
     bool _quitRequested = false;
     int _exitCode = 0;
     bool _quitNotified = false;
+    bool _sceneToldOfQuit = false;
     bool _focused = true;
     bool _paused = false;
     std::vector<std::function<void(bool)>> _focusListeners;

@@ -23,6 +23,8 @@ class Transform;
 // AddComponent or SetActive(true)); OnEnable right after Awake and whenever it becomes active and enabled
 // again; Start once, just before its first FixedUpdate or Update; OnDisable when it stops being active
 // and enabled, and before OnDestroy; OnDestroy at the end-of-frame removal (children before parents).
+// OnApplicationQuit once when the application is asked to quit (the window closed, a stop signal, the
+// game's own quit), on every started, active and enabled component, while everything still stands.
 class Component : public Object {
 public:
     Component() = default;
@@ -70,6 +72,7 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
 
 private:
     friend class SceneManager;

@@ -464,6 +464,8 @@ void SceneManager::RunUpdate()
 
 void SceneManager::RunLateUpdate() { RunBehaviours("LateUpdate", &Component::LateUpdate); }
 
+void SceneManager::RunApplicationQuit() { RunBehaviours("OnApplicationQuit", &Component::OnApplicationQuit); }
+
 void SceneManager::QueueDestroy(GameObject& object)
 {
     object._destroyPending = true;

@@ -34,6 +34,8 @@ public:
     static void RunUpdate();
     static void RunLateUpdate();
     static void RunEndOfFrame();
+    // OnApplicationQuit of every started, active and enabled component; the application calls it once.
+    static void RunApplicationQuit();
 
     static Scene& ActiveScene();
     static void SetActiveScene(Scene& scene);

@@ -2,6 +2,7 @@
 // installer binds them, and a system table that records what runs.
 #include "../core/profiles/ProfilesFixture.h"
 
+#include "battle/BattleTypes.h"
 #include "battle/BattleWorldStarter.h"
 #include "battle/IBattleSystems.h"
 #include "battle/LateFrameCaller.h"
@@ -12,6 +13,8 @@
 #include "engine/app/Application.h"
 #include "engine/async/Awaitables.h"
 #include "engine/app/HeadlessBackend.h"
+#include "engine/assets/AssetManager.h"
+#include "engine/assets/AssetPaths.h"
 #include "engine/core/Log.h"
 #include "engine/ecs/SystemGroup.h"
 #include "engine/scene/GameObject.h"
@@ -19,9 +22,15 @@
 #include "engine/serialize/Services.h"
 #include "tutorial/ITutorialLoop.h"
 #include "tutorial/TutorialLogicCore.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/ScreenComponents.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -313,6 +322,122 @@ TEST_F(BattleWorldStarterTest, AStarterDestroyedWhileWaitingBuildsNothing)
     }
     EXPECT_TRUE(Table.Trace.empty());
     EXPECT_EQ(Meta->Data(), nullptr);
+}
+
+// A battle running with a tutorial manager whose rows run inside it; the logic core's template lives in a
+// content folder of the test's own.
+class BattleTutorialTest : public BattleWorldStarterTest {
+protected:
+    void SetUp() override
+    {
+        BattleWorldStarterTest::SetUp();
+        Orv::Battle::RegisterBattleTypes();
+        char pattern[] = "/tmp/orv-tutorial-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        Content = pattern;
+        std::filesystem::create_directories(Content / "Tutorials");
+        std::ofstream(Content / "Tutorials" / "Trigger.json")
+            << R"({"name": "TriggerTutorial", "components": [{"type": "TutorialLogicCore"}]})";
+        Engine::Assets::AssetPaths::SetRoot(Content);
+        Engine::Assets::AssetManager::Clear();
+
+        Orv::Tutorial::TutorialConfigData row;
+        row.Id = "Trigger";
+        row.LogicCoreTemplate = "Tutorials/Trigger";
+        row.SettingsForTriggerTutorial = true;
+        row.OpenScreenAfter = true;
+        row.OpenBaseScreen = true;
+        row.OpenBattleScreen = true;
+        Rows.push_back(row);
+        row.Id = "Broken";
+        row.LogicCoreTemplate = "Tutorials/Missing";
+        row.BlockMainGameFlow = true;
+        Rows.push_back(row);
+        Table_ = Orv::Tutorial::TutorialsConfig(Rows);
+        Manager = std::make_unique<Orv::Tutorial::TutorialManager>(Prefs, [this] { return &Table_; }, nullptr,
+                                                                   Player.get());
+        Services::Bind(*Manager);
+        Game->SetInitedForTests(true);
+        Starter = &MakeStarter();
+        for (int frame = 0; frame < 5 && !Starter->Inited(); ++frame) {
+            App.Step();
+        }
+        ASSERT_TRUE(Starter->Inited());
+        Table.Trace.clear();
+    }
+    void TearDown() override
+    {
+        Manager.reset();
+        BattleWorldStarterTest::TearDown();
+        Engine::Assets::AssetManager::Clear();
+        Engine::Assets::AssetPaths::ResetRoot();
+        std::filesystem::remove_all(Content);
+    }
+    int Count(const std::string& line) const { return static_cast<int>(std::count(Table.Trace.begin(), Table.Trace.end(), line)); }
+
+    std::filesystem::path Content;
+    std::vector<Orv::Tutorial::TutorialConfigData> Rows;
+    Orv::Tutorial::TutorialsConfig Table_;
+    std::unique_ptr<Orv::Tutorial::TutorialManager> Manager;
+    Orv::Battle::BattleWorldStarter* Starter = nullptr;
+};
+
+TEST_F(BattleTutorialTest, ATriggerTutorialIsPlayedByTheOpenBattleAndDetachedAtItsCleanUp)
+{
+    Manager->StartTutorial("Trigger");
+    ASSERT_NE(Manager->LogicCore(), nullptr);
+    // The starter's world runs: the links reach the loop, which binds to the update group, and the tutorial
+    // group starts.
+    EXPECT_EQ(Count("loop set up"), 2);
+    EXPECT_EQ(Count("loop custom init"), 1);
+    EXPECT_EQ(Count("init step"), 1);
+    App.Step();
+    EXPECT_EQ(Count("run loop"), 1);
+    EXPECT_EQ(Count("run step"), 1);
+
+    Table.Trace.clear();
+    Manager->CompleteTutorial("Trigger");
+    EXPECT_FALSE(Manager->IsTutorialStarted());
+    EXPECT_EQ(Count("loop set up none"), 1);
+    EXPECT_TRUE(Manager->IsTutorialPassed("Trigger"));
+    auto* world = Starter->World();
+    int requests = 0;
+    for (const auto entity : world->GetFilter<Engine::Ecs::Include<Orv::Ui::ShowScreenRequest>>()) {
+        EXPECT_EQ(world->GetStore<Orv::Ui::ShowScreenRequest>().Get(entity).Type.Name, "BattleScreen");
+        ++requests;
+    }
+    EXPECT_EQ(requests, 2) << "both screen flags ask for the battle screen";
+    // The logic core goes at the end of the frame; from then on the tutorial group runs no more.
+    App.Step();
+    Table.Trace.clear();
+    App.Step();
+    EXPECT_EQ(Manager->LogicCore(), nullptr);
+    EXPECT_EQ(Count("run loop"), 0);
+    EXPECT_EQ(Count("run sender"), 1);
+}
+
+TEST_F(BattleTutorialTest, ALogicCoreThatDoesNotLoadEndsItsTutorialAndBlocksNothing)
+{
+    Engine::Core::LogCapture log;
+    Manager->StartTutorial("Broken");
+    EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "Tutorials/Missing"));
+    EXPECT_FALSE(Manager->IsTutorialStarted());
+    EXPECT_EQ(Manager->LogicCore(), nullptr);
+    EXPECT_EQ(Count("loop set up"), 0);
+}
+
+TEST_F(BattleTutorialTest, QuittingWhileATutorialRunsLeavesTheBattleProfileAtItsDefaults)
+{
+    Player->SetIntroWatched();
+    Manager->CleanIfInProgress();
+    EXPECT_TRUE(Player->Data()->IntroWatched) << "without a tutorial the profile stays as it is";
+
+    Manager->StartTutorial("Trigger");
+    ASSERT_NE(Manager->LogicCore(), nullptr);
+    App.NotifyQuit();
+    ASSERT_NE(Player->Data(), nullptr);
+    EXPECT_FALSE(Player->Data()->IntroWatched);
+    EXPECT_EQ(Stored(Player->PrefsKey()).find("\"IntroWatched\":true"), std::string::npos) << "the reset is saved";
 }
 
 } // namespace

@@ -31,6 +31,7 @@ protected:
     void LateUpdate() override { Log("LateUpdate"); }
     void OnDisable() override { Log("OnDisable"); }
     void OnDestroy() override { Log("OnDestroy"); }
+    void OnApplicationQuit() override { Log("OnApplicationQuit"); }
 
 private:
     void Log(const char* what) { g_calls.push_back((Label.empty() ? Name() : Label) + "." + what); }
@@ -194,6 +195,33 @@ TEST(SceneTeardownTest, TheEndOfTheApplicationDestroysTheWorld)
     }
     EXPECT_EQ(g_calls, (std::vector<std::string>{"Last.OnDisable", "Last.OnDestroy"}));
     EXPECT_TRUE(ref.IsDestroyed());
+}
+
+TEST(SceneQuitTest, AQuitReachesStartedEnabledComponentsOnceAfterTheListeners)
+{
+    struct Case {
+        const char* Name;
+        void (*Ask)(Application&);
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {"the window closes", [](Application& a) { a.NotifyQuit(); }, {"listener", "On.OnApplicationQuit"}},
+        {"the game quits", [](Application& a) { a.Quit(); }, {"On.OnApplicationQuit"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Application app(std::make_unique<HeadlessBackend>(1.0 / 60.0));
+        app.AddQuitListener([] { g_calls.push_back("listener"); });
+        GameObject::Create("On").AddComponent<Recorder>();
+        GameObject::Create("Disabled").AddComponent<Recorder>().SetEnabled(false);
+        app.Step();
+        g_calls.clear();
+        c.Ask(app);
+        c.Ask(app);
+        EXPECT_EQ(g_calls, c.Expected);
+        EXPECT_FALSE(app.Step());
+        g_calls.clear();
+    }
 }
 
 } // namespace
