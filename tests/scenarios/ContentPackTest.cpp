@@ -52,6 +52,7 @@ TEST(ContentPackTest, BattleScenesLeaveTheLevelToTheProfile)
 {
     const auto list = nlohmann::json::parse(std::ifstream(std::string(ORV_ASSETS_DIR) + "/Scenes/BuildList.json"));
     int battles = 0;
+    std::map<std::string, int> startersOf;
     for (const auto& address : list.at("scenes")) {
         const auto scene = nlohmann::json::parse(std::ifstream(std::string(ORV_ASSETS_DIR) + "/" +
                                                                address.get<std::string>() + ".json"));
@@ -67,8 +68,15 @@ TEST(ContentPackTest, BattleScenesLeaveTheLevelToTheProfile)
         }
         EXPECT_LE(starters, 1) << address;
         battles += starters;
+        startersOf[address.get<std::string>()] = starters;
     }
     EXPECT_GE(battles, 1);
+    // Every level's scene is a battle scene.
+    const auto levels = nlohmann::json::parse(std::ifstream(std::string(ORV_ASSETS_DIR) + "/Configs/LevelHolderConfig.json"));
+    for (const auto& level : levels.at("_datas")) {
+        const auto scene = level.at("SceneReference").get<std::string>();
+        EXPECT_EQ(startersOf[scene], 1) << scene;
+    }
 }
 
 // Every portal a level's waves name is in that level's scene, its path is among the scene's paths, and each
