@@ -1,24 +1,37 @@
 #include "ui/BattleScreen.h"
 
 #include "battle/WaveStartEvent.h"
+#include "core/profiles/OnResourceChangedEvent.h"
+#include "core/profiles/ParticleComponent.h"
+#include "core/profiles/ResourceComponent.h"
+#include "core/profiles/ResourceViewComponent.h"
 #include "core/services/Cheats.h"
 #include "core/services/SharedData.h"
 #include "core/world/WaveCompleteEvent.h"
 #include "ecs/EcsExtensions.h"
 #include "engine/async/Awaitables.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/async/FireAndForget.h"
+#include "engine/core/Log.h"
 #include "engine/ecs/World.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/serialize/FieldVisitor.h"
+#include "engine/serialize/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "hero/BlockControlComponent.h"
 #include "hero/InputComponent.h"
 #include "hero/JoystickView.h"
 #include "hero/PlayerComponent.h"
 #include "tutorial/TutorialManager.h"
+
+#include <algorithm>
 #include "ui/CombatDebugContainerComponent.h"
 #include "ui/HealthBarContainerComponent.h"
+#include "ui/PausePopup.h"
+#include "ui/ResourceView.h"
+#include "ui/ResourcesPanelView.h"
+#include "ui/UiWorldExtensions.h"
 #include "ui/WidgetContainerComponent.h"
 
 namespace Orv::Ui {
@@ -47,12 +60,18 @@ void BattleScreen::Fields(Engine::Serialize::FieldVisitor& visitor)
     visitor("CombatDebugContainer", _combatDebugContainer);
     visitor("StartWaveEnableDelay", _startWaveEnableDelay);
     visitor("Joystick", _joystickView);
+    visitor("SettingsButton", _settingsButton);
+    visitor("ResourcesPanelView", _resourcesPanelView);
+    visitor("ResourcesToDisplay", _resouercesToDisplay);
 }
 
 void BattleScreen::Awake()
 {
     if (_startWaveButton != nullptr) {
         _startWaveButton->OnClick.AddListener([this] { StartWave(); });
+    }
+    if (_settingsButton != nullptr) {
+        _settingsButton->OnClick.AddListener([this] { OnPauseButtonClicked(); });
     }
     if (auto* stick = _joystickView != nullptr ? _joystickView->Stick() : nullptr) {
         stick->OnJoystickInput.AddListener([this](glm::vec2 input) { OnInputUpdate(input); });
@@ -78,6 +97,7 @@ void BattleScreen::Init(World* screenWorld, PackedEntity screenEntity, std::shar
 
     _lockedWaveBtn = false;
     SetStartWaveButtonActive(false);
+    SpawnResourceCounters();
     EnableStartWaveButton();
 }
 
@@ -92,6 +112,79 @@ void BattleScreen::Run()
     }
     if (!_waveStartFilter->IsEmpty()) {
         SetStartWaveButtonActive(false);
+    }
+}
+
+void BattleScreen::OnPauseButtonClicked()
+{
+    if (world == nullptr || world->IsDestroyed()) {
+        return;
+    }
+    auto popupData = std::make_shared<PausePopupData>();
+    popupData->SharedData = _sharedData;
+    UiWorldExtensions::ShowPopup<PausePopup>(world, popupData, false);
+}
+
+// Each named resource gets a counter from the panel; the resource view system writes its amount in the
+// next frame. A counter that arrives after the screen or the world went is given back at once.
+void BattleScreen::SpawnResourceCounters()
+{
+    if (_resourcesPanelView == nullptr || _sharedData == nullptr) {
+        return;
+    }
+    auto& resources = world->GetStore<Orv::Core::ResourceComponent>();
+    for (const std::int32_t entity : world->GetFilter<Include<Orv::Core::ResourceComponent>>()) {
+        const std::string id = resources.Get(entity).Id;
+        if (std::find(_resouercesToDisplay.begin(), _resouercesToDisplay.end(), id) == _resouercesToDisplay.end()) {
+            continue;
+        }
+        Engine::Async::FireAndForget(SpawnCounter(id, world->Pack(entity)));
+    }
+}
+
+Engine::Async::Task<> BattleScreen::SpawnCounter(std::string id, PackedEntity resource)
+{
+    std::weak_ptr<bool> alive = _alive;
+    auto* shared = _sharedData;
+    auto* panel = _resourcesPanelView;
+    Engine::Scene::WeakRef<ResourceView> counter(co_await panel->SpawnResourceView(id, shared));
+    std::int32_t entity = 0;
+    if (alive.expired() || world == nullptr || !resource.Unpack(world, entity)) {
+        if (auto* gone = counter.Get()) {
+            gone->Destroy();
+        }
+        co_return;
+    }
+    Orv::Ecs::EcsExtensions::GetOrAddComponent<Orv::Core::ResourceViewComponent>(entity, world).View.Reset(counter.Get());
+    Orv::Ecs::EcsExtensions::SendEvent(world, Orv::Core::OnResourceChangedEvent{id, resource, false});
+
+    auto effect = co_await panel->GetResourceParticleTemplate(shared);
+    if (effect == nullptr || alive.expired() || counter.Get() == nullptr || !resource.Unpack(world, entity)) {
+        co_return;
+    }
+    auto& instance = Engine::Serialize::Instantiate(*effect, &counter.Get()->GetTransform());
+    Orv::Ecs::EcsExtensions::GetOrAddComponent<Orv::Core::ParticleComponent>(entity, world).ParticleSystem.Reset(&instance);
+}
+
+void BattleScreen::OnClose()
+{
+    if (world == nullptr || world->IsDestroyed()) {
+        return;
+    }
+    auto& views = world->GetStore<Orv::Core::ResourceViewComponent>();
+    std::vector<std::int32_t> counters;
+    for (const std::int32_t entity : world->GetFilter<Include<Orv::Core::ResourceViewComponent>>()) {
+        counters.push_back(entity);
+    }
+    for (const std::int32_t entity : counters) {
+        if (auto* view = views.Get(entity).View.Get()) {
+            view->Destroy();
+        }
+        views.Remove(entity);
+        auto& effects = world->GetStore<Orv::Core::ParticleComponent>();
+        if (effects.Has(entity)) {
+            effects.Remove(entity);
+        }
     }
 }
 

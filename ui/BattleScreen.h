@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/async/Task.h"
 #include "ui/GameScreen.h"
 
 #include <glm/vec2.hpp>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Engine::Ecs {
 class Filter;
@@ -25,9 +28,12 @@ class JoystickView;
 
 namespace Orv::Ui {
 
+class ResourcesPanelView;
+
 // The battle's HUD, open for the whole level. Its init makes the entity through which the world finds the
 // HUD's containers (health bars, widgets, combat debug views); it turns the joystick into the hero's input
-// and its start-wave button into a wave start, and shows that button again once a wave is over.
+// and its start-wave button into a wave start, and shows that button again once a wave is over. It shows a
+// counter for each resource it names and opens the pause popup from its pause button.
 // Its building-mode parts come with the buildings, its widget panels with their own views.
 class BattleScreen : public GameScreen {
 public:
@@ -35,12 +41,15 @@ public:
 
     void Init(Engine::Ecs::World* world, Engine::Ecs::PackedEntity entity, std::shared_ptr<IScreenData> data) override;
     void Run() override;
+    // The counters go with the screen; the resource entities stay.
+    void OnClose() override;
 
     // The joystick's input: every input entity takes it (zero while a hero's control is blocked).
     void OnInputUpdate(glm::vec2 input);
     void ReturnJoystickToDefault();
     // The start-wave button: asks for the next wave unless the debug switch blocks wave starts.
     void StartWave();
+    void OnPauseButtonClicked();
 
     bool StartWaveButtonShown() const;
     Orv::Core::SharedData* Shared() const { return _sharedData; }
@@ -53,6 +62,8 @@ protected:
 
 private:
     void SetStartWaveButtonActive(bool active);
+    void SpawnResourceCounters();
+    Engine::Async::Task<> SpawnCounter(std::string id, Engine::Ecs::PackedEntity resource);
     void EnableStartWaveButton();
 
     Engine::Ui::Button* _startWaveButton = nullptr;
@@ -62,6 +73,9 @@ private:
     Engine::Scene::RectTransform* _combatDebugContainer = nullptr;
     float _startWaveEnableDelay = 0.7f;
     Orv::Hero::JoystickView* _joystickView = nullptr;
+    Engine::Ui::Button* _settingsButton = nullptr;
+    ResourcesPanelView* _resourcesPanelView = nullptr;
+    std::vector<std::string> _resouercesToDisplay;
 
     Orv::Core::SharedData* _sharedData = nullptr;
     bool _lockedWaveBtn = false;

@@ -12,7 +12,10 @@
 #include "ui/LoadingBarView.h"
 #include "ui/LoadingScreen.h"
 #include "ui/LobbyScreen.h"
+#include "ui/PausePopup.h"
 #include "ui/RectUiView.h"
+#include "ui/ResourceView.h"
+#include "ui/ResourcesPanelView.h"
 #include "ui/ScreenController.h"
 
 namespace Orv::Ui {
@@ -31,6 +34,9 @@ void RegisterScreenTypes()
     TypeRegistry::RegisterComponent<GlobalMapScreen>("GlobalMapScreen");
     TypeRegistry::RegisterComponent<BattleScreen>("BattleScreen");
     TypeRegistry::RegisterComponent<InfoPopup>("InfoPopup");
+    TypeRegistry::RegisterComponent<PausePopup>("PausePopup");
+    TypeRegistry::RegisterComponent<ResourceView>("ResourceView");
+    TypeRegistry::RegisterComponent<ResourcesPanelView>("ResourcesPanelView");
     TypeRegistry::RegisterComponent<AdLoadingScreen>("AdLoadingScreen");
     TypeRegistry::RegisterComponent<NoInternetPopup>("NoInternetPopup");
     TypeRegistry::RegisterComponent<LoadingBarView>("LoadingBarView");
