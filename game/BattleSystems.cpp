@@ -1,5 +1,7 @@
 #include "game/BattleSystems.h"
 
+#include "battle/AggressiveAiAttackSystem.h"
+#include "battle/AggressiveBehaviourSystem.h"
 #include "battle/AiBehaviourPrioritySystem.h"
 #include "battle/AiBehaviourSystem.h"
 #include "battle/AiDestinationSystem.h"
@@ -22,6 +24,7 @@
 #include "battle/WaveSystem.h"
 #include "combat/AdditionalVfxSystem.h"
 #include "combat/AngleCheckSystem.h"
+#include "combat/AnimationAttackSystem.h"
 #include "combat/AnimationWalkSpeedUpdateSystem.h"
 #include "combat/ApplyDamageSystem.h"
 #include "combat/AttackSystem.h"
@@ -43,6 +46,7 @@
 #include "combat/DirectionLookSystem.h"
 #include "combat/EffectSystem.h"
 #include "combat/HealthRestoreSystem.h"
+#include "combat/MeleeAttackSystem.h"
 #include "combat/PoisonedDebuffSystem.h"
 #include "combat/ProjectileAttackSystem.h"
 #include "combat/ProjectileSystem.h"
@@ -117,6 +121,9 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Battle::AiBehaviourSystem>();
     update.Add<Orv::Battle::FollowPathBehaviourSystem>();
     update.Add<Orv::Battle::DefenceBehaviourSystem>();
+    update.Add<Orv::Battle::AggressiveBehaviourSystem>();
+    update.Add<Orv::Battle::AggressiveAiAttackSystem>();
+    update.Add<Orv::Combat::MeleeAttackSystem>();
     update.Add<Orv::Combat::ProjectileAttackSystem>();
     update.Add<Orv::Combat::ConeAttackSystem>();
     update.Add<Orv::Combat::ExplosionAttackSystem>();
@@ -124,6 +131,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Combat::CachedSpeedSystem>();
     update.Add<Orv::Battle::NavigationSpeedUpdateSystem>();
     update.Add<Orv::Combat::AnimationWalkSpeedUpdateSystem>();
+    update.Add<Orv::Combat::AnimationAttackSystem>();
     update.Add<Orv::Battle::AiWalkAnimationSystem>();
     update.Add<Orv::Battle::EnemyCollapseSystem>();
     update.Add<Orv::Combat::BuffAiDisableSystem>();

@@ -246,14 +246,20 @@ TEST_F(ContentCheck, EnemyAndNexusViewsCarryWhatTheirSpawnReads)
         bool attack = false;
         bool dispose = false;
         for (const auto& clip : controller.value("Clips", nlohmann::json::array())) {
-            attack = attack || clip.value("Name", "") == data.AttackAnimationName;
+            if (clip.value("Name", "") == data.AttackAnimationName) {
+                // The attack strikes at the clip's "Attack" events: a clip without one never hits.
+                for (const auto& event : clip.value("Events", nlohmann::json::array())) {
+                    const auto param = event.value("String", "");
+                    attack = attack || param == "Attack" || param == "AttackWithLoop";
+                }
+            }
             if (clip.value("Name", "") == data.DeathAnimationName) {
                 for (const auto& event : clip.value("Events", nlohmann::json::array())) {
                     dispose = dispose || event.value("String", "").find("Dispose") != std::string::npos;
                 }
             }
         }
-        EXPECT_TRUE(attack) << data.Id << ": no clip " << data.AttackAnimationName;
+        EXPECT_TRUE(attack) << data.Id << ": no clip " << data.AttackAnimationName << " with an Attack event";
         EXPECT_TRUE(dispose) << data.Id << ": the death clip " << data.DeathAnimationName << " has no Dispose event";
     }
     const auto* nexus = Storage->BuildingsViewConfig->GetData("NexusComponent");
