@@ -13,6 +13,7 @@
 #include "combat/BuffableFields.h"
 #include "combat/CastBuffEvent.h"
 #include "combat/ControlLockComponent.h"
+#include "combat/EffectsHelper.h"
 #include "combat/HealthChangedRequest.h"
 #include "combat/TriggerOverTimeComponent.h"
 #include "core/config/BuffsConfig.h"
@@ -303,12 +304,9 @@ void BuffSystem::StartVfx(std::int32_t target, const BuffDataConfig& config, IBu
     auto& component = _world->GetStore<BuffVfxComponent>().Add(vfx);
     component.Target = _world->Pack(anchor);
     component.Template = config.VfxTemplate;
-    // The effect follows the anchor's own transform; the position kinds (bottom, middle, top) are the
-    // anchor's effect points once its view provides them.
-    auto& transform = _world->GetStore<Orv::Ecs::TransformComponent>().Add(vfx);
-    if (const auto* anchorTransform = _world->GetStore<Orv::Ecs::TransformComponent>().TryGet(anchor)) {
-        transform = *anchorTransform;
-    }
+    // The effect follows the anchor's effect point of the configured kind (its view when it has none).
+    auto* point = EffectsHelper::GetEffectPosition(_world, anchor, config.VfxPositionType);
+    _world->GetStore<Orv::Ecs::TransformComponent>().Add(vfx).Transform.Reset(point);
     if (config.HasDelayedEnding) {
         auto& ending = _world->GetStore<BuffVfxEndingComponent>().Add(vfx);
         ending.EnableDelay = config.EnableDelay;

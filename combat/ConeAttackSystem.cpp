@@ -5,6 +5,7 @@
 #include "combat/BlockTargetComponent.h"
 #include "combat/ConeAreaComponent.h"
 #include "combat/ConeAttackTypeComponent.h"
+#include "combat/EffectsHelper.h"
 #include "combat/EffectsHolderComponent.h"
 #include "combat/OwnerTagComponent.h"
 #include "combat/TargetComponent.h"
@@ -121,6 +122,7 @@ void ConeAttackSystem::Strike()
             EcsExtensions::SendEvent<AttackEvent>(
                 _world, AttackEvent{_world->Pack(area), targetComponent->Target,
                                     owner != nullptr ? owner->Owner : Orv::Ecs::Owner::None});
+            EffectsHelper::PlayHitEffect(_world, fighter, target, EffectPositionType::Middle, Orv::Core::EffectType::BasicHit);
         }
     }
 }

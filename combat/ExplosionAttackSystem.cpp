@@ -4,10 +4,16 @@
 #include "combat/AttackByTypeRequest.h"
 #include "combat/BasicAbilityLinkComponent.h"
 #include "combat/DamageDealerComponent.h"
+#include "combat/EffectsHelper.h"
 #include "combat/ExplodeEvent.h"
+#include "combat/PrewarmEffectRequest.h"
 #include "combat/ExplosionAttackComponent.h"
 #include "combat/OwnerTagComponent.h"
 #include "combat/TargetComponent.h"
+#include "core/config/GlobalConfigStorage.h"
+#include "core/config/ProjectilesHolderConfig.h"
+#include "core/services/SharedData.h"
+#include "core/world/WorldExtension.h"
 #include "ecs/EcsExtensions.h"
 #include "ecs/links/AnimatorComponent.h"
 #include "ecs/links/DisposeRequest.h"
@@ -47,6 +53,9 @@ Engine::Scene::Transform* TransformOf(World* world, std::int32_t entity)
 void ExplosionAttackSystem::Init(SystemGroup& systems)
 {
     _world = systems.GetWorld();
+    const auto* shared = systems.GetShared<Orv::Core::SharedData>();
+    const auto* storage = shared != nullptr ? shared->GlobalConfigStorage : nullptr;
+    _explosions = storage != nullptr ? storage->ExplosionsHolderConfig.get() : nullptr;
     _attackByTypeFilter = &_world->GetFilter<
         Include<ExplosionAttackComponent, TargetComponent, AttackByTypeRequest, OwnerTagComponent, BasicAbilityLinkComponent>>(32);
     _explosionFilter = &_world->GetFilter<Include<ExplodeEvent, ExplosionAttackComponent, BasicAbilityLinkComponent>>(32);
@@ -70,6 +79,15 @@ void ExplosionAttackSystem::Run(SystemGroup&)
     for (const std::int32_t enemy : *_explosionFilter) {
         Explode(enemy);
     }
+    if (!_explosionPrewarmed) {
+        // Once, for the exploding enemies of the first frame that has any: their blasts' particle pools.
+        for (const std::int32_t enemy : _world->GetFilter<Include<ExplosionAttackComponent>>()) {
+            auto& request = Orv::Ecs::EcsExtensions::CreateEntityWith<PrewarmEffectRequest>(_world);
+            request.EffectPath = attacks.Get(enemy).ExplosionParticles;
+            request.MaxAmount = PrewarmAmount;
+            _explosionPrewarmed = true;
+        }
+    }
 }
 
 void ExplosionAttackSystem::Explode(std::int32_t enemy)
@@ -89,6 +107,14 @@ void ExplosionAttackSystem::Explode(std::int32_t enemy)
             EcsExtensions::SendEvent<ApplyDamageEvent>(
                 _world, ApplyDamageEvent{targetComponent->Target, {}, owner != nullptr ? owner->Owner : Orv::Ecs::Owner::Enemy,
                                          _world->GetStore<DamageDealerComponent>().Get(ability).Damage});
+            EffectsHelper::PlayHitEffect(_world, enemy, target, EffectPositionType::Middle, Orv::Core::EffectType::BasicHit);
+        }
+    }
+    if (auto* transform = TransformOf(_world, enemy)) {
+        Orv::Core::WorldExtension::PlayParticleEffect(_world, _world->GetStore<ExplosionAttackComponent>().Get(enemy).ExplosionParticles,
+                                                      transform->Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), nullptr);
+        if (_explosions != nullptr) {
+            Orv::Core::WorldExtension::PlayAudio(_world, _explosions->ExplosionSound, transform->Position());
         }
     }
     _world->GetStore<ExplosionPendingComponent>().Remove(enemy);

@@ -9,6 +9,7 @@
 #include "engine/ecs/SystemGroup.h"
 
 namespace Orv::Core {
+struct ExplosionsHolderConfig;
 struct SharedData;
 }
 
@@ -17,6 +18,7 @@ namespace Orv::Combat {
 class ExplosionAttackSystem final : public Engine::Ecs::IInitSystem, public Engine::Ecs::IRunSystem {
 public:
     static constexpr float EndAttackDelay = 0.5f;
+    static constexpr int PrewarmAmount = 10;
 
     void Init(Engine::Ecs::SystemGroup& systems) override;
     void Run(Engine::Ecs::SystemGroup& systems) override;
@@ -29,6 +31,8 @@ private:
     Engine::Ecs::Filter* _explosionFilter = nullptr;
     int _goingToExplode = 0;
     int _explode = 0;
+    const Orv::Core::ExplosionsHolderConfig* _explosions = nullptr;
+    bool _explosionPrewarmed = false;
 };
 
 } // namespace Orv::Combat

@@ -6,6 +6,7 @@
 #include "combat/CanHasTargetComponent.h"
 #include "combat/DistanceComponent.h"
 #include "combat/ExplosionComponent.h"
+#include "combat/EffectsHelper.h"
 #include "combat/ExplosionSpawnRequest.h"
 #include "combat/HitEffectComponent.h"
 #include "combat/OwnerTagComponent.h"
@@ -17,6 +18,7 @@
 #include "core/config/ProjectilesHolderConfig.h"
 #include "core/services/IResourceManager.h"
 #include "core/services/SharedData.h"
+#include "core/world/WorldExtension.h"
 #include "ecs/EcsExtensions.h"
 #include "ecs/WorldExtension.h"
 #include "ecs/links/EntityReference.h"
@@ -128,10 +130,7 @@ void ExplosionSystem::Spawn()
         _world->GetStore<Orv::Ecs::DelayComponent>().Add(entity).TimeLeft = data->DamageDelay;
         _world->GetStore<TimeRangeComponent>().Add(entity).TimeRange = data->Lifetime;
         AbilityHelper::CopyDamageDealerData(_world.get(), source, entity);
-        if (const auto* effect = _world->GetStore<HitEffectComponent>().TryGet(source)) {
-            const HitEffectComponent copy = *effect;
-            _world->GetStore<HitEffectComponent>().Add(entity) = copy;
-        }
+        EffectsHelper::TryCopyHitEffect(_world.get(), source, entity);
         requests.Remove(entity);
         if (const auto pool = _pools.find(data->ExplosionTemplate); pool != _pools.end()) {
             Engine::Async::FireAndForget(PlaceView(_world, _world->Pack(entity), pool->second,
@@ -140,6 +139,7 @@ void ExplosionSystem::Spawn()
         const std::int32_t release = _world->NewEntity();
         _world->GetStore<Orv::Ecs::ReleaseToPoolRequest>().Add(release).Target = _world->Pack(entity);
         _world->GetStore<Orv::Ecs::DelayComponent>().Add(release).TimeLeft = data->Lifetime;
+        Orv::Core::WorldExtension::PlayAudio(_world.get(), _config->ExplosionSound, request.Position);
     }
 }
 
@@ -148,8 +148,13 @@ void ExplosionSystem::Hit()
     auto& targets = _world->GetStore<TargetComponent>();
     auto& owners = _world->GetStore<OwnerTagComponent>();
     for (const std::int32_t explosion : *_hasTargetFilter) {
-        EcsExtensions::SendEvent<AttackEvent>(
-            _world.get(), AttackEvent{_world->Pack(explosion), targets.Get(explosion).Target, owners.Get(explosion).Owner});
+        const PackedEntity target = targets.Get(explosion).Target;
+        EcsExtensions::SendEvent<AttackEvent>(_world.get(), AttackEvent{_world->Pack(explosion), target, owners.Get(explosion).Owner});
+        std::int32_t victim = 0;
+        if (target.Unpack(_world.get(), victim)) {
+            EffectsHelper::PlayHitEffect(_world.get(), explosion, victim, EffectPositionType::Middle,
+                                         Orv::Core::EffectType::BasicHit);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "combat/BasicAbilityLinkComponent.h"
 #include "combat/BombComponent.h"
 #include "combat/CanHasTargetComponent.h"
+#include "combat/EffectsHelper.h"
 #include "combat/EffectsHolderComponent.h"
 #include "combat/HitEffectComponent.h"
 #include "combat/OwnerTagComponent.h"
@@ -57,11 +58,8 @@ void ProjectileAttackSystem::Run(SystemGroup&)
                 copy.TargetFilter = filter != nullptr ? filter->TargetFilter : nullptr;
                 _world->GetStore<BombComponent>().Add(shot) = copy;
             }
-            if (const auto* effect = _world->GetStore<HitEffectComponent>().TryGet(fighter)) {
-                // The hit effect travels with the shot, its sound does not.
-                const auto kind = effect->Effect;
-                _world->GetStore<HitEffectComponent>().Add(shot).Effect = kind;
-            }
+            // The hit effect travels with the shot, its sound does not.
+            EffectsHelper::TryCopyHitEffect(_world, fighter, shot);
         }
         _world->GetStore<AttackByTypeRequest>().Remove(fighter);
     }

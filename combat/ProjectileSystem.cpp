@@ -5,6 +5,7 @@
 #include "combat/BombComponent.h"
 #include "combat/CanHasTargetComponent.h"
 #include "combat/DirectionLookComponent.h"
+#include "combat/EffectsHelper.h"
 #include "combat/ExplosionSpawnRequest.h"
 #include "combat/HitEffectComponent.h"
 #include "combat/OwnerTagComponent.h"
@@ -308,7 +309,12 @@ void ProjectileSystem::FinalizeProjectile(std::int32_t projectile, Engine::Physi
         return;
     }
     auto* reference = touched->GetGameObject().GetComponent<Orv::Ecs::EntityReference>();
-    if (reference != nullptr && reference->Entity.IsAlive(_world.get())) {
+    std::int32_t hit = 0;
+    if (reference != nullptr && reference->Entity.Unpack(_world.get(), hit)) {
+        if (view != nullptr && view->RotationPivot != nullptr) {
+            EffectsHelper::PlayHitEffect(_world.get(), projectile, hit, *view->RotationPivot, true, true,
+                                         Orv::Core::EffectType::BasicHit);
+        }
         EcsExtensions::SendEvent<AttackEvent>(_world.get(), AttackEvent{_world->Pack(projectile), reference->Entity, owner});
     }
 }

@@ -8,6 +8,7 @@
 #include "combat/DamageDealerComponent.h"
 #include "combat/ExplosionAttackComponent.h"
 #include "combat/ExplosionAttackSystem.h"
+#include "combat/PrewarmEffectRequest.h"
 #include "combat/OwnerTagComponent.h"
 #include "combat/TargetComponent.h"
 #include "ecs/links/DisposeRequest.h"
@@ -92,6 +93,8 @@ TEST_F(ExplosionAttackSystemTest, AnEnemyInReachDealsOnePlainHitAfterItsWindUpAn
     EXPECT_EQ(HitFrames, std::vector<int>{4});
     EXPECT_TRUE(Has<Orv::Ecs::DisposeRequest>(enemy));
     EXPECT_TRUE(EndFrames.empty());
+    // The blast's particle pools were prepared once, in the first frame with an exploding enemy.
+    ASSERT_EQ(Count<PrewarmEffectRequest>(), 1);
 }
 
 TEST_F(ExplosionAttackSystemTest, ATargetOutOfReachOrGoneTakesNothingAndTheEnemyMayStrikeAgain)
