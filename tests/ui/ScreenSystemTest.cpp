@@ -17,10 +17,14 @@
 #include "ui/GameScreen.h"
 #include "ui/InfoPopup.h"
 #include "ui/LoadingBarView.h"
+#include "ui/PausePopup.h"
 #include "ui/ScreenController.h"
 #include "ui/ScreenSystem.h"
 #include "ui/ScreenTypes.h"
 #include "ui/UiWorldExtensions.h"
+#include "engine/prefs/MemoryPreferencesBackend.h"
+#include "engine/prefs/Preferences.h"
+#include "tutorial/TutorialManager.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +243,37 @@ TEST_F(ScreenSystemTest, ThePacksPopupsShowTheirIconSpritesUntintedWithTheOutlin
         EXPECT_EQ(outline->Enabled(), outlined);
         info->Close();
         systems->Run();
+    }
+}
+
+TEST_F(ScreenSystemTest, ThePausePopupPausesHidesItsExitDuringATutorialAndResumesOnlyFromItsCloseButton)
+{
+    templates.AddFromPack("UI/Popups/PausePopup");
+    Engine::Prefs::Preferences prefs{std::make_unique<Engine::Prefs::MemoryPreferencesBackend>()};
+    Orv::Tutorial::TutorialConfigData row;
+    row.Id = "Running";
+    Orv::Tutorial::TutorialsConfig table({row});
+    Orv::Tutorial::TutorialManager tutorials(prefs, [&] { return &table; }, nullptr);
+    shared.TutorialManager = &tutorials;
+    for (const bool tutorial : {false, true}) {
+        SCOPED_TRACE(tutorial ? "a tutorial runs" : "no tutorial");
+        if (tutorial) {
+            tutorials.StartTutorial("Running");
+            ASSERT_TRUE(tutorials.IsTutorialStarted());
+        }
+        const int carriersBefore = Count(Orv::Ecs::PackedEventComponent{});
+        auto data = std::make_shared<PausePopupData>();
+        data->SharedData = &shared;
+        UiWorldExtensions::ShowPopup<PausePopup>(World(), data, false);
+        systems->Run();
+        auto* popup = dynamic_cast<PausePopup*>(Popup("PausePopup"));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->ExitShown(), !tutorial);
+        EXPECT_EQ(Count(Orv::Ecs::PackedEventComponent{}), carriersBefore + 1) << "opening pauses the battle";
+        popup->Resume();
+        systems->Run();
+        EXPECT_EQ(Count(Orv::Ecs::PackedEventComponent{}), carriersBefore + 2) << "the close button resumes it";
+        EXPECT_FALSE(Shown("PausePopup"));
     }
 }
 
