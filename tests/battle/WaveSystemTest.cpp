@@ -29,6 +29,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "hero/LevelComponent.h"
+#include "tests/ecs/UpdateGroupFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,20 +42,6 @@ namespace {
 using namespace Orv::Battle;
 using Orv::Core::PortalSpawnData;
 using Orv::Ecs::EcsExtensions;
-
-class Probe final : public Engine::Ecs::IRunSystem {
-public:
-    explicit Probe(std::function<void()>& action) : _action(action) {}
-    void Run(Engine::Ecs::SystemGroup&) override
-    {
-        if (_action) {
-            _action();
-        }
-    }
-
-private:
-    std::function<void()>& _action;
-};
 
 constexpr double FrameTime = 0.1;
 
@@ -90,7 +77,7 @@ protected:
         group->Add<Orv::Ecs::EventUnpackSystem>();
         group->Add<WaveProgressSystem>();
         group->Add<WaveSystem>();
-        group->Add<Probe>(afterWaves);
+        group->Add<Orv::Ecs::Testing::ProbeSystem>(afterWaves);
         group->Add<Orv::Ecs::DelaySystem>();
         group->Add<Orv::Ecs::EventCleanUpSystem>();
         group->Init();

@@ -1,6 +1,6 @@
 // The first wave of level 1 as a player plays it: a tap on the start-wave button, enemies out of the portal at
 // their queue's delays walking the road, collapsing at the Nexus, and the wave's end with its pay and saves.
-#include "GameRun.h"
+#include "LevelOneRoute.h"
 
 #include "battle/ActivePortalComponent.h"
 #include "battle/BattleWorldStarter.h"
@@ -12,8 +12,6 @@
 #include "battle/WaveInProgressComponent.h"
 #include "combat/ApplyDamageEvent.h"
 #include "combat/HealthComponent.h"
-#include "core/GlobalMapController.h"
-#include "core/MapPoint.h"
 #include "core/profiles/PlayerProfileManager.h"
 #include "core/world/LevelDataComponent.h"
 #include "ecs/events/PackedEventComponent.h"
@@ -24,7 +22,6 @@
 #include "engine/ecs/SystemGroup.h"
 #include "engine/scene/Scene.h"
 #include "engine/spline/SplineTool.h"
-#include "ui/LoadingScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -49,34 +46,13 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dataFolder); }
 
-    static bool ActiveSceneIs(const char* address) { return SceneManager::ActiveScene().Address() == address; }
-
     std::filesystem::path dataFolder;
 };
 
 TEST_F(WaveScenario, LevelOneFirstWaveSpawnsWalksCollapsesAtTheNexusAndPays)
 {
     Scenario::GameRun game(dataFolder, 0);
-    auto& loading = game.Bindings().Loading();
-    ASSERT_TRUE(game.RunUntil([&] { return UiTestDriver::Find("GdprDialog/Panel/Accept") != nullptr; }));
-    ASSERT_TRUE(game.driver.Click("GdprDialog/Panel/Accept"));
-    ASSERT_TRUE(game.RunUntil([&] {
-        return ActiveSceneIs("Scenes/Lobby") && !loading.GetGameObject().ActiveSelf() &&
-               UiTestDriver::Find("ScreenController/UiRoot/LobbyScreen/Play") != nullptr;
-    }));
-    ASSERT_TRUE(game.driver.Click("ScreenController/UiRoot/LobbyScreen/Play"));
-    ASSERT_TRUE(game.RunUntil([&] {
-        return ActiveSceneIs("Scenes/GlobalMap") && !loading.GetGameObject().ActiveSelf() &&
-               UiTestDriver::Find("ScreenController/UiRoot/GlobalMapScreen") != nullptr;
-    }));
-    auto* controller = SceneManager::FindObjectOfType<Orv::Core::GlobalMapController>();
-    ASSERT_NE(controller, nullptr);
-    const glm::vec3 onScreen =
-        Engine::Camera::Camera::Main()->WorldToScreenPoint(controller->Points()[0]->GetTransform().Position());
-    Engine::Input::Input::PointerDown(0, glm::vec2(onScreen));
-    game.Run(1);
-    Engine::Input::Input::PointerUp(0, glm::vec2(onScreen));
-    ASSERT_TRUE(game.RunUntil([&] { return ActiveSceneIs("Scenes/Level1"); }));
+    ASSERT_TRUE(Scenario::EnterLevelOne(game));
     auto* starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
     ASSERT_NE(starter, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return starter->Inited(); }));
