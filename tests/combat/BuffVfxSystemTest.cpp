@@ -1,4 +1,5 @@
 #include "BuffFixture.h"
+#include "HeldTemplates.h"
 
 #include "combat/AdditionalBuffVfxProvider.h"
 #include "combat/AdditionalVfxSystem.h"
@@ -34,47 +35,6 @@ using Engine::Scene::GameObject;
 using Orv::Ecs::EcsExtensions;
 
 constexpr double Step = 0.125;
-
-// Serves effect templates built from JSON; a template held back arrives when the test releases it.
-class EffectTemplates final : public Orv::Core::IResourceManager {
-public:
-    void Add(const std::string& address, const std::string& json, bool holdBack = false)
-    {
-        Engine::Serialize::BuildOptions options;
-        options.File = address + ".json";
-        options.AsTemplate = true;
-        auto built = Engine::Serialize::ObjectTree::BuildTemplate(nlohmann::json::parse(json), options);
-        ASSERT_TRUE(built.Ok()) << built.Errors.front();
-        auto owned = std::make_shared<std::vector<std::unique_ptr<GameObject>>>(std::move(built.TemplateObjects));
-        _templates[address] = std::shared_ptr<GameObject>(owned, owned->front().get());
-        if (holdBack) {
-            _held[address];
-        }
-    }
-    void Release(const std::string& address) { _held[address].SetResult(_templates[address]); }
-    void UnloadResource(const std::string&) override {}
-
-protected:
-    std::optional<CachedAsset> FindCachedAsset(const std::string&) override { return std::nullopt; }
-    std::shared_ptr<GameObject> FindCachedTemplate(const std::string& key) override
-    {
-        return _held.count(key) != 0 ? nullptr : _templates[key];
-    }
-    Engine::Async::Task<CachedAsset> LoadAssetResource(std::string key, std::type_index) override
-    {
-        throw std::runtime_error("no asset " + key);
-        co_return CachedAsset{nullptr, typeid(void)};
-    }
-    Engine::Async::Task<std::shared_ptr<GameObject>> LoadTemplateResource(std::string key) override
-    {
-        return _held[key].Task();
-    }
-    void CacheTemplate(const std::string&, std::shared_ptr<GameObject>) override {}
-
-private:
-    std::map<std::string, std::shared_ptr<GameObject>> _templates;
-    std::map<std::string, Engine::Async::TaskCompletionSource<std::shared_ptr<GameObject>>> _held;
-};
 
 constexpr const char* EndingTemplate = R"({"name": "Frost", "components": [{"type": "EntityReference"},
     {"type": "EffectEndingHolder", "EffectToEnable": "Thaw", "EffectToDisable": "Ice"}],
@@ -126,7 +86,7 @@ protected:
     }
 
     Engine::App::Application App{std::make_unique<Engine::App::HeadlessBackend>(Step)};
-    EffectTemplates Templates;
+    Testing::HeldTemplates Templates;
     Engine::Scene::Transform* Anchor = nullptr;
     std::int32_t Victim = 0;
 };

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "tests/combat/BuffFixture.h"
+#include "tests/combat/HeldTemplates.h"
 #include "tests/ui/FakeTemplates.h"
 #include "ui/BuffStatusView.h"
 #include "ui/HealthBarContainerComponent.h"
@@ -169,6 +170,58 @@ TEST_F(HealthBarSystemTest, IconsShowInTheOrderTheirBuffsStartedAndTheFourthEnds
     bar->Update();
     EXPECT_LT(bar->Icon("SpeedDebuffComponent")->Progress(), 1.0f);
     EXPECT_GT(bar->Icon("SpeedDebuffComponent")->Progress(), 0.0f);
+}
+
+// The same bar and icon, but loading over several frames.
+class SlowHealthBarTest : public HealthBarSystemTest {
+protected:
+    void SetUp() override
+    {
+        Orv::Ecs::RegisterEcsTypes();
+        Engine::Ui::RegisterUiTypes();
+        RegisterBuffTypes();
+        Slow.Add("UI/EnemyBar", BarTemplate, true);
+        Slow.Add("UI/BuffIcon", IconTemplate, true);
+        HealthBarSystemTest::SetUp();
+        _shared.ResourceManager = &Slow;
+    }
+    void Frame()
+    {
+        _app.Step();  // the async pump: loads finish and waiting pool gets resume
+        CombatFixture::Frame();
+    }
+    Testing::HeldTemplates Slow;
+};
+
+TEST_F(SlowHealthBarTest, RequestsWhileTheBarLoadsMakeOneBarAndALateIconIsDropped)
+{
+    _shared.ResourceManager = &Slow;
+    Container();
+    Frame();
+    Request();
+    Frame();
+    Request();
+    Frame();
+    EXPECT_FALSE(Has<HealthViewLinkComponent>(Enemy));
+    Slow.Release("UI/EnemyBar");
+    Frame();
+    Frame();
+    ASSERT_NE(Bar(), nullptr);
+    EXPECT_EQ(GameObject::Find("Bars")->GetComponentsInChildren<Orv::Ui::HealthBarView>(true).size(), 1u);
+
+    // An icon still loading when its bar goes back to the pool is not shown on the bar's next use.
+    auto* bar = Bar();
+    Cast("SpeedBuffComponent");
+    Frame();
+    Frame();
+    Add<Orv::Ecs::DeadComponent>(Enemy);
+    Frame();
+    Frame();
+    EXPECT_FALSE(Has<HealthViewLinkComponent>(Enemy));
+    Slow.Release("UI/BuffIcon");
+    Frame();
+    Frame();
+    EXPECT_TRUE(bar->ShownBuffs().empty());
 }
 
 } // namespace
