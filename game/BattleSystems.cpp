@@ -80,6 +80,7 @@
 #include "hero/PlayerMoveSystem.h"
 #include "hero/UpgradeAbilitySystem.h"
 #include "hero/ArrowSystem.h"
+#include "tutorial/StartTutorialSystem.h"
 #include "tutorial/TutorialLoopSystem.h"
 #include "ui/AdFlowScreens.h"
 #include "ui/AnchoredUiSystem.h"
@@ -107,6 +108,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
 {
     // Start.
     update.Add<Orv::Ecs::EventUnpackSystem>();
+    update.Add<Orv::Tutorial::StartTutorialSystem>();
     // Level.
     update.Add<Orv::Battle::LevelInitSystem>();
     // Waves.

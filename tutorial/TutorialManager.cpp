@@ -7,6 +7,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ecs/World.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -129,6 +130,21 @@ void TutorialManager::StartTutorial(const std::string& id)
         }
     }
     AfterSceneLoaded(starter);
+}
+
+void TutorialManager::TryStartTutorial(TutorialStartType type, Engine::Ecs::World* world)
+{
+    const auto* config = Config();
+    const auto* row = config != nullptr ? config->GetTutorialByType(type, PassedTutorials()) : nullptr;
+    if (row == nullptr || IsTutorialPassed(row->Id)) {
+        return;
+    }
+    const bool inOpenBattle = row->SettingsForTriggerTutorial;
+    StartTutorial(row->Id);
+    if (!inOpenBattle && world != nullptr && !world->IsDestroyed()) {
+        Orv::Ecs::WorldExtension::HideCurrentPopup(world);
+        Orv::Ecs::WorldExtension::HideCurrentScreen(world);
+    }
 }
 
 Orv::Battle::BattleWorldStarter* TutorialManager::FindStarter()

@@ -10,6 +10,9 @@
 #include <set>
 #include <string>
 
+namespace Engine::Ecs {
+class World;
+}
 namespace Engine::Prefs {
 class Preferences;
 }
@@ -59,6 +62,10 @@ public:
 
     [[nodiscard]] bool TryToStartInitTutorials() override;
     void StartTutorial(const std::string& id);
+    // The first row of the type whose requirements are passed, unless it is passed itself; a row that does
+    // not run inside the open battle closes that battle's popups and screens (even when the start was
+    // refused because a tutorial runs).
+    void TryStartTutorial(TutorialStartType type, Engine::Ecs::World* world);
     void CompleteTutorial(const std::string& id);
     void CancelTutorial();
     void CleanUp();

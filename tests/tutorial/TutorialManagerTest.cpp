@@ -65,6 +65,18 @@ TEST_F(TutorialManagerTest, WithTheFirstPassedTheSecondStartsWhateverItsRow)
     EXPECT_EQ(manager->StartedTutorial(), "Tutorial_2");
 }
 
+TEST_F(TutorialManagerTest, ALevelStartPicksOnlyTheFirstEligibleRowAndNothingWhenThatOneIsPassed)
+{
+    config = TutorialsConfig({Row("Needs", TutorialStartType::LevelStart, {"Missing"}),
+                              Row("First", TutorialStartType::LevelStart), Row("Second", TutorialStartType::LevelStart)});
+    auto manager = Make();
+    manager->TryStartTutorial(TutorialStartType::LevelStart, nullptr);
+    EXPECT_EQ(manager->StartedTutorial(), "First");
+    manager->CompleteTutorial("First");
+    manager->TryStartTutorial(TutorialStartType::LevelStart, nullptr);
+    EXPECT_FALSE(manager->IsTutorialStarted()) << "the first eligible row is passed: later rows are not tried";
+}
+
 TEST_F(TutorialManagerTest, AnUnreadableRecordIsKeptAsideAndTheSetStartsEmpty)
 {
     prefs.SetString(TutorialManager::DataKey, "{broken");
