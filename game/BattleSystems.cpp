@@ -76,7 +76,11 @@
 #include "ecs/time/ReloadingSystem.h"
 #include "engine/ecs/DeleteAllSystem.h"
 #include "hero/AbilityAimingSystem.h"
+#include "hero/AbilitiesCleanUpSystem.h"
 #include "hero/ChargesSystem.h"
+#include "hero/PlayerBasicAbilitySystem.h"
+#include "hero/PlayerFacingSystems.h"
+#include "hero/PlayerSpawnSystem.h"
 #include "hero/PlayerMoveSystem.h"
 #include "hero/UpgradeAbilitySystem.h"
 #include "hero/ArrowSystem.h"
@@ -155,8 +159,14 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Combat::AdditionalVfxSystem>();
     // Abilities.
     update.Add<Orv::Hero::UpgradeAbilitySystem>();
+    update.Add<Orv::Hero::PlayerBasicAbilitySystem>();
     update.Add<Orv::Hero::AbilityAimingSystem>();
-    // Hero: still to come.
+    update.Add<Orv::Hero::AbilitiesCleanUpSystem>();
+    // Hero.
+    update.Add<Orv::Hero::PlayerSpawnSystem>();
+    update.Add<Orv::Hero::PlayerDirectionLookSystem>();
+    update.Add<Orv::Hero::PlayerEndAttackSystem>();
+    update.Add<Orv::Hero::PlayerBlendAimingSystem>();
     // Guide arrow.
     update.Add<Orv::Hero::ArrowSystem>();
     // Target search and turning.

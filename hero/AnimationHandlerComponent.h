@@ -8,7 +8,7 @@ class AnimationEventHandler;
 
 // On the hero: the animation-event handler of its view.
 struct AnimationHandlerComponent {
-    Engine::Scene::WeakRef<AnimationEventHandler> AnimationEventHandler;
+    Engine::Scene::WeakRef<Orv::Hero::AnimationEventHandler> AnimationEventHandler;
 };
 
 } // namespace Orv::Hero

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/AnimationClip.h"
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,8 @@ struct ComboComponent {
     // One clip per combo step; an entry may be empty.
     std::vector<std::shared_ptr<const Engine::Anim::AnimationClip>> BasicCombo;
     int CurrentComboAttack = 0;
-    float AttackStartedTime = 0.0f;
+    // Game time of the last start; before the first one, long ago, so that the first attack opens the combo.
+    float AttackStartedTime = std::numeric_limits<float>::lowest();
 };
 
 } // namespace Orv::Hero

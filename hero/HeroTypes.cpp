@@ -1,6 +1,9 @@
 #include "hero/HeroTypes.h"
 
+#include "hero/AbilityPanelView.h"
+#include "hero/AimCancelZone.h"
 #include "hero/AimingView.h"
+#include "hero/AnimationEventHandler.h"
 #include "hero/AimingViewProvider.h"
 #include "hero/AnimationShotHandler.h"
 #include "hero/ArrowProvider.h"
@@ -25,6 +28,10 @@ void RegisterHeroTypes()
     TypeRegistry::RegisterComponent<AnimationShotHandler>("AnimationShotHandler")
         .Method("AttackLeft", &AnimationShotHandler::AttackLeft)
         .Method("AttackRight", &AnimationShotHandler::AttackRight);
+    TypeRegistry::RegisterComponent<AnimationEventHandler>("AnimationEventHandler")
+        .Method("AnimationEvent", &AnimationEventHandler::AnimationEvent);
+    TypeRegistry::RegisterComponent<AbilityPanelView>("AbilityPanelView");
+    TypeRegistry::RegisterComponent<AimCancelZone>("AimCancelZone");
     TypeRegistry::RegisterComponent<JoystickMoover>("JoystickMoover");
     TypeRegistry::RegisterComponent<JoystickStick>("JoystickStick");
     TypeRegistry::RegisterComponent<JoystickView>("JoystickView");

@@ -19,8 +19,12 @@ Engine::Async::Task<> LoadPair(Engine::Ecs::World* world, Engine::Ecs::PackedEnt
 {
     const auto alive = WorldAlive::Of(world);
     try {
-        auto leftTemplate = co_await resources->LoadResourceAsync<FeedbackPlayer>(left);
-        auto rightTemplate = right == left ? leftTemplate : co_await resources->LoadResourceAsync<FeedbackPlayer>(right);
+        std::shared_ptr<FeedbackPlayer> leftTemplate = co_await resources->LoadResourceAsync<FeedbackPlayer>(left);
+        // No co_await inside a conditional expression: the compiler destroys its temporaries twice.
+        std::shared_ptr<FeedbackPlayer> rightTemplate = leftTemplate;
+        if (right != left) {
+            rightTemplate = co_await resources->LoadResourceAsync<FeedbackPlayer>(right);
+        }
         std::int32_t id = Engine::Ecs::NoEntity;
         if (!*alive || !entity.Unpack(world, id)) {
             co_return;

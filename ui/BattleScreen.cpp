@@ -20,6 +20,7 @@
 #include "engine/serialize/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "hero/BlockControlComponent.h"
+#include "hero/AbilityPanelView.h"
 #include "hero/InputComponent.h"
 #include "hero/JoystickView.h"
 #include "hero/PlayerComponent.h"
@@ -63,6 +64,7 @@ void BattleScreen::Fields(Engine::Serialize::FieldVisitor& visitor)
     visitor("SettingsButton", _settingsButton);
     visitor("ResourcesPanelView", _resourcesPanelView);
     visitor("ResourcesToDisplay", _resouercesToDisplay);
+    visitor("AbilityPanel", _abilityPanel);
 }
 
 void BattleScreen::Awake()
@@ -95,6 +97,9 @@ void BattleScreen::Init(World* screenWorld, PackedEntity screenEntity, std::shar
     world->GetStore<WidgetContainerComponent>().Add(hud).Container.Reset(_widgetContainer);
     world->GetStore<CombatDebugContainerComponent>().Add(hud).CombatDebugContainer.Reset(_combatDebugContainer);
 
+    if (_abilityPanel != nullptr) {
+        _abilityPanel->SetWorld(world, _sharedData);
+    }
     _lockedWaveBtn = false;
     SetStartWaveButtonActive(false);
     SpawnResourceCounters();
@@ -105,6 +110,9 @@ void BattleScreen::Run()
 {
     if (world == nullptr || world->IsDestroyed()) {
         return;
+    }
+    if (_abilityPanel != nullptr) {
+        _abilityPanel->OnRun();
     }
     if (!_waveCompleteFilter->IsEmpty()) {
         _lockedWaveBtn = false;
@@ -190,6 +198,9 @@ void BattleScreen::OnClose()
 
 void BattleScreen::OnDisable()
 {
+    if (_abilityPanel != nullptr) {
+        _abilityPanel->Dispose();
+    }
     SetStartWaveButtonActive(false);
 }
 

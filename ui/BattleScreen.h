@@ -23,6 +23,7 @@ namespace Orv::Core {
 struct SharedData;
 }
 namespace Orv::Hero {
+class AbilityPanelView;
 class JoystickView;
 }
 
@@ -76,6 +77,7 @@ private:
     Engine::Ui::Button* _settingsButton = nullptr;
     ResourcesPanelView* _resourcesPanelView = nullptr;
     std::vector<std::string> _resouercesToDisplay;
+    Orv::Hero::AbilityPanelView* _abilityPanel = nullptr;
 
     Orv::Core::SharedData* _sharedData = nullptr;
     bool _lockedWaveBtn = false;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "hero/AbilitiesHolder.h"
+
+#include "core/config/CharacterHolderConfig.h"
+#include "engine/anim/AnimatorController.h"
+
+#include <string>
+#include <vector>
+
+namespace Orv::Hero {
+
+// What the hero's content must hold beyond its files reading: a level with a critical chance has a critical
+// hit above 0; the combo can go on (MaxTimeBetweenAttacks is not shorter than any combo clip, since the next
+// attack starts only once a clip is over); every ability the character names is configured, with a record
+// of level 1, a bursting flare record with a damage, and a spiral tracker's clip in the hero's animator.
+// Returns one line per fault, naming the character, level or ability.
+std::vector<std::string> CheckHeroContent(const Orv::Core::CharacterConfig& character,
+                                          const Engine::Anim::AnimatorController* controller,
+                                          const AbilitiesHolder& abilities);
+
+} // namespace Orv::Hero
