@@ -1,0 +1,123 @@
+// Level 1's first wave meeting a hero beside the road: the grunts that pass leave the road, close in and hit
+// it with their melee attack through the damage pipeline. The hero here is a stand-in target (a view with
+// health on the player's side) placed next to the road.
+#include "GameRun.h"
+
+#include "battle/AggressiveBehaviourComponent.h"
+#include "battle/BattleWorldStarter.h"
+#include "battle/PathSectionView.h"
+#include "battle/WaveInProgressComponent.h"
+#include "combat/ApplyDamageEvent.h"
+#include "combat/CanBeTargetComponent.h"
+#include "combat/HealthComponent.h"
+#include "combat/OwnerTagComponent.h"
+#include "core/GlobalMapController.h"
+#include "core/MapPoint.h"
+#include "core/world/LevelDataComponent.h"
+#include "ecs/events/PackedEventComponent.h"
+#include "ecs/links/EntityReference.h"
+#include "ecs/links/LinkExtension.h"
+#include "engine/camera/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/spline/SplineTool.h"
+#include "ui/LoadingScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using Engine::Ecs::Include;
+using Engine::Scene::SceneManager;
+using Engine::Ui::UiTestDriver;
+
+class WaveFightScenario : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/orv-wavefight-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dataFolder = pattern;
+        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
+    }
+    void TearDown() override { std::filesystem::remove_all(dataFolder); }
+
+    static bool ActiveSceneIs(const char* address) { return SceneManager::ActiveScene().Address() == address; }
+
+    std::filesystem::path dataFolder;
+};
+
+TEST_F(WaveFightScenario, LevelOneGruntsLeaveTheRoadAndHitAHeroBesideIt)
+{
+    Scenario::GameRun game(dataFolder, 0);
+    auto& loading = game.Bindings().Loading();
+    ASSERT_TRUE(game.RunUntil([&] { return UiTestDriver::Find("GdprDialog/Panel/Accept") != nullptr; }));
+    ASSERT_TRUE(game.driver.Click("GdprDialog/Panel/Accept"));
+    ASSERT_TRUE(game.RunUntil([&] {
+        return ActiveSceneIs("Scenes/Lobby") && !loading.GetGameObject().ActiveSelf() &&
+               UiTestDriver::Find("ScreenController/UiRoot/LobbyScreen/Play") != nullptr;
+    }));
+    ASSERT_TRUE(game.driver.Click("ScreenController/UiRoot/LobbyScreen/Play"));
+    ASSERT_TRUE(game.RunUntil([&] {
+        return ActiveSceneIs("Scenes/GlobalMap") && !loading.GetGameObject().ActiveSelf() &&
+               UiTestDriver::Find("ScreenController/UiRoot/GlobalMapScreen") != nullptr;
+    }));
+    auto* controller = SceneManager::FindObjectOfType<Orv::Core::GlobalMapController>();
+    ASSERT_NE(controller, nullptr);
+    const glm::vec3 onScreen =
+        Engine::Camera::Camera::Main()->WorldToScreenPoint(controller->Points()[0]->GetTransform().Position());
+    Engine::Input::Input::PointerDown(0, glm::vec2(onScreen));
+    game.Run(1);
+    Engine::Input::Input::PointerUp(0, glm::vec2(onScreen));
+    ASSERT_TRUE(game.RunUntil([&] { return ActiveSceneIs("Scenes/Level1"); }));
+    auto* starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+    ASSERT_NE(starter, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return starter->Inited(); }));
+    auto* world = starter->World();
+
+    // The hero stands a step beside the middle of the road.
+    auto* road = SceneManager::FindObjectOfType<Orv::Battle::PathSectionView>();
+    ASSERT_NE(road, nullptr);
+    const auto* spline = road->GetComponent<Engine::Spline::SplineTool>();
+    ASSERT_NE(spline, nullptr);
+    const auto& path = spline->Vertices();
+    const glm::vec3 middle = path.GetPointAtDistance(path.Length() * 0.5f, Engine::Spline::EndOfPath::Stop);
+    const std::int32_t hero = world->NewEntity();
+    auto& view = Engine::Scene::GameObject::Create("Hero").AddComponent<Orv::Ecs::EntityReference>();
+    view.GetTransform().SetPosition(middle + glm::vec3{1.5f, 0.0f, 0.0f});
+    Orv::Ecs::LinkExtension::LinkEntityAndProvider(world, hero, view);
+    world->GetStore<Orv::Combat::CanBeTargetComponent>().Add(hero);
+    world->GetStore<Orv::Combat::OwnerTagComponent>().Add(hero).Owner = Orv::Ecs::Owner::Player;
+    world->GetStore<Orv::Combat::HealthComponent>().Add(hero) = Orv::Combat::HealthComponent{150.0f, 150.0f};
+
+    const char* button = "ScreenController/UiRoot/BattleScreen/Hud/StartWave";
+    ASSERT_TRUE(game.RunUntil([&] {
+        const auto* found = UiTestDriver::Find(button);
+        return found != nullptr && found->ActiveInHierarchy();
+    }, 900));
+    ASSERT_TRUE(game.driver.Click(button));
+    const auto level = world->GetFilter<Include<Orv::Core::LevelDataComponent>>().First();
+    ASSERT_TRUE(game.RunUntil([&] { return world->GetStore<Orv::Battle::WaveInProgressComponent>().Has(level); }, 10));
+
+    int meleeHits = 0;
+    bool chased = false;
+    const auto& health = world->GetStore<Orv::Combat::HealthComponent>().Get(hero);
+    const bool hurt = game.RunUntil([&] {
+        chased = chased || !world->GetFilter<Include<Orv::Battle::AggressiveBehaviourComponent>>().IsEmpty();
+        for (const auto carrier : world->GetFilter<Include<Orv::Ecs::PackedEventComponent>>()) {
+            const auto* hit = world->GetStore<Orv::Ecs::PackedEventComponent>().Get(carrier).EventData.As<Orv::Combat::ApplyDamageEvent>();
+            meleeHits += hit != nullptr && hit->Target == world->Pack(hero) && hit->Owner == Orv::Ecs::Owner::Enemy;
+        }
+        return meleeHits >= 2 && health.Value < 150.0f;
+    }, 1800);
+    ASSERT_TRUE(hurt) << meleeHits << " hits, health " << health.Value;
+    EXPECT_TRUE(chased) << "a grunt left its road for the hero";
+    // Level-1 grunts hit for 6, half as much again on a critical strike.
+    const float taken = 150.0f - health.Value;
+    EXPECT_GE(taken, 6.0f);
+    EXPECT_LE(taken, static_cast<float>(meleeHits) * 9.0f + 0.01f);
+}
+
+} // namespace
