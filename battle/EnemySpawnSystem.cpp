@@ -220,8 +220,18 @@ void EnemySpawnSystem::LoadView(std::shared_ptr<const Orv::Core::EnemyTypeData> 
         if (!*alive || world->IsDestroyed()) {
             return;
         }
-        if (!done.IsCompletedSuccessfully() || done.Result() == nullptr) {
-            Engine::Core::Log::Error("[EnemySpawnSystem]: the view of '{}' did not load", type->Id);
+        if (!done.IsCompletedSuccessfully()) {
+            std::string why = "cancelled";
+            try {
+                std::rethrow_exception(done.Exception());
+            } catch (const std::exception& error) {
+                why = error.what();
+            } catch (...) {
+            }
+            Engine::Core::Log::Error("[EnemySpawnSystem]: the view of '{}' did not load: {}", type->Id, why);
+            return;
+        }
+        if (done.Result() == nullptr) {
             return;
         }
         try {

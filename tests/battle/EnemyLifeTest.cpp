@@ -13,10 +13,15 @@
 #include "combat/DamageDealerComponent.h"
 #include "combat/HealthComponent.h"
 #include "core/config/EnemiesConfig.h"
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessBackend.h"
 #include "core/config/EnemyLevelsConfig.h"
 #include "core/config/GlobalConfigStorage.h"
 #include "core/services/SharedData.h"
+#include "core/services/IResourceManager.h"
+#include "engine/async/TaskCompletionSource.h"
 #include "ecs/EcsExtensions.h"
+#include "ecs/EcsTypes.h"
 #include "ecs/events/EventCleanUpSystem.h"
 #include "ecs/events/EventUnpackSystem.h"
 #include "ecs/events/PackedEventComponent.h"
@@ -24,15 +29,18 @@
 #include "ecs/links/DisposeRequest.h"
 #include "ecs/links/EntityReference.h"
 #include "ecs/links/LinkExtension.h"
+#include "ecs/links/ViewComponent.h"
 #include "ecs/shared/EntityTypeComponent.h"
 #include "ecs/time/PauseComponent.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/SystemGroup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/serialize/ObjectTree.h"
 #include "hero/LevelComponent.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 
@@ -40,6 +48,39 @@ namespace {
 
 using namespace Orv::Battle;
 using Engine::Ecs::Include;
+using Engine::Scene::GameObject;
+
+// Serves one enemy view template, held back until the test lets it arrive.
+class HeldTemplates final : public Orv::Core::IResourceManager {
+public:
+    HeldTemplates()
+    {
+        Engine::Serialize::BuildOptions options;
+        options.File = "Templates/Enemies/Walker.json";
+        options.AsTemplate = true;
+        auto built = Engine::Serialize::ObjectTree::BuildTemplate(
+            nlohmann::json::parse(R"({"name": "Walker", "components": [{"type": "EntityReference"}]})"), options);
+        auto owned = std::make_shared<std::vector<std::unique_ptr<GameObject>>>(std::move(built.TemplateObjects));
+        _template = std::shared_ptr<GameObject>(owned, owned->front().get());
+    }
+    void Arrive() { _load.SetResult(_template); }
+    void UnloadResource(const std::string&) override {}
+
+protected:
+    std::optional<CachedAsset> FindCachedAsset(const std::string&) override { return std::nullopt; }
+    std::shared_ptr<GameObject> FindCachedTemplate(const std::string&) override { return nullptr; }
+    Engine::Async::Task<CachedAsset> LoadAssetResource(std::string key, std::type_index) override
+    {
+        throw std::runtime_error("no asset " + key);
+        co_return CachedAsset{nullptr, typeid(void)};
+    }
+    Engine::Async::Task<std::shared_ptr<GameObject>> LoadTemplateResource(std::string) override { return _load.Task(); }
+    void CacheTemplate(const std::string&, std::shared_ptr<GameObject>) override {}
+
+private:
+    std::shared_ptr<GameObject> _template;
+    Engine::Async::TaskCompletionSource<std::shared_ptr<GameObject>> _load;
+};
 
 class EnemyLife : public ::testing::Test {
 protected:
@@ -47,6 +88,9 @@ protected:
     {
         Engine::Scene::SceneManager::Reset();
         Engine::Core::Time::Reset();
+        Orv::Ecs::RegisterEcsTypes();
+        templates = std::make_unique<HeldTemplates>();
+        shared.ResourceManager = templates.get();
         auto attributes = std::make_shared<Orv::Core::CombatAttributes>();
         attributes->Health = 40;
         attributes->AttackDamage = 6;
@@ -65,6 +109,7 @@ protected:
         storage.EnemiesConfig = std::make_shared<Orv::Core::EnemiesConfig>();
         auto type = std::make_shared<Orv::Core::EnemyTypeConfig>();
         type->Data.Id = "grunt";
+        type->Data.EnemyTemplate = "Templates/Enemies/Walker";
         type->Data.CritForLevelContant = 0.01f;
         type->Data.EnemyType = Orv::Core::EntityKindMarker::Of("CommonEnemyComponent");
         storage.EnemiesConfig->_enemiesViewConfigs = {type};
@@ -128,6 +173,9 @@ protected:
         return nexus;
     }
 
+    // The async pump that hands the pooled views out.
+    Engine::App::Application app{std::make_unique<Engine::App::HeadlessBackend>()};
+    std::unique_ptr<HeldTemplates> templates;
     Orv::Core::GlobalConfigStorage storage;
     Orv::Core::SharedData shared;
     std::shared_ptr<Engine::Ecs::World> owner = Engine::Ecs::World::Create();
@@ -160,6 +208,25 @@ TEST_F(EnemyLife, AnUnservableRequestLeavesNoWaveEnemyAndTheNextRequestsWaitAFra
     Frame();
     EXPECT_TRUE(world->GetStore<EnemyComponent>().Has(fourth));
     EXPECT_EQ(world->GetFilter<Include<WaveEnemyComponent>>().GetEntitiesCount(), 2);
+}
+
+TEST_F(EnemyLife, AViewArrivingAfterItsEnemyIsGoneGoesBackToItsPool)
+{
+    const auto kept = Request("grunt", true);
+    const auto gone = Request("grunt", true);
+    Frame();
+    Frame();
+    ASSERT_TRUE(world->GetStore<EnemyComponent>().Has(kept));
+    ASSERT_TRUE(world->GetStore<EnemyComponent>().Has(gone));
+    EXPECT_FALSE(world->GetStore<Orv::Ecs::ViewComponent>().Has(kept)) << "the views are still loading";
+    world->DeleteEntity(gone);
+    templates->Arrive();
+    app.Step();
+    Frame();
+    ASSERT_TRUE(world->GetStore<Orv::Ecs::ViewComponent>().Has(kept));
+    // Views in the pool are inactive; the one handed out for the gone enemy went back.
+    const auto shown = Engine::Scene::SceneManager::FindObjectsOfType<Orv::Ecs::EntityReference>().size();
+    EXPECT_EQ(shown, 1u) << "only the living enemy's view is out of the pool";
 }
 
 TEST_F(EnemyLife, WaveEnemiesCollapseWithinTheRadiusOnceEachAndNotWhilePaused)
