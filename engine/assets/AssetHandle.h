@@ -22,6 +22,12 @@ enum class AsyncStatus { None, Succeeded, Failed };
 
 namespace Detail {
 
+// One request waiting on a load: told when it finished, or dropped when it never will.
+struct AssetWaiter {
+    std::function<void()> Done;
+    std::function<void()> Drop;
+};
+
 // One cached load of one address as one type; every handle on it holds one reference.
 struct AssetEntry {
     std::string Address;
@@ -32,11 +38,14 @@ struct AssetEntry {
     std::string Error;
     int References = 0;
     bool Ran = false;
-    std::vector<std::function<void()>> Waiters;
+    std::vector<AssetWaiter> Waiters;
 
     AssetEntry(std::string address, std::type_index type) : Address(std::move(address)), Type(type) {}
     // Loads now unless done already; then tells every waiter.
     void RunNow();
+    // The load will never run (the pump that held it was torn down): the entry leaves the cache, so a later
+    // request loads afresh, and its waiters are dropped, so what awaits them does not stay suspended.
+    void Abandon();
 };
 
 void ReleaseEntry(const std::shared_ptr<AssetEntry>& entry);

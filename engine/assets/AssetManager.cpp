@@ -65,11 +65,27 @@ void Detail::AssetEntry::RunNow()
     auto waiters = std::move(Waiters);
     Waiters.clear();
     for (auto& waiter : waiters) {
-        waiter();
+        waiter.Done();
     }
     if (References <= 0) {
         Forget(*this);
         Object.reset();
+    }
+}
+
+void Detail::AssetEntry::Abandon()
+{
+    if (Ran) {
+        return;
+    }
+    Ran = true;
+    Status = AsyncStatus::Failed;
+    Error = fmt::format("{}: the load was dropped before it ran", Address);
+    Forget(*this);
+    auto waiters = std::move(Waiters);
+    Waiters.clear();
+    for (auto& waiter : waiters) {
+        waiter.Drop();
     }
 }
 
@@ -100,7 +116,16 @@ std::shared_ptr<Detail::AssetEntry> AssetManager::Acquire(std::string address, s
         ++cache.loadsStarted;
     }
     if (auto* pump = Engine::Async::MainThreadPump::Current()) {
-        pump->Post([entry] { entry->RunNow(); });
+        // A pump torn down with the load still queued drops it unrun: the guard abandons the entry then.
+        struct PendingLoad {
+            explicit PendingLoad(std::shared_ptr<Detail::AssetEntry> loading) : Entry(std::move(loading)) {}
+            PendingLoad(const PendingLoad&) = delete;
+            PendingLoad& operator=(const PendingLoad&) = delete;
+            ~PendingLoad() { Entry->Abandon(); }
+            std::shared_ptr<Detail::AssetEntry> Entry;
+        };
+        auto pending = std::make_shared<PendingLoad>(entry);
+        pump->Post([pending] { pending->Entry->RunNow(); });
     } else {
         entry->RunNow();
     }

@@ -27,7 +27,8 @@ public:
         if (state->Entry->Ran) {
             state->Complete();
         } else {
-            state->Entry->Waiters.push_back([state] { state->Complete(); });
+            state->Entry->Waiters.push_back(
+                {[state] { state->Complete(); }, [state] { state->Source.Abandon(); }});
         }
         return handle;
     }

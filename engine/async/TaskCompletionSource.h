@@ -69,6 +69,17 @@ public:
         }
     }
 
+    // Nothing will ever complete this task (what would have is gone, as when a pump is torn down with the
+    // work still queued): the frames waiting on it are destroyed without resuming, so they do not stay
+    // suspended for ever. A completed task is left as it is.
+    void Abandon()
+    {
+        if (!_state->IsCompleted()) {
+            auto state = _state;
+            state->Abandon();
+        }
+    }
+
 private:
     [[nodiscard]] bool TryFinish(TaskStatus status, std::exception_ptr error)
     {

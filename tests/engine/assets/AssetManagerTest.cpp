@@ -134,4 +134,39 @@ TEST_F(AssetManagerTest, RecordsTextBytesAndBuiltInResources)
     EXPECT_NE(none.Error().find("no loader"), std::string::npos);
 }
 
+// A load still queued when its application goes is never run: whatever awaited it is destroyed with it
+// (not left suspended, holding what it loaded before), and the address is not kept as a load in flight.
+Engine::Async::Task<> AwaitCrate(int* destroyed)
+{
+    struct Marker {
+        int* Count;
+        ~Marker() { ++*Count; }
+    } marker{destroyed};
+    auto handle = AssetManager::LoadAsync<Template>("Templates/Crate");
+    static_cast<void>(co_await handle.Task());
+    handle.Release();
+}
+
+TEST(AssetManagerTeardownTest, ALoadDroppedWithItsApplicationDestroysItsAwaitersAndLeavesTheCache)
+{
+    RegisterTestTypes();
+    AssetPaths::SetRoot(FixtureRoot());
+    AssetManager::Clear();
+    int destroyed = 0;
+    {
+        Application app{std::make_unique<HeadlessBackend>()};
+        auto waiting = AwaitCrate(&destroyed);
+        EXPECT_EQ(AssetManager::CachedCount(), 1u);
+    }
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(AssetManager::CachedCount(), 0u);
+
+    auto again = AssetManager::LoadAsync<Template>("Templates/Crate");
+    again.WaitForCompletion();
+    EXPECT_TRUE(again.Succeeded()) << again.Error();
+    again.Release();
+    AssetManager::Clear();
+    AssetPaths::ResetRoot();
+}
+
 } // namespace
