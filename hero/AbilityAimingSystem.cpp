@@ -7,15 +7,12 @@
 #include "hero/CancelAimingRequest.h"
 
 #include "ecs/links/AnimatorComponent.h"
+#include "ecs/utils/AnimatorHelper.h"
 #include "engine/ecs/World.h"
 
 namespace Orv::Hero {
 
 using namespace Engine::Ecs;
-
-namespace {
-const int MovingHash = Engine::Anim::Animator::StringToHash("Moving");
-}
 
 void AbilityAimingSystem::Init(SystemGroup& systems)
 {
@@ -40,7 +37,7 @@ void AbilityAimingSystem::Run(SystemGroup&)
             (states.Has(owner) ? states.Get(owner) : states.Add(owner)).Ability = _world->Pack(ability);
             if (auto* animator = _world->GetStore<Orv::Ecs::AnimatorComponent>().TryGet(owner);
                 animator != nullptr && animator->Animator) {
-                animator->Animator->SetBool(MovingHash, false);
+                animator->Animator->SetBool(Orv::Ecs::AnimatorHelper::MovingHash, false);
             }
         }
         _world->GetStore<AimingRequest>().Remove(ability);

@@ -43,7 +43,6 @@ using namespace Engine::Ecs;
 using Orv::Ecs::EcsExtensions;
 
 namespace {
-const int ComboHash = Engine::Anim::Animator::StringToHash("Combo");
 
 bool IsHit(const Engine::Anim::AnimationEvent& event)
 {
@@ -175,7 +174,7 @@ void PlayerBasicAbilitySystem::StartAttack(std::int32_t ability)
     _world->GetStore<Orv::Combat::HitEffectComponent>().Remove(ability);
     auto* animatorComponent = _world->GetStore<Orv::Ecs::AnimatorComponent>().TryGet(owner);
     if (auto* animator = animatorComponent != nullptr ? animatorComponent->Animator.Get() : nullptr) {
-        animator->SetInteger(ComboHash, step);
+        animator->SetInteger(Orv::Ecs::AnimatorHelper::ComboHash, step);
     }
     EcsExtensions::SendEvent<Orv::Combat::OnAttackInitEvent>(_world, owner);
     _world->GetStore<AimingState>().Remove(owner);

@@ -17,6 +17,7 @@
 #include "ecs/shared/RigidbodyComponent.h"
 #include "ecs/shared/SpeedComponent.h"
 #include "ecs/time/PauseComponent.h"
+#include "ecs/utils/AnimatorHelper.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/World.h"
 #include "engine/physics/Rigidbody.h"
@@ -32,10 +33,6 @@ using namespace Engine::Ecs;
 using Orv::Ecs::AnimatorComponent;
 
 namespace {
-const int MovingHash = Engine::Anim::Animator::StringToHash("Moving");
-const int AimingHash = Engine::Anim::Animator::StringToHash("Aiming");
-const int SpeedXHash = Engine::Anim::Animator::StringToHash("Speed_X");
-const int SpeedZHash = Engine::Anim::Animator::StringToHash("Speed_Z");
 
 Engine::Anim::Animator* AnimatorOf(World* world, std::int32_t entity)
 {
@@ -93,12 +90,12 @@ void PlayerBlendAimingSystem::Run(SystemGroup&)
         const bool hasTarget = targets.Has(hero);
         if (hasTarget && !blend.IsAiming) {
             if (animator != nullptr) {
-                animator->SetBool(AimingHash, true);
+                animator->SetBool(Orv::Ecs::AnimatorHelper::AimingHash, true);
             }
             blend.IsAiming = true;
         } else if (!hasTarget && blend.IsAiming) {
             if (animator != nullptr) {
-                animator->SetBool(AimingHash, false);
+                animator->SetBool(Orv::Ecs::AnimatorHelper::AimingHash, false);
             }
             blend.IsAiming = false;
         }
@@ -125,8 +122,8 @@ void PlayerBlendAimingSystem::Run(SystemGroup&)
             return (oldTarget > 0.0f && newTarget > oldTarget) || (oldTarget < 0.0f && newTarget < oldTarget);
         };
         const auto restart = [&] {
-            blend.StartSpeedX = animator != nullptr ? animator->GetFloat(SpeedXHash) : 0.0f;
-            blend.StartSpeedZ = animator != nullptr ? animator->GetFloat(SpeedZHash) : 0.0f;
+            blend.StartSpeedX = animator != nullptr ? animator->GetFloat(Orv::Ecs::AnimatorHelper::SpeedXHash) : 0.0f;
+            blend.StartSpeedZ = animator != nullptr ? animator->GetFloat(Orv::Ecs::AnimatorHelper::SpeedZHash) : 0.0f;
             blend.LerpTime = 0.0f;
         };
         if (!keeps(blend.EndSpeedX, newX)) {
@@ -140,8 +137,8 @@ void PlayerBlendAimingSystem::Run(SystemGroup&)
         blend.LerpTime += Engine::Core::Time::DeltaTime() * _lerpSpeed;
         const float t = std::clamp(blend.LerpTime, 0.0f, 1.0f);
         if (animator != nullptr) {
-            animator->SetFloat(SpeedXHash, blend.StartSpeedX + t * (blend.EndSpeedX - blend.StartSpeedX));
-            animator->SetFloat(SpeedZHash, blend.StartSpeedZ + t * (blend.EndSpeedZ - blend.StartSpeedZ));
+            animator->SetFloat(Orv::Ecs::AnimatorHelper::SpeedXHash, blend.StartSpeedX + t * (blend.EndSpeedX - blend.StartSpeedX));
+            animator->SetFloat(Orv::Ecs::AnimatorHelper::SpeedZHash, blend.StartSpeedZ + t * (blend.EndSpeedZ - blend.StartSpeedZ));
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "ecs/shared/RigidbodyComponent.h"
 #include "ecs/shared/SpeedComponent.h"
 #include "ecs/time/PauseComponent.h"
+#include "ecs/utils/AnimatorHelper.h"
 #include "engine/ecs/World.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -22,7 +23,6 @@ using namespace Engine::Ecs;
 using Orv::Ecs::AnimatorComponent;
 
 namespace {
-const int MovingHash = Engine::Anim::Animator::StringToHash("Moving");
 
 Engine::Anim::Animator* AnimatorOf(World* world, std::int32_t entity)
 {
@@ -62,7 +62,7 @@ void PlayerMoveSystem::Run(SystemGroup&)
             body->SetVelocity(glm::vec3(velocity.x, 0.0f, velocity.z));
         }
         if (auto* animator = AnimatorOf(_world, hero)) {
-            animator->SetBool(MovingHash, glm::dot(direction, direction) > 0.0f);
+            animator->SetBool(Orv::Ecs::AnimatorHelper::MovingHash, glm::dot(direction, direction) > 0.0f);
         }
     }
 }
