@@ -50,10 +50,13 @@
 #include "ecs/links/LinkExtension.h"
 #include "ecs/shared/AiBehaviourComponent.h"
 #include "ecs/shared/DeadComponent.h"
+#include "ecs/shared/DestinationReachedComponent.h"
 #include "ecs/time/DelaySystem.h"
+#include "ecs/time/PauseComponent.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/SystemGroup.h"
 #include "engine/nav/NavAgent.h"
@@ -114,6 +117,7 @@ struct EnemyTuning {
     float AllowableDistanceFromPath = 30.0f;
     float Speed = 3.0f;
     bool Clip = true;
+    bool AllowRotationWhenAttacked = true;
 };
 
 // The battle's enemy, attack and health systems in their frame order, run in the update phase of a
@@ -210,7 +214,7 @@ protected:
         data.AllowableDistanceFromPath = tuning.AllowableDistanceFromPath;
         data.Cooldown = tuning.Cooldown;
         data.CheckDistanceWhenAttacked = true;
-        data.AllowRotationWhenAttacked = true;
+        data.AllowRotationWhenAttacked = tuning.AllowRotationWhenAttacked;
         data.AttackRotationSpeed = 0.4f;
         data.AttackMinRotationAngle = 10.0f;
         if (tuning.Limited) {
@@ -370,6 +374,33 @@ TEST_F(EnemyFight, AnEnemyWithoutAnAttackClipEndsItsAttackAndCoolsDown)
     ASSERT_TRUE(RunUntil([&] { return Has<AttackState>(enemy); }, 120)) << "it tries again after its cooldown";
     EXPECT_FLOAT_EQ(Health(hero), 150.0f) << "a clip without events strikes nothing";
     EXPECT_TRUE(Has<AggressiveBehaviourComponent>(enemy));
+}
+
+TEST_F(EnemyFight, NoAttackStartsWhilePausedAndAnEnemyThatMayNotTurnWhileAttackingTurnsInItsCooldown)
+{
+    Build();
+    Hero({3, 0, 3});
+    const auto enemy = Enemy({.Position = {2, 0, 2}, .Reach = 2.0f, .AllowRotationWhenAttacked = false});
+    ASSERT_TRUE(RunUntil([&] { return Has<AggressiveBehaviourComponent>(enemy); }, 60));
+    ASSERT_FALSE(Has<AttackState>(enemy));
+    const auto pause = world->NewEntity();
+    world->GetStore<Orv::Ecs::PauseComponent>().Add(pause);
+    Frames(10);
+    ASSERT_TRUE(Has<Orv::Ecs::DestinationReachedComponent>(enemy));
+    EXPECT_FALSE(Has<AttackState>(enemy)) << "in reach, but paused";
+    world->DeleteEntity(pause);
+    ASSERT_TRUE(RunUntil([&] { return Has<AttackState>(enemy); }, 5));
+
+    // The hero steps round to the enemy's side, still in reach.
+    auto* agent = world->GetStore<NavigationComponent>().Get(enemy).Agent.Get();
+    const glm::quat facing = agent->Rotation();
+    heroView->SetPosition(Position(enemy) + glm::vec3{1.2f, 0.0f, -1.2f});
+    Frames(30);
+    ASSERT_TRUE(Has<AttackState>(enemy));
+    EXPECT_LT(Engine::Core::MathUtil::AngleBetween(agent->Rotation(), facing), 0.5f) << "no turn while attacking";
+    ASSERT_TRUE(RunUntil([&] { return Has<Orv::Combat::AttackCooldownComponent>(enemy); }, 120));
+    Frames(30);
+    EXPECT_GT(Engine::Core::MathUtil::AngleBetween(agent->Rotation(), facing), 20.0f) << "it turns while cooling down";
 }
 
 struct DistanceCase {
