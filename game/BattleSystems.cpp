@@ -6,6 +6,7 @@
 #include "battle/AiBehaviourSystem.h"
 #include "battle/AiDestinationSystem.h"
 #include "battle/AiWalkAnimationSystem.h"
+#include "battle/AnalyticsSystem.h"
 #include "battle/CameraSystem.h"
 #include "battle/DefenceBehaviourSystem.h"
 #include "battle/EnemyCollapseSystem.h"
@@ -145,6 +146,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     // Meta.
     update.Add<Orv::Core::ApplyContentToProfileSystem>();
     update.Add<Orv::Core::PlayerProfileSaveSystem>();
+    update.Add<Orv::Battle::AnalyticsSystem>();
     update.Add<Orv::Core::PaySystem>();
     update.Add<Orv::Core::ResourceSystem>();
     // Nexus and towers: the towers still to come.

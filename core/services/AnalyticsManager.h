@@ -75,6 +75,8 @@ public:
     void InitDefaultLevelData();
     void Save();
 
+    // The figures of other services that the battle's analytics reads as well.
+    const IAnalyticsSources& Sources() const { return _sources; }
     AnalyticsData& Data() { return _data; }
     const AnalyticsData& Data() const { return _data; }
     bool IsPayer() const { return _isPayer; }
