@@ -15,12 +15,14 @@
 #include "battle/FollowPathBehaviourSystem.h"
 #include "battle/LevelCleanUpSystem.h"
 #include "battle/LevelInitSystem.h"
+#include "battle/LoseSystem.h"
 #include "battle/NavigationSpeedUpdateSystem.h"
 #include "battle/NexusHealingSystem.h"
 #include "battle/NexusSystem.h"
 #include "battle/PathInitSystem.h"
 #include "battle/PathUpdateSystem.h"
 #include "battle/PortalsInitSystem.h"
+#include "battle/QuestSystem.h"
 #include "battle/WaveProgressSystem.h"
 #include "battle/WaveSystem.h"
 #include "combat/AdditionalVfxSystem.h"
@@ -169,6 +171,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Hero::PlayerDirectionLookSystem>();
     update.Add<Orv::Hero::PlayerEndAttackSystem>();
     update.Add<Orv::Hero::PlayerBlendAimingSystem>();
+    update.Add<Orv::Battle::LoseSystem>();
     // Guide arrow.
     update.Add<Orv::Hero::ArrowSystem>();
     // Target search and turning.
@@ -195,7 +198,8 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Ecs::PositionViewSyncSystem>();
     // Camera.
     update.Add<Orv::Battle::CameraSystem>();
-    // Quests: still to come.
+    // Quests.
+    update.Add<Orv::Battle::QuestSystem>();
     // Services.
     if (arguments.AdController != nullptr && arguments.Preferences != nullptr && arguments.Keep != nullptr) {
         auto screens = std::make_shared<Orv::Ui::AdFlowScreens>(update.GetWorld(), arguments.SharedData);

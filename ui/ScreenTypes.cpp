@@ -9,9 +9,11 @@
 #include "ui/FloatingTextView.h"
 #include "ui/GlobalMapScreen.h"
 #include "ui/InfoPopup.h"
+#include "ui/LevelCompletePopup.h"
 #include "ui/LoadingBarView.h"
 #include "ui/LoadingScreen.h"
 #include "ui/LobbyScreen.h"
+#include "ui/LosePopup.h"
 #include "ui/PausePopup.h"
 #include "ui/RectUiView.h"
 #include "ui/ResourceView.h"
@@ -35,6 +37,8 @@ void RegisterScreenTypes()
     TypeRegistry::RegisterComponent<BattleScreen>("BattleScreen");
     TypeRegistry::RegisterComponent<InfoPopup>("InfoPopup");
     TypeRegistry::RegisterComponent<PausePopup>("PausePopup");
+    TypeRegistry::RegisterComponent<LosePopup>("LosePopup");
+    TypeRegistry::RegisterComponent<LevelCompletePopup>("LevelCompletePopup");
     TypeRegistry::RegisterComponent<ResourceView>("ResourceView");
     TypeRegistry::RegisterComponent<ResourcesPanelView>("ResourcesPanelView");
     TypeRegistry::RegisterComponent<AdLoadingScreen>("AdLoadingScreen");

@@ -3,6 +3,7 @@
 #include "core/config/ConfigJson.h"
 #include "core/config/ConfigTypes.h"
 #include "core/config/PerkLevelsConfig.h"
+#include "core/config/QuestsConfig.h"
 #include "core/config/RecordFields.h"
 
 #include <memory>
@@ -52,7 +53,6 @@ struct PerksConfig : RawConfig {
     void InitPerkLevels(std::shared_ptr<const Orv::Core::PerkLevelsConfig> levels) { PerkLevels = std::move(levels); }
 };
 
-using QuestsConfig = RawConfig;
 using TutorialsConfig = RawConfig;
 using DialogueConfig = RawConfig;
 
