@@ -47,7 +47,11 @@ TEST(SecondCopyTest, ASecondGameOnOneDataFolderExitsNamingTheFolder)
         const Engine::Platform::DataFolderLock first(folder);
         const Outcome second = RunGame("--headless --frames 5 --data '" + folder.string() + "'");
         EXPECT_NE(second.Status, 0) << second.Output;
-        EXPECT_NE(second.Output.find("'" + folder.string() + "'"), std::string::npos) << second.Output;
+        // Built piece by piece: "'" + path + "'" trips g++ 12's -Werror=restrict false positive at -O3.
+        std::string quoted = "'";
+        quoted += folder.string();
+        quoted += '\'';
+        EXPECT_NE(second.Output.find(quoted), std::string::npos) << second.Output;
         EXPECT_NE(second.Output.find("in use"), std::string::npos) << second.Output;
         EXPECT_FALSE(fs::exists(folder / "prefs.json"));
     }
