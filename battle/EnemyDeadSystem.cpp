@@ -16,6 +16,8 @@ void EnemyDeadSystem::Init(SystemGroup& systems)
     _world = systems.GetWorld();
     _aiDeadFilter =
         &_world->GetFilter<Include<Orv::Ecs::AiBehaviourComponent, NavigationComponent, Orv::Ecs::DisposeRequest>>();
+    _aiDeadWithoutViewFilter = &_world->GetFilter<Include<Orv::Ecs::AiBehaviourComponent, Orv::Ecs::DisposeRequest>,
+                                                  Exclude<NavigationComponent>>();
 }
 
 void EnemyDeadSystem::Run(SystemGroup&)
@@ -33,6 +35,12 @@ void EnemyDeadSystem::Run(SystemGroup&)
             provider->Release();
         }
         releases.Add(_world->NewEntity()).Target = _world->Pack(entity);
+    }
+    // An enemy whose view never arrived has nothing to return: its entity is simply deleted with the requests.
+    for (const auto entity : *_aiDeadWithoutViewFilter) {
+        if (!disposals.Get(entity).DelayEntity.IsAlive(_world)) {
+            releases.Add(_world->NewEntity()).Target = _world->Pack(entity);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "battle/DefenceBehaviourSystem.h"
 #include "battle/EnemyCollapseSystem.h"
 #include "battle/EnemyDeadSystem.h"
+#include "battle/EnemyPauseSystem.h"
 #include "battle/EnemySpawnSystem.h"
 #include "battle/FollowPathBehaviourSystem.h"
 #include "battle/LevelCleanUpSystem.h"
@@ -19,6 +20,8 @@
 #include "battle/NavigationSpeedUpdateSystem.h"
 #include "battle/NexusHealingSystem.h"
 #include "battle/NexusSystem.h"
+#include "battle/OnDeathAnimationSystem.h"
+#include "battle/OnEnemyDeathRewardSystem.h"
 #include "battle/PathInitSystem.h"
 #include "battle/PathUpdateSystem.h"
 #include "battle/PortalsInitSystem.h"
@@ -143,6 +146,9 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Combat::AnimationAttackSystem>();
     update.Add<Orv::Battle::AiWalkAnimationSystem>();
     update.Add<Orv::Battle::EnemyCollapseSystem>();
+    update.Add<Orv::Battle::EnemyPauseSystem>();
+    update.Add<Orv::Battle::OnEnemyDeathRewardSystem>();
+    update.Add<Orv::Battle::OnDeathAnimationSystem>();
     update.Add<Orv::Combat::BuffAiDisableSystem>();
     // Outposts: still to come.
     // Meta.
