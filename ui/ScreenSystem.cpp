@@ -135,6 +135,13 @@ void ScreenSystem::HidePopup(std::int32_t entity)
     _world->DeleteEntity(entity);
 }
 
+void ScreenSystem::Destroy(SystemGroup&)
+{
+    if (_world != nullptr && !_world->IsDestroyed() && _screens != nullptr && _popups != nullptr) {
+        CloseEverything();
+    }
+}
+
 void ScreenSystem::CloseEverything()
 {
     _scratch.clear();

@@ -19,11 +19,15 @@ class LoadingScreen;
 class ScreenController;
 
 // Serves the screen, popup and loading requests of its world once per frame, runs the open screens and
-// hides the ones whose closing is over. Popups queue behind the open one, last in first out.
-class ScreenSystem final : public Engine::Ecs::IInitSystem, public Engine::Ecs::IRunSystem {
+// hides the ones whose closing is over. Popups queue behind the open one, last in first out. The screens and
+// popups of a world close with it: their views read the world, which goes right after.
+class ScreenSystem final : public Engine::Ecs::IInitSystem,
+                           public Engine::Ecs::IRunSystem,
+                           public Engine::Ecs::IDestroySystem {
 public:
     void Init(Engine::Ecs::SystemGroup& systems) override;
     void Run(Engine::Ecs::SystemGroup& systems) override;
+    void Destroy(Engine::Ecs::SystemGroup& systems) override;
 
     std::size_t QueuedPopups() const { return _popupRequests.size(); }
 

@@ -63,6 +63,8 @@ public:
         auto owned = std::make_shared<std::vector<std::unique_ptr<GameObject>>>(std::move(built.TemplateObjects));
         _template = std::shared_ptr<GameObject>(owned, owned->front().get());
     }
+    // A view that never arrived takes the loads waiting on it down with the fixture.
+    ~HeldTemplates() override { _load.Abandon(); }
     void Arrive() { _load.SetResult(_template); }
     void UnloadResource(const std::string&) override {}
 

@@ -32,6 +32,13 @@ public:
             _held[address];
         }
     }
+    // Templates still held back take the loads waiting on them down with the server.
+    ~HeldTemplates() override
+    {
+        for (auto& [address, load] : _held) {
+            load.Abandon();
+        }
+    }
     void Release(const std::string& address) { _held[address].SetResult(_templates[address]); }
     void UnloadResource(const std::string&) override {}
 

@@ -441,7 +441,9 @@ TEST_F(EnemyFight, AChaseIsGivenUpOnlyBeyondTheAllowedDistanceFromTheRoad)
     }, 60));
     for (const auto enemy : enemies) {
         // The road it left, as the follow-path behaviour cached it.
-        world->GetStore<CachePathComponent>().Add(enemy).OrderedNodes = {{0, 0, 10}, {20, 0, 10}, {40, 0, 10}};
+        auto& caches = world->GetStore<CachePathComponent>();
+        auto& cache = caches.Has(enemy) ? caches.Get(enemy) : caches.Add(enemy);
+        cache.OrderedNodes = {{0, 0, 10}, {20, 0, 10}, {40, 0, 10}};
     }
     Seconds(1.0);
     for (std::size_t i = 0; i < cases.size(); ++i) {
