@@ -1,7 +1,7 @@
 // Level 1's first wave meeting a hero beside the road: the grunts that pass leave the road, close in and hit
 // it with their melee attack through the damage pipeline. The hero here is a stand-in target (a view with
 // health on the player's side) placed next to the road.
-#include "GameRun.h"
+#include "LevelOneRoute.h"
 
 #include "battle/AggressiveBehaviourComponent.h"
 #include "battle/BattleWorldStarter.h"
@@ -11,8 +11,6 @@
 #include "combat/CanBeTargetComponent.h"
 #include "combat/HealthComponent.h"
 #include "combat/OwnerTagComponent.h"
-#include "core/GlobalMapController.h"
-#include "core/MapPoint.h"
 #include "core/world/LevelDataComponent.h"
 #include "ecs/events/PackedEventComponent.h"
 #include "ecs/links/EntityReference.h"
@@ -21,7 +19,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/spline/SplineTool.h"
-#include "ui/LoadingScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -44,34 +41,13 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dataFolder); }
 
-    static bool ActiveSceneIs(const char* address) { return SceneManager::ActiveScene().Address() == address; }
-
     std::filesystem::path dataFolder;
 };
 
 TEST_F(WaveFightScenario, LevelOneGruntsLeaveTheRoadAndHitAHeroBesideIt)
 {
     Scenario::GameRun game(dataFolder, 0);
-    auto& loading = game.Bindings().Loading();
-    ASSERT_TRUE(game.RunUntil([&] { return UiTestDriver::Find("GdprDialog/Panel/Accept") != nullptr; }));
-    ASSERT_TRUE(game.driver.Click("GdprDialog/Panel/Accept"));
-    ASSERT_TRUE(game.RunUntil([&] {
-        return ActiveSceneIs("Scenes/Lobby") && !loading.GetGameObject().ActiveSelf() &&
-               UiTestDriver::Find("ScreenController/UiRoot/LobbyScreen/Play") != nullptr;
-    }));
-    ASSERT_TRUE(game.driver.Click("ScreenController/UiRoot/LobbyScreen/Play"));
-    ASSERT_TRUE(game.RunUntil([&] {
-        return ActiveSceneIs("Scenes/GlobalMap") && !loading.GetGameObject().ActiveSelf() &&
-               UiTestDriver::Find("ScreenController/UiRoot/GlobalMapScreen") != nullptr;
-    }));
-    auto* controller = SceneManager::FindObjectOfType<Orv::Core::GlobalMapController>();
-    ASSERT_NE(controller, nullptr);
-    const glm::vec3 onScreen =
-        Engine::Camera::Camera::Main()->WorldToScreenPoint(controller->Points()[0]->GetTransform().Position());
-    Engine::Input::Input::PointerDown(0, glm::vec2(onScreen));
-    game.Run(1);
-    Engine::Input::Input::PointerUp(0, glm::vec2(onScreen));
-    ASSERT_TRUE(game.RunUntil([&] { return ActiveSceneIs("Scenes/Level1"); }));
+    ASSERT_TRUE(Scenario::EnterLevelOne(game));
     auto* starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
     ASSERT_NE(starter, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return starter->Inited(); }));
