@@ -20,6 +20,7 @@
 #include "combat/AttackEvent.h"
 #include "combat/DamageBuffComponent.h"
 #include "combat/DirectionLookComponent.h"
+#include "combat/EffectsHelper.h"
 #include "combat/HitEffectComponent.h"
 #include "combat/OnAttackInitEvent.h"
 #include "combat/TargetComponent.h"
@@ -212,11 +213,34 @@ void PlayerBasicAbilitySystem::HandleEvent(std::int32_t command)
 {
     const auto link = _world->GetStore<Orv::Ecs::EntityLinkComponent>().Get(command).Link;
     const auto* target = _world->GetStore<Orv::Combat::TargetComponent>().TryGet(command);
-    if (link.IsAlive(_world) && target != nullptr) {
+    std::int32_t ability = NoEntity;
+    if (link.Unpack(_world, ability) && target != nullptr) {
         EcsExtensions::SendEvent(_world, Orv::Combat::AttackEvent{link, target->Target, Orv::Ecs::Owner::Player});
         EcsExtensions::SendEvent<OnPlayerAttackedEvent>(_world);
+        PlayHitEffect(ability, target->Target);
     }
     _world->DeleteEntity(command);
+}
+
+void PlayerBasicAbilitySystem::PlayHitEffect(std::int32_t ability, const PackedEntity& victim)
+{
+    // The hit shows only while both the hero and its target still exist; the attack event goes out either way
+    // and the damage pipeline judges a dead victim.
+    std::int32_t owner = NoEntity;
+    std::int32_t target = NoEntity;
+    if (!_world->GetStore<AbilityComponent>().Get(ability).Owner.Unpack(_world, owner) || !victim.Unpack(_world, target)) {
+        return;
+    }
+    const auto* look = _world->GetStore<Orv::Combat::DirectionLookComponent>().TryGet(owner);
+    const Engine::Scene::Transform* pivot = look != nullptr ? look->RotationPivot.Get() : nullptr;
+    if (pivot == nullptr) {
+        const auto* transform = _world->GetStore<Orv::Ecs::TransformComponent>().TryGet(owner);
+        pivot = transform != nullptr ? transform->Transform.Get() : nullptr;
+    }
+    if (pivot == nullptr) {
+        return;
+    }
+    Orv::Combat::EffectsHelper::PlayHitEffect(_world, ability, target, *pivot, true, false, Orv::Core::EffectType::BasicHit);
 }
 
 void PlayerEndAttackSystem::Init(SystemGroup& systems)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ecs/PackedEntity.h"
 #include "engine/ecs/SystemGroup.h"
 
 #include <cstdint>
@@ -16,7 +17,8 @@ namespace Orv::Hero {
 // reach, or while aiming the first enemy in the facing direction; a target the hero holds stays), starts the
 // next clip of the combo (a pause longer than MaxTimeBetweenAttacks between starts begins it again), holds
 // the attack until the clip is over and makes one timed hit per "Attack" event of the clip, carrying the
-// target as it was at the start. A due hit becomes an attack event for the damage pipeline.
+// target as it was at the start. A due hit becomes an attack event for the damage pipeline and, while the hero
+// and its target exist, plays the hit effect at the target (the attack's own effect when a perk set one).
 class PlayerBasicAbilitySystem final : public Engine::Ecs::IInitSystem, public Engine::Ecs::IRunSystem {
 public:
     void Init(Engine::Ecs::SystemGroup& systems) override;
@@ -31,6 +33,7 @@ private:
     int GetCombo(std::int32_t ability);
     void SetShotFeedbacks(std::int32_t owner, std::int32_t ability);
     void HandleEvent(std::int32_t command);
+    void PlayHitEffect(std::int32_t ability, const Engine::Ecs::PackedEntity& victim);
 
     Engine::Ecs::World* _world = nullptr;
     Engine::Ecs::Filter* _basicAttackCall = nullptr;

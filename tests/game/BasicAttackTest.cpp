@@ -18,11 +18,13 @@
 #include "combat/AttackSystem.h"
 #include "combat/CanBeTargetComponent.h"
 #include "combat/CriticalStrikeSystem.h"
+#include "combat/HitEffectComponent.h"
 #include "combat/DamageMultiplierSystem.h"
 #include "combat/DeadRequestSystem.h"
 #include "combat/HealthComponent.h"
 #include "combat/TargetComponent.h"
 #include "combat/TargetHelper.h"
+#include "core/world/EffectRequest.h"
 #include "ecs/EcsExtensions.h"
 #include "ecs/links/AnimatorComponent.h"
 #include "ecs/links/TransformComponent.h"
@@ -32,6 +34,7 @@
 #include "engine/physics/Collider.h"
 #include "tests/combat/CombatFixture.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,6 +93,16 @@ protected:
             for (const auto entity : _world->GetFilter<Engine::Ecs::Include<Orv::Combat::AttackEvent>>()) {
                 hits.push_back({Engine::Core::Time::TimeSinceStart(), Get<Orv::Combat::AttackEvent>(entity).Victim});
             }
+            // Nothing plays the effects here: each request is taken once and cleared.
+            auto& requests = _world->GetFilter<Engine::Ecs::Include<Orv::Core::EffectRequest>>();
+            _due.clear();
+            for (const auto entity : requests) {
+                _due.push_back(entity);
+            }
+            for (const auto entity : _due) {
+                effects.push_back(Get<Orv::Core::EffectRequest>(entity));
+                _world->DeleteEntity(entity);
+            }
         };
     }
 
@@ -117,6 +130,8 @@ protected:
         Engine::Ecs::PackedEntity Victim;
     };
     std::vector<Hit> hits;
+    std::vector<Orv::Core::EffectRequest> effects;
+    std::vector<std::int32_t> _due;
     std::int32_t hero = 0;
     std::int32_t basic = 0;
 };
@@ -197,6 +212,53 @@ TEST_F(BasicAttackTest, AHeroThatHoldsATargetKeepsItAndTheAttackEndsAiming)
     EXPECT_EQ(hits[0].Victim, Pack(held));
     EXPECT_FALSE(Has<AimingState>(hero));
     (void)near;
+}
+
+TEST_F(BasicAttackTest, EachHitPlaysItsEffectAtTheTargetOnlyWhileTheTargetExists)
+{
+    // One clip with two hits, 0.1 s and 0.4 s in.
+    auto& combo = Get<ComboComponent>(basic);
+    combo.BasicCombo = {AnimatorClips::Find(_world, hero, "Shot_Double")};
+    const auto target = Enemy({4, 0, 0});
+    // No camera brain in this world: the camera counts as standing at (0, 0, 1).
+    const glm::vec3 toCamera = glm::normalize(glm::vec3(0, 0, 1) - glm::vec3(4, 0, 0));
+
+    Tap();
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame(0.05);
+    }
+    ASSERT_EQ(hits.size(), 1u);
+    ASSERT_EQ(effects.size(), 1u) << "the first hit's effect";
+    EXPECT_EQ(effects[0].Type, Orv::Core::EffectType::BasicHit);
+    EXPECT_TRUE(effects[0].EffectPath.empty());
+    // At the target's middle (its view raised by one unit without anchors), one unit towards the camera.
+    const glm::vec3 expected = glm::vec3(4, 1, 0) + toCamera;
+    EXPECT_NEAR(glm::length(effects[0].Position - expected), 0.0f, 1e-4f);
+
+    // A perk's effect for the rest of this attack plays instead of the default; a target gone before the
+    // second hit still gets its attack event (the pipeline drops it) but no effect.
+    Add<Orv::Combat::HitEffectComponent>(basic).Effect = "Effects/PerkHit";
+    _world->DeleteEntity(target);
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame(0.05);
+    }
+    EXPECT_EQ(hits.size(), 2u);
+    EXPECT_EQ(effects.size(), 1u);
+
+    // The next attack drops the perk's effect; a live target shows it on each hit.
+    const auto second = Enemy({3, 0, 0});
+    _world->GetStore<Orv::Combat::TargetComponent>().Remove(hero);  // as the attack's end does (not run here)
+    Add<Orv::Combat::HitEffectComponent>(basic).Effect = "Effects/Stale";
+    Tap();
+    Frame(0.05);
+    Add<Orv::Combat::HitEffectComponent>(basic).Effect = "Effects/PerkHit";
+    for (int frame = 0; frame < 12; ++frame) {
+        Frame(0.05);
+    }
+    ASSERT_EQ(effects.size(), 3u);
+    EXPECT_EQ(effects[1].EffectPath, "Effects/PerkHit");
+    EXPECT_EQ(effects[2].EffectPath, "Effects/PerkHit");
+    EXPECT_EQ(hits.back().Victim, Pack(second));
 }
 
 } // namespace
