@@ -1,6 +1,7 @@
 #include "battle/BattleTypes.h"
 
 #include "battle/BattleWorldStarter.h"
+#include "battle/DebugAreaProvider.h"
 #include "battle/LateFrameCaller.h"
 #include "battle/MainVirtualCamera.h"
 #include "battle/NavigationProvider.h"
@@ -22,6 +23,7 @@ void RegisterBattleTypes()
 {
     using Engine::Serialize::TypeRegistry;
     TypeRegistry::RegisterComponent<BattleWorldStarter>("BattleWorldStarter");
+    TypeRegistry::RegisterComponent<DebugAreaProvider>("DebugAreaProvider");
     TypeRegistry::RegisterComponent<LateFrameCaller>("LateFrameCaller");
     TypeRegistry::RegisterComponent<SceneData>("SceneData");
     TypeRegistry::RegisterComponent<MainVirtualCamera>("MainVirtualCamera");

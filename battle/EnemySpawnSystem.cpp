@@ -2,6 +2,8 @@
 
 #include "battle/AggressiveDataComponent.h"
 #include "battle/AiBehaviourAttachRequest.h"
+#include "battle/DebugAreaComponent.h"
+#include "battle/DebugAreaProvider.h"
 #include "battle/AiHelper.h"
 #include "battle/AiInitializedRequest.h"
 #include "battle/AnimationClipComponent.h"
@@ -295,6 +297,11 @@ void EnemySpawnSystem::SetUpView(const Orv::Core::EnemyTypeData& type, const Orv
     }
     if (auto* effects = object.GetComponent<Orv::Combat::EffectHolderProvider>(); effects != nullptr) {
         _world->GetStore<Orv::Combat::EffectsHolderComponent>().Add(entity).Holder.Reset(effects);
+    }
+    if (auto* debugArea = object.GetComponent<DebugAreaProvider>(); debugArea != nullptr) {
+        auto& area = _world->GetStore<DebugAreaComponent>().Add(entity);
+        area.AreaRoot = debugArea->AreaRoot;
+        area.AreaView = debugArea->AreaView;
     }
     Orv::Combat::AttackTypes::AddTypeComponent(*level.Attack, _world, entity);
     if (!_levelActivityStopFilter->IsEmpty()) {

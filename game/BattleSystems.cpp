@@ -37,6 +37,7 @@
 #include "combat/BuffAiDisableSystem.h"
 #include "combat/BuffSystem.h"
 #include "combat/BuffVfxSystem.h"
+#include "buildings/VisualAttackDebugSystem.h"
 #include "combat/BurningDebuffSystem.h"
 #include "combat/ConeAttackSystem.h"
 #include "combat/ExplosionAttackSystem.h"
@@ -198,7 +199,10 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Combat::HealthBarSystem>();
     update.Add<Orv::Battle::EnemyDeadSystem>();
     update.Add<Orv::Combat::HealthBarCleanUpSystem>();
-    // Perks; debug; minimap: still to come.
+    // Perks: still to come.
+    // Debug.
+    update.Add<Orv::Buildings::VisualAttackDebugSystem>();
+    // Minimap: still to come.
     // Utility.
     update.Add<Orv::Ecs::SimpleMoveToPositionSystem>();
     update.Add<Orv::Ecs::PositionViewSyncSystem>();

@@ -21,6 +21,8 @@
 #include "hero/ShotFeedbackHelper.h"
 #include "hero/WorldAlive.h"
 
+#include "battle/DebugAreaComponent.h"
+#include "battle/DebugAreaProvider.h"
 #include "battle/SceneData.h"
 #include "battle/VirtualCameraSetFollowRequest.h"
 #include "battle/VirtualCameraSetLookAtRequest.h"
@@ -225,6 +227,11 @@ std::int32_t PlayerSpawnSystem::Spawn(std::optional<glm::vec3> customSpawnPos)
         Orv::Ecs::LinkExtension::LinkEntityAndProvider(_world, player, reference);
         if (auto* effects = view.GetComponent<Orv::Combat::EffectHolderProvider>()) {
             _world->GetStore<Orv::Combat::EffectsHolderComponent>().Add(player).Holder.Reset(effects);
+        }
+        if (auto* debugArea = view.GetComponent<Orv::Battle::DebugAreaProvider>()) {
+            auto& area = _world->GetStore<Orv::Battle::DebugAreaComponent>().Add(player);
+            area.AreaRoot = debugArea->AreaRoot;
+            area.AreaView = debugArea->AreaView;
         }
         if (auto* arrowProvider = view.GetComponent<ArrowProvider>(); arrowProvider != nullptr && arrowProvider->Arrow) {
             const std::int32_t arrow = _world->NewEntity();

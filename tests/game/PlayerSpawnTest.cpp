@@ -22,14 +22,20 @@
 #include "combat/DamageDealerComponent.h"
 #include "combat/DamageMultiplierComponent.h"
 #include "combat/DirectionLookComponent.h"
+#include "combat/DistanceComponent.h"
 #include "combat/HealthChangedRequest.h"
 #include "combat/HealthComponent.h"
 #include "combat/RadiusAttackTypeComponent.h"
 #include "core/config/ConfigJson.h"
 #include "core/config/NeighbourConfigs.h"
+#include "battle/DebugAreaComponent.h"
+#include "buildings/VisualAttackDebugSystem.h"
 #include "core/profiles/AbilityState.h"
+#include "core/services/Cheats.h"
 #include "core/services/SharedData.h"
 #include "ecs/EcsTypes.h"
+#include "ecs/events/EventCleanUpSystem.h"
+#include "ecs/events/EventUnpackSystem.h"
 #include "ecs/links/TransformComponent.h"
 #include "ecs/shared/IdComponent.h"
 #include "ecs/shared/IndexComponent.h"
@@ -232,6 +238,37 @@ TEST_F(PlayerSpawnTest, TheHeroStandsAtTheRequestedPlaceWithItsAttackAbilitiesAr
         ++seen;
     }
     EXPECT_EQ(seen, 2);
+}
+
+TEST_F(PlayerSpawnTest, TheHerosRangeRingFollowsTheAttackDebugSwitchAtItsSearchRange)
+{
+    Request();
+    const auto hero = SpawnOne();
+    const auto& area = _world->GetStore<Orv::Battle::DebugAreaComponent>().Get(hero);
+    ASSERT_TRUE(area.AreaRoot);
+    ASSERT_TRUE(area.AreaView);
+    auto& ring = area.AreaRoot->GetGameObject();
+    EXPECT_FALSE(ring.ActiveSelf()) << "hidden until the switch is turned on";
+
+    Engine::Ecs::SystemGroup debug{_world, &_shared};
+    debug.Add<Orv::Ecs::EventUnpackSystem>();
+    debug.Add<Orv::Buildings::VisualAttackDebugSystem>();
+    debug.Add<Orv::Ecs::EventCleanUpSystem>();
+    debug.Init();
+    Orv::Buildings::VisualAttackDebugSystem::SetShowAttackDebug(_world.get(), true);
+    debug.Run();
+    EXPECT_TRUE(Orv::Core::Cheats::ShowAttackDebug);
+    EXPECT_TRUE(ring.ActiveSelf());
+    EXPECT_EQ(area.AreaView->LocalScale(), 7.0f * glm::vec3(2.0f, 0.01f, 2.0f)) << "level 1's reach of 7";
+
+    // The ring keeps what it shows until the switch changes again.
+    _world->GetStore<Orv::Combat::DistanceComponent>().Get(hero).Distance = 9.0f;
+    debug.Run();
+    EXPECT_EQ(area.AreaView->LocalScale(), 7.0f * glm::vec3(2.0f, 0.01f, 2.0f));
+    Orv::Buildings::VisualAttackDebugSystem::SetShowAttackDebug(_world.get(), false);
+    debug.Run();
+    EXPECT_FALSE(ring.ActiveSelf());
+    EXPECT_EQ(area.AreaView->LocalScale(), 9.0f * glm::vec3(2.0f, 0.01f, 2.0f));
 }
 
 } // namespace
