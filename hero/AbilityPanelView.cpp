@@ -25,6 +25,7 @@
 #include "core/profiles/ConditionChecker.h"
 #include "core/profiles/ConditionComponent.h"
 #include "core/profiles/OnResourceChangedEvent.h"
+#include "core/services/ISpriteManager.h"
 #include "core/services/SharedData.h"
 #include "ecs/EcsExtensions.h"
 #include "ecs/shared/DeadComponent.h"
@@ -32,6 +33,8 @@
 #include "ecs/shared/IndexComponent.h"
 #include "ecs/time/DelayComponent.h"
 #include "ecs/time/ReloadingViewComponent.h"
+#include "engine/async/FireAndForget.h"
+#include "engine/core/Log.h"
 #include "engine/serialize/FieldVisitor.h"
 
 #include <string>
@@ -174,7 +177,7 @@ void AbilityPanelView::Bind(std::int32_t entity, UIAbilityView& view)
     view.abilityEntity = _world->Pack(entity);
     _world->GetStore<AbilityUIComponent>().Add(entity).View.Reset(&view);
     if (const auto* icon = _world->GetStore<Orv::Ecs::IconComponent>().TryGet(entity); icon != nullptr && view.icon) {
-        view.icon->Sprite = Engine::Serialize::AssetAddress(icon->Icon);
+        LoadIcon(view, icon->Icon);
     }
     int maximum = 0;
     if (const auto* charges = _world->GetStore<ChargesComponent>().TryGet(entity)) {
@@ -209,6 +212,31 @@ void AbilityPanelView::Bind(std::int32_t entity, UIAbilityView& view)
         button->SetAimingAvailable(_world->GetStore<CanAimComponent>().Has(entity));
     }
     view.SetShown(true);
+}
+
+void AbilityPanelView::LoadIcon(UIAbilityView& view, const std::string& address)
+{
+    auto* sprites = _sharedData != nullptr ? _sharedData->SpriteManager : nullptr;
+    if (sprites == nullptr) {
+        Engine::Core::Log::Warning("[AbilityPanelView]: no sprite manager; the icon '{}' is not shown", address);
+        return;
+    }
+    // The sprite may arrive after the screen closed or the button was bound to another ability: it is shown
+    // only on the same image of a button still bound to the ability it was asked for.
+    Engine::Scene::WeakRef<UIAbilityView> button(&view);
+    Engine::Scene::WeakRef<Engine::Ui::Image> image = view.icon;
+    const Engine::Ecs::PackedEntity ability = view.abilityEntity;
+    auto show = [button, image, ability](std::shared_ptr<Orv::Core::Sprite> sprite) {
+        auto* shown = image.Get();
+        const auto* bound = button.Get();
+        if (sprite == nullptr || shown == nullptr || bound == nullptr || bound->abilityEntity != ability ||
+            bound->icon.Get() != shown) {
+            return;
+        }
+        shown->Sprite = Engine::Serialize::AssetAddress(sprite->Address);
+        shown->NotifyChanged(Engine::Scene::Change::Looks);
+    };
+    Engine::Async::FireAndForget(sprites->LoadSprite(address, std::move(show), {}));
 }
 
 void AbilityPanelView::OnButtonRelease(UIAbilityView& view)

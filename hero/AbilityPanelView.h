@@ -10,6 +10,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <string>
 #include <vector>
 
 namespace Orv::Core {
@@ -54,6 +55,8 @@ protected:
 private:
     void PrepareView(UIAbilityView& view);
     void Bind(std::int32_t entity, UIAbilityView& view);
+    // Asks the sprite manager for the ability's icon and shows it on the button when it arrives.
+    void LoadIcon(UIAbilityView& view, const std::string& address);
     void ClickAbility(std::int32_t ability);
     void ResetAimingViews();
     std::vector<UIAbilityView*> AllViews() const;

@@ -16,9 +16,11 @@
 #include "hero/UIAbilityView.h"
 #include "hero/UseAbilityEvent.h"
 
+#include "core/services/ISpriteManager.h"
 #include "core/services/SharedData.h"
 #include "ecs/EcsExtensions.h"
 #include "ecs/events/PackedEventComponent.h"
+#include "ecs/shared/IconComponent.h"
 #include "ecs/shared/IndexComponent.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
@@ -34,11 +36,36 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
 
 using namespace Orv::Hero;
+
+// Holds every sprite request until the test hands the sprite over.
+class HeldSprites final : public Orv::Core::ISpriteManager {
+public:
+    struct Request {
+        std::string Path;
+        SpriteCallback Action;
+    };
+    std::vector<Request> Requests;
+
+    Engine::Async::Task<void> LoadSprite(std::string path, SpriteCallback action, Engine::Async::CancellationToken) override
+    {
+        Requests.push_back({std::move(path), std::move(action)});
+        return Engine::Async::Task<void>::CompletedTask();
+    }
+    void LoadSprite(std::string, std::weak_ptr<Orv::Core::ILoadableUiIconView>, Engine::Async::CancellationToken) override {}
+
+    void Serve(std::size_t index)
+    {
+        auto sprite = std::make_shared<Orv::Core::Sprite>();
+        sprite->Address = Requests[index].Path;
+        Requests[index].Action(sprite);
+    }
+};
 
 class AbilityPanelTest : public ::testing::Test {
 protected:
@@ -106,6 +133,7 @@ protected:
     Engine::App::Application app{std::make_unique<Engine::App::HeadlessBackend>()};
     UiTest::FakeTemplates templates;
     Orv::Core::SharedData shared;
+    HeldSprites sprites;
     std::shared_ptr<Engine::Ecs::World> world = Engine::Ecs::World::Create();
     Orv::Ui::BattleScreen* screen = nullptr;
     AbilityPanelView* panel = nullptr;
@@ -153,6 +181,31 @@ TEST_F(AbilityPanelTest, ATapUsesTheAbilityUnlessTheHeroAttacksAndACancelUsesNot
     EXPECT_EQ(Sent<UseAbilityEvent>(first), 0);
     EXPECT_EQ(world->GetStore<CancelAimingRequest>().Count(), 1);
     EXPECT_TRUE(ViewOf(basic)->Interactive()) << "the release resets the views";
+}
+
+TEST_F(AbilityPanelTest, IconsComeThroughTheSpriteManagerAndOnlyToTheButtonStillBoundToTheirAbility)
+{
+    shared.SpriteManager = &sprites;
+    world->GetStore<Orv::Ecs::IconComponent>().Add(first).Icon = "Sprites/Abilities/Flare";
+    world->GetStore<Orv::Ecs::IconComponent>().Add(locked).Icon = "Sprites/Abilities/Tracker";
+    for (int frame = 0; frame < 4; ++frame) {
+        panel->OnRun();
+    }
+    ASSERT_EQ(sprites.Requests.size(), 2u) << "one load per bound ability with an icon";
+    auto* flare = ViewOf(first);
+    auto* tracker = ViewOf(locked);
+    ASSERT_NE(flare, nullptr);
+    ASSERT_NE(tracker, nullptr);
+    const std::size_t flareRequest = sprites.Requests[0].Path == "Sprites/Abilities/Flare" ? 0 : 1;
+    EXPECT_NE(flare->icon->Sprite.Address, "Sprites/Abilities/Flare") << "not shown before the sprite arrives";
+
+    sprites.Serve(flareRequest);
+    EXPECT_EQ(flare->icon->Sprite.Address, "Sprites/Abilities/Flare");
+
+    // The tracker's button is bound to another ability before its sprite arrives: the late sprite is dropped.
+    tracker->abilityEntity = world->Pack(extra);
+    sprites.Serve(1 - flareRequest);
+    EXPECT_NE(tracker->icon->Sprite.Address, "Sprites/Abilities/Tracker");
 }
 
 } // namespace
