@@ -13,9 +13,17 @@
 #include "ecs/time/PauseEvent.h"
 #include "ecs/time/UnPauseEvent.h"
 #include "ecs/events/PackedEventComponent.h"
+#include "core/config/GlobalConfigStorage.h"
+#include "core/world/LevelDataComponent.h"
+#include "ecs/shared/DeadComponent.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LocalizedText.h"
+#include "hero/PlayerComponent.h"
 #include "ui/AdFlowScreens.h"
 #include "ui/GameScreen.h"
 #include "ui/InfoPopup.h"
+#include "ui/LevelCompletePopup.h"
+#include "ui/LosePopup.h"
 #include "ui/LoadingBarView.h"
 #include "ui/PausePopup.h"
 #include "ui/ScreenController.h"
@@ -275,6 +283,72 @@ TEST_F(ScreenSystemTest, ThePausePopupPausesHidesItsExitDuringATutorialAndResume
         EXPECT_EQ(Count(Orv::Ecs::PackedEventComponent{}), carriersBefore + 2) << "the close button resumes it";
         EXPECT_FALSE(Shown("PausePopup"));
     }
+}
+
+// The result popups from their shipped templates: each pauses the game at its opening; the lose popup's title
+// names the cause and its restart asks for the loading screen with the level's scene, the level-complete
+// popup's exit closes it and asks for the loading screen with the global map.
+TEST_F(ScreenSystemTest, TheResultPopupsPauseAndLeadBackToTheLevelOrToTheMap)
+{
+    templates.AddFromPack("UI/Popups/LosePopup");
+    templates.AddFromPack("UI/Popups/LevelCompletePopup");
+    auto* world = World();
+    const auto level = world->NewEntity();
+    world->GetStore<Orv::Core::LevelDataComponent>().Add(level) = {"level_1", "Scenes/Level1", 2};
+    const auto hero = world->NewEntity();
+    world->GetStore<Orv::Hero::PlayerComponent>().Add(hero);
+    const auto pressAndTakeRequest = [&](GameScreen& popup, const char* button) {
+        auto* found = Engine::Ui::UiTestDriver::Find(popup.GetGameObject(), button);
+        EXPECT_NE(found, nullptr) << button;
+        if (found != nullptr) {
+            found->GetComponent<Engine::Ui::Button>()->Press();
+        }
+        std::vector<std::string> scenes;
+        for (const auto request : World()->GetFilter<Engine::Ecs::Include<ShowLoadingScreenRequest>>()) {
+            const auto& data = World()->GetStore<ShowLoadingScreenRequest>().Get(request).Data;
+            scenes.push_back(data != nullptr && !data->ShowStartScreen ? data->SceneReference : "?");
+        }
+        return scenes;
+    };
+
+    const std::pair<bool, const char*> causes[] = {{false, "Lose/NexusDestroyed"}, {true, "Lose/HeroDead"}};
+    for (const auto& [heroDead, term] : causes) {
+        SCOPED_TRACE(term);
+        if (heroDead) {
+            world->GetStore<Orv::Ecs::DeadComponent>().Add(hero);
+        }
+        const int carriersBefore = Count(Orv::Ecs::PackedEventComponent{});
+        UiWorldExtensions::ShowPopup<LosePopup>(world, std::make_shared<NullScreenData>(), false);
+        systems->Run();
+        auto* popup = dynamic_cast<LosePopup*>(Popup("LosePopup"));
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(Shown("LosePopup"));
+        EXPECT_EQ(Count(Orv::Ecs::PackedEventComponent{}), carriersBefore + 1) << "opening pauses the game";
+        EXPECT_EQ(popup->TitleTerm(), term);
+        const auto* title = Engine::Ui::UiTestDriver::Find(popup->GetGameObject(), "Panel/Title");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetComponent<Engine::Ui::LocalizedText>()->Term(), term) << "the title shows the cause";
+        EXPECT_EQ(pressAndTakeRequest(*popup, "Panel/Restart"), std::vector<std::string>{"Scenes/Level1"});
+        systems->Run();
+        EXPECT_FALSE(popup->GetGameObject().ActiveSelf()) << "the loading screen closes what is open";
+    }
+
+    Orv::Core::GlobalConfigStorage configs;
+    configs.MapScene = "Scenes/GlobalMap";
+    shared.GlobalConfigStorage = &configs;
+    const int carriersBefore = Count(Orv::Ecs::PackedEventComponent{});
+    auto data = std::make_shared<CommonScreenData>();
+    data->SharedData = &shared;
+    UiWorldExtensions::ShowPopup<LevelCompletePopup>(world, data, false);
+    systems->Run();
+    auto* complete = Popup("LevelCompletePopup");
+    ASSERT_NE(complete, nullptr);
+    ASSERT_TRUE(Shown("LevelCompletePopup"));
+    EXPECT_EQ(Count(Orv::Ecs::PackedEventComponent{}), carriersBefore + 1) << "opening pauses the game";
+    EXPECT_EQ(pressAndTakeRequest(*complete, "Panel/Exit"), std::vector<std::string>{"Scenes/GlobalMap"});
+    EXPECT_FALSE(Shown("LevelCompletePopup")) << "the exit closes it";
+    systems->Run();
+    EXPECT_FALSE(complete->GetGameObject().ActiveSelf());
 }
 
 TEST(LoadingBarViewTest, PercentRoundsHalvesToEven)

@@ -1,0 +1,291 @@
+// Level 1 played to its end the way a player plays it: the joystick walks the hero to a post beside the road,
+// the basic-attack button shoots the enemies that come within reach, the start-wave button calls each wave.
+// One run wins (every wave passes, the quest completes, the level-complete popup pauses the game, the level
+// is recorded as completed and the battle profile goes, the popup's exit leads to the global map); the other
+// lets the Nexus fall and restarts the level from the lose popup.
+#include "LevelOneRoute.h"
+
+#include "battle/BattleWorldStarter.h"
+#include "battle/EnemyComponent.h"
+#include "battle/LoseStateComponent.h"
+#include "battle/NexusComponent.h"
+#include "battle/QuestComponent.h"
+#include "battle/WaveInProgressComponent.h"
+#include "combat/HealthComponent.h"
+#include "core/profiles/MetaProfileManager.h"
+#include "core/profiles/PlayerProfileManager.h"
+#include "core/services/SharedData.h"
+#include "core/world/ConditionPassedComponent.h"
+#include "core/world/LevelDataComponent.h"
+#include "ecs/links/TransformComponent.h"
+#include "ecs/shared/DeadComponent.h"
+#include "ecs/shared/IdComponent.h"
+#include "ecs/time/PauseComponent.h"
+#include "engine/camera/Camera.h"
+#include "engine/ecs/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "hero/PlayerComponent.h"
+#include "ui/LevelCompletePopup.h"
+#include "ui/LosePopup.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <set>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+using Engine::Ecs::Exclude;
+using Engine::Ecs::Include;
+using Engine::Scene::SceneManager;
+using Engine::Ui::UiTestDriver;
+
+constexpr const char* StartWaveButton = "ScreenController/UiRoot/BattleScreen/Hud/StartWave";
+constexpr const char* BasicAttackButton = "ScreenController/UiRoot/BattleScreen/AbilityPanel/BasicAttack/Press";
+constexpr const char* JoystickArea = "ScreenController/UiRoot/BattleScreen/Joystick";
+
+bool Shown(const char* path)
+{
+    const auto* found = UiTestDriver::Find(path);
+    return found != nullptr && found->ActiveInHierarchy();
+}
+
+template <typename Popup>
+Popup* OpenPopup()
+{
+    auto* popup = SceneManager::FindObjectOfType<Popup>();
+    return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() ? popup : nullptr;
+}
+
+// A player's hands on level 1's battle screen: what it does goes through the screen's joystick and buttons.
+class LevelOnePlayer {
+public:
+    explicit LevelOnePlayer(Scenario::GameRun& game) : _game(game) {}
+
+    // Into level 1 until its battle world runs, the hero stands and the start-wave button shows.
+    bool Enter()
+    {
+        if (!Scenario::EnterLevelOne(_game)) {
+            return false;
+        }
+        starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+        if (starter == nullptr || !_game.RunUntil([&] { return starter->Inited(); })) {
+            return false;
+        }
+        world = starter->World();
+        return _game.RunUntil([&] { return Hero() != nullptr && Shown(StartWaveButton); }, 900);
+    }
+
+    Engine::Scene::Transform* Hero() const
+    {
+        for (const auto hero : world->GetFilter<Include<Orv::Hero::PlayerComponent, Orv::Ecs::TransformComponent>>()) {
+            return world->GetStore<Orv::Ecs::TransformComponent>().Get(hero).Transform.Get();
+        }
+        return nullptr;
+    }
+
+    // Presses on the joystick's area and holds the knob toward the post (the stick's axes are the ground's x
+    // and z) until the hero stands within half a step of it; false when it did not get there.
+    bool WalkTo(glm::vec3 post, int maxFrames = 900)
+    {
+        const auto* area = UiTestDriver::Find(JoystickArea);
+        const auto centre = area != nullptr ? _game.driver.CenterOf(*area) : std::nullopt;
+        if (!centre) {
+            return false;
+        }
+        _game.driver.Press(*centre);
+        _game.Run(1);
+        const auto offset = [&] {
+            const glm::vec3 to = post - Hero()->Position();
+            return glm::vec2(to.x, to.z);
+        };
+        const bool arrived = _game.RunUntil([&] {
+            const glm::vec2 to = offset();
+            if (glm::length(to) < 0.5f) {
+                return true;
+            }
+            // Far off: the knob at its edge; near: a gentle push, so the hero does not overshoot.
+            const float push = std::min(1.0f, glm::length(to)) * 60.0f;
+            _game.driver.MoveTo(*centre + glm::normalize(to) * push);
+            return false;
+        }, maxFrames);
+        _game.driver.Release();
+        _game.driver.Lift();
+        _game.Run(1);
+        return arrived;
+    }
+
+    bool StartWave() { return Shown(StartWaveButton) && _game.driver.Click(StartWaveButton); }
+    void TapAttack() { (void)_game.driver.Click(BasicAttackButton); }
+
+    // Live enemies within the given distance of the hero.
+    bool EnemyWithin(float distance) const
+    {
+        const auto* hero = Hero();
+        if (hero == nullptr) {
+            return false;
+        }
+        auto& transforms = world->GetStore<Orv::Ecs::TransformComponent>();
+        for (const auto enemy : world->GetFilter<Include<Orv::Battle::EnemyComponent, Orv::Ecs::TransformComponent>,
+                                                 Exclude<Orv::Ecs::DeadComponent>>()) {
+            const auto* view = transforms.Get(enemy).Transform.Get();
+            if (view != nullptr && glm::distance(view->Position(), hero->Position()) <= distance) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Enemies seen so far and those seen dead, by id and generation (a released enemy's id is handed on).
+    void NoteEnemies()
+    {
+        for (const auto enemy : world->GetFilter<Include<Orv::Battle::EnemyComponent>>()) {
+            seen.insert({enemy, world->GetGeneration(enemy)});
+        }
+        for (const auto enemy : world->GetFilter<Include<Orv::Battle::EnemyComponent, Orv::Ecs::DeadComponent>>()) {
+            killed.insert({enemy, world->GetGeneration(enemy)});
+        }
+    }
+
+    // The hero's health bar is full: the Nexus heals it between waves.
+    bool HeroHealthy() const
+    {
+        for (const auto hero : world->GetFilter<Include<Orv::Hero::PlayerComponent, Orv::Combat::HealthComponent>>()) {
+            const auto& health = world->GetStore<Orv::Combat::HealthComponent>().Get(hero);
+            return health.Value >= health.MaxValue;
+        }
+        return false;
+    }
+
+    std::int32_t Level() const { return world->GetFilter<Include<Orv::Core::LevelDataComponent>>().First(); }
+    bool WaveRunning() const { return world->GetStore<Orv::Battle::WaveInProgressComponent>().Has(Level()); }
+    bool Paused() const { return world->GetStore<Orv::Ecs::PauseComponent>().Count() > 0; }
+
+    Orv::Battle::BattleWorldStarter* starter = nullptr;
+    Engine::Ecs::World* world = nullptr;
+    std::set<std::pair<std::int32_t, std::int32_t>> seen;
+    std::set<std::pair<std::int32_t, std::int32_t>> killed;
+
+private:
+    Scenario::GameRun& _game;
+};
+
+class LevelOneResultScenario : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/orv-levelresult-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dataFolder = pattern;
+        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
+    }
+    void TearDown() override { std::filesystem::remove_all(dataFolder); }
+
+    std::filesystem::path dataFolder;
+};
+
+// Inside the road's bend, in reach of most of it, too far off for the enemies to leave the road for the hero,
+// and within the Nexus's healing.
+constexpr glm::vec3 Post{6.0f, 0.0f, 6.0f};
+// The hero's reach at level 1, a little short of it so that a tap finds its target.
+constexpr float Reach = 6.8f;
+
+TEST_F(LevelOneResultScenario, TheHeroHoldsTheRoadThroughEveryWaveAndTheWonLevelLeadsBackToTheMap)
+{
+    Scenario::GameRun game(dataFolder, 0);
+    LevelOnePlayer player(game);
+    ASSERT_TRUE(player.Enter());
+    auto* world = player.world;
+    auto* shared = player.starter->SharedData();
+    ASSERT_TRUE(player.WalkTo(Post)) << "the joystick walks the hero to its post";
+
+    int waves = 0;
+    int frame = 0;
+    const bool won = game.RunUntil([&] {
+        player.NoteEnemies();
+        if (OpenPopup<Orv::Ui::LevelCompletePopup>() != nullptr) {
+            return true;
+        }
+        if (!player.WaveRunning() && player.HeroHealthy() && player.StartWave()) {
+            ++waves;
+        } else if (++frame % 6 == 0 && player.EnemyWithin(Reach)) {
+            player.TapAttack();
+        }
+        return false;
+    }, 60 * 60 * 8);
+    ASSERT_TRUE(won) << waves << " waves started, " << player.killed.size() << " enemies killed, lost "
+                     << world->GetStore<Orv::Battle::LoseStateComponent>().Count() << ", waves passed "
+                     << world->GetStore<Orv::Core::LevelDataComponent>().Get(player.Level()).WavePassed << ", running "
+                     << player.WaveRunning() << ", hero dead "
+                     << world->GetFilter<Include<Orv::Hero::PlayerComponent, Orv::Ecs::DeadComponent>>().GetEntitiesCount()
+                     << ", popup " << (SceneManager::FindObjectOfType<Orv::Ui::LevelCompletePopup>() != nullptr);
+    EXPECT_EQ(waves, 4) << "level 1 has four waves";
+    EXPECT_EQ(player.seen.size(), 31u) << "level 1's enemies, all four waves";
+    EXPECT_GT(player.killed.size() * 2, player.seen.size()) << "the hero shot most of them; the rest collapsed";
+    EXPECT_EQ(world->GetStore<Orv::Battle::LoseStateComponent>().Count(), 0) << "nothing was lost on the way";
+
+    // The quest passed and was recorded; the popup holds the game.
+    const auto quest = world->GetFilter<Include<Orv::Battle::QuestComponent, Orv::Ecs::IdComponent>>().First();
+    ASSERT_NE(quest, Engine::Ecs::NoEntity);
+    EXPECT_TRUE(world->GetStore<Orv::Core::ConditionPassedComponent>().Has(quest));
+    ASSERT_TRUE(game.RunUntil([&] { return player.Paused(); }, 5));
+    game.Run(30);
+    EXPECT_TRUE(player.Paused()) << "the game stays paused under the popup";
+
+    // The won level is in the meta profile; the battle profile is gone, from memory and from storage.
+    EXPECT_TRUE(shared->MetaProfileManager->Data()->IsLevelCompleted(
+        world->GetStore<Orv::Core::LevelDataComponent>().Get(player.Level()).LevelId));
+    EXPECT_NE(game.app.Prefs().GetString("MetaData").find("LevelsCompleted"), std::string::npos);
+    EXPECT_EQ(shared->PlayerProfileManager->Data(), nullptr);
+    EXPECT_FALSE(game.app.Prefs().HasKey("PlayerData"));
+
+    ASSERT_TRUE(game.driver.Click("ScreenController/UiRoot/LevelCompletePopup/Panel/Exit"));
+    EXPECT_TRUE(game.RunUntil([] { return SceneManager::ActiveScene().Address() == "Scenes/GlobalMap"; }));
+}
+
+TEST_F(LevelOneResultScenario, TheNexusFallsAndTheLosePopupsRestartReloadsTheLevel)
+{
+    Scenario::GameRun game(dataFolder, 0);
+    LevelOnePlayer player(game);
+    ASSERT_TRUE(player.Enter());
+    auto* world = player.world;
+    // The hero walks away from the road and lets the wave through. A full Nexus outlasts level 1's
+    // collapses, so this run starts it nearly destroyed: the first grunts to arrive finish it.
+    ASSERT_TRUE(player.WalkTo({-6.0f, 0.0f, -6.0f}));
+    const auto nexus = world->GetFilter<Include<Orv::Battle::NexusComponent, Orv::Combat::HealthComponent>>().First();
+    ASSERT_NE(nexus, Engine::Ecs::NoEntity);
+    world->GetStore<Orv::Combat::HealthComponent>().Get(nexus).Value = 10.0f;
+    ASSERT_TRUE(player.StartWave());
+
+    ASSERT_TRUE(game.RunUntil([&] { return OpenPopup<Orv::Ui::LosePopup>() != nullptr; }, 60 * 60 * 2));
+    auto* popup = OpenPopup<Orv::Ui::LosePopup>();
+    EXPECT_TRUE(world->GetStore<Orv::Ecs::DeadComponent>().Has(nexus));
+    EXPECT_EQ(popup->TitleTerm(), "Lose/NexusDestroyed");
+    EXPECT_FALSE(player.WaveRunning()) << "the lost wave ended";
+    ASSERT_TRUE(game.RunUntil([&] { return player.Paused(); }, 5));
+
+    ASSERT_TRUE(game.driver.Click("ScreenController/UiRoot/LosePopup/Panel/Restart"));
+    // The loading screen covers the battle and loads the level's scene again: a new battle world.
+    auto& loading = game.Bindings().Loading();
+    ASSERT_TRUE(game.RunUntil([&] { return loading.GetGameObject().ActiveSelf(); }, 60));
+    ASSERT_TRUE(game.RunUntil([&] {
+        auto* again = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+        return !loading.GetGameObject().ActiveSelf() && again != nullptr && again->Inited();
+    }));
+    EXPECT_EQ(SceneManager::ActiveScene().Address(), "Scenes/Level1");
+    LevelOnePlayer replay(game);
+    replay.starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+    replay.world = replay.starter->World();
+    ASSERT_TRUE(game.RunUntil([&] { return Shown(StartWaveButton); }, 900)) << "the lost wave is offered again";
+    const auto fresh = replay.world->GetFilter<Include<Orv::Battle::NexusComponent, Orv::Combat::HealthComponent>>().First();
+    ASSERT_NE(fresh, Engine::Ecs::NoEntity);
+    EXPECT_FALSE(replay.world->GetStore<Orv::Ecs::DeadComponent>().Has(fresh));
+    EXPECT_EQ(replay.world->GetFilter<Include<Orv::Ecs::PauseComponent>>().GetEntitiesCount(), 0);
+}
+
+} // namespace
