@@ -1,5 +1,6 @@
 #include "ui/BattleScreen.h"
 
+#include "battle/WaveScrollBarView.h"
 #include "battle/WaveStartEvent.h"
 #include "core/profiles/OnResourceChangedEvent.h"
 #include "core/profiles/ParticleComponent.h"
@@ -33,6 +34,7 @@
 #include "ui/ResourceView.h"
 #include "ui/ResourcesPanelView.h"
 #include "ui/UiWorldExtensions.h"
+#include "ui/WaveBarView.h"
 #include "ui/WidgetContainerComponent.h"
 
 namespace Orv::Ui {
@@ -65,6 +67,8 @@ void BattleScreen::Fields(Engine::Serialize::FieldVisitor& visitor)
     visitor("ResourcesPanelView", _resourcesPanelView);
     visitor("ResourcesToDisplay", _resouercesToDisplay);
     visitor("AbilityPanel", _abilityPanel);
+    visitor("WaveScrollBarView", _waveScrollBarView);
+    visitor("WaveBarView", _waveBarView);
 }
 
 void BattleScreen::Awake()
@@ -100,6 +104,12 @@ void BattleScreen::Init(World* screenWorld, PackedEntity screenEntity, std::shar
     if (_abilityPanel != nullptr) {
         _abilityPanel->SetWorld(world, _sharedData);
     }
+    if (_waveScrollBarView != nullptr) {
+        _waveScrollBarView->SetWorld(world, _sharedData);
+    }
+    if (_waveBarView != nullptr) {
+        _waveBarView->SetWorld(world, _sharedData);
+    }
     _lockedWaveBtn = false;
     SetStartWaveButtonActive(false);
     SpawnResourceCounters();
@@ -113,6 +123,12 @@ void BattleScreen::Run()
     }
     if (_abilityPanel != nullptr) {
         _abilityPanel->OnRun();
+    }
+    if (_waveScrollBarView != nullptr) {
+        _waveScrollBarView->OnRun();
+    }
+    if (_waveBarView != nullptr) {
+        _waveBarView->OnRun();
     }
     if (!_waveCompleteFilter->IsEmpty()) {
         _lockedWaveBtn = false;
@@ -176,6 +192,12 @@ Engine::Async::Task<> BattleScreen::SpawnCounter(std::string id, PackedEntity re
 
 void BattleScreen::OnClose()
 {
+    if (_waveScrollBarView != nullptr) {
+        _waveScrollBarView->Dispose();
+    }
+    if (_waveBarView != nullptr) {
+        _waveBarView->Dispose();
+    }
     if (world == nullptr || world->IsDestroyed()) {
         return;
     }

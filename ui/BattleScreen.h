@@ -19,6 +19,9 @@ class RectTransform;
 namespace Engine::Ui {
 class Button;
 }
+namespace Orv::Battle {
+class WaveScrollBarView;
+}
 namespace Orv::Core {
 struct SharedData;
 }
@@ -30,6 +33,7 @@ class JoystickView;
 namespace Orv::Ui {
 
 class ResourcesPanelView;
+class WaveBarView;
 
 // The battle's HUD, open for the whole level. Its init makes the entity through which the world finds the
 // HUD's containers (health bars, widgets, combat debug views); it turns the joystick into the hero's input
@@ -78,6 +82,8 @@ private:
     ResourcesPanelView* _resourcesPanelView = nullptr;
     std::vector<std::string> _resouercesToDisplay;
     Orv::Hero::AbilityPanelView* _abilityPanel = nullptr;
+    Orv::Battle::WaveScrollBarView* _waveScrollBarView = nullptr;
+    WaveBarView* _waveBarView = nullptr;
 
     Orv::Core::SharedData* _sharedData = nullptr;
     bool _lockedWaveBtn = false;

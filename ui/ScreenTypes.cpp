@@ -1,5 +1,7 @@
 #include "ui/ScreenTypes.h"
 
+#include "battle/WaveScrollBarView.h"
+#include "battle/WaveTemplateView.h"
 #include "engine/serialize/TypeRegistry.h"
 #include "ui/AdLoadingScreen.h"
 #include "ui/AimingButton.h"
@@ -19,6 +21,7 @@
 #include "ui/ResourceView.h"
 #include "ui/ResourcesPanelView.h"
 #include "ui/ScreenController.h"
+#include "ui/WaveBarView.h"
 
 namespace Orv::Ui {
 
@@ -46,6 +49,10 @@ void RegisterScreenTypes()
     TypeRegistry::RegisterComponent<LoadingBarView>("LoadingBarView");
     TypeRegistry::RegisterComponent<LoadingScreen>("LoadingScreen").Method("NextDots", &LoadingScreen::NextDots);
     TypeRegistry::RegisterComponent<ScreenController>("ScreenController");
+    // The battle screen's wave widgets (the wave bar's icons are the battle's own views).
+    TypeRegistry::RegisterComponent<WaveBarView>("WaveBarView");
+    TypeRegistry::RegisterComponent<Orv::Battle::WaveScrollBarView>("WaveScrollBarView");
+    TypeRegistry::RegisterComponent<Orv::Battle::WaveTemplateView>("WaveTemplateView");
 }
 
 } // namespace Orv::Ui

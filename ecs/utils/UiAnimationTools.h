@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/Animator.h"
+#include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"
 #include "engine/scene/GameObject.h"
 
@@ -8,13 +9,15 @@ namespace Orv::Ecs {
 
 // Show and hide animations of UI objects through their animator's "Show" and "Hide" triggers. The
 // waits are real time, so they run through a pause; an object or animator destroyed meanwhile is
-// left alone.
+// left alone. Cancelling the token ends a wait early and the rest of the animation is not done.
 class UiAnimationTools {
 public:
     static Engine::Async::Task<void> Show(Engine::Scene::GameObject& object, Engine::Anim::Animator& animator,
-                                          float delayBeforeAnimate, float duration);
+                                          float delayBeforeAnimate, float duration,
+                                          Engine::Async::CancellationToken token = {});
     static Engine::Async::Task<void> Hide(Engine::Scene::GameObject& object, Engine::Anim::Animator& animator,
-                                          float delayBefore, float duration);
+                                          float delayBefore, float duration,
+                                          Engine::Async::CancellationToken token = {});
 
 private:
     static inline const int _show = Engine::Anim::Animator::StringToHash("Show");
