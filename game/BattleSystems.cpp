@@ -85,9 +85,11 @@
 #include "hero/AbilityAimingSystem.h"
 #include "hero/AbilitiesCleanUpSystem.h"
 #include "hero/ChargesSystem.h"
+#include "hero/LevelUpSystem.h"
 #include "hero/PlayerBasicAbilitySystem.h"
 #include "hero/PlayerFacingSystems.h"
 #include "hero/PlayerSpawnSystem.h"
+#include "hero/PlayerTeleportSystem.h"
 #include "hero/PlayerMoveSystem.h"
 #include "hero/UpgradeAbilitySystem.h"
 #include "hero/ArrowSystem.h"
@@ -178,6 +180,8 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Hero::PlayerDirectionLookSystem>();
     update.Add<Orv::Hero::PlayerEndAttackSystem>();
     update.Add<Orv::Hero::PlayerBlendAimingSystem>();
+    update.Add<Orv::Hero::PlayerTeleportSystem>();
+    update.Add<Orv::Hero::LevelUpSystem>();
     update.Add<Orv::Battle::LoseSystem>();
     // Guide arrow.
     update.Add<Orv::Hero::ArrowSystem>();

@@ -16,6 +16,7 @@
 #include "hero/OnUiInputEvent.h"
 #include "hero/PlayerAbilityFlag.h"
 #include "hero/PlayerComponent.h"
+#include "hero/TeleportButtonComponent.h"
 #include "hero/TeleportEvent.h"
 #include "hero/UseAbilityEvent.h"
 
@@ -36,6 +37,7 @@
 #include "engine/async/FireAndForget.h"
 #include "engine/core/Log.h"
 #include "engine/serialize/FieldVisitor.h"
+#include "ui/ButtonViewComponent.h"
 
 #include <string>
 
@@ -69,8 +71,8 @@ std::vector<UIAbilityView*> AbilityPanelView::AllViews() const
 void AbilityPanelView::Awake()
 {
     ShowPart(_aimCancel, false);
-    if (auto* teleport = _teleportButton.Get()) {
-        teleport->OnClick.AddListener([this] {
+    if (auto* teleport = _teleportButton.Get(); teleport != nullptr && teleport->Button() != nullptr) {
+        teleport->Button()->OnClick.AddListener([this] {
             if (_world != nullptr && _world->IsAlive()) {
                 EcsExtensions::SendEvent<TeleportEvent>(_world);
             }
@@ -122,6 +124,11 @@ void AbilityPanelView::SetWorld(World* world, Orv::Core::SharedData* sharedData)
     _abilitiesToUpdate = &world->GetFilter<Include<AbilityComponent, PlayerAbilityFlag, AbilityUIComponent>,
                                            Exclude<BasicAbilityComponent>>();
     _resourceChanges = &world->GetFilter<Include<Orv::Core::OnResourceChangedEvent>>();
+    if (auto* teleport = _teleportButton.Get()) {
+        const std::int32_t button = world->NewEntity();
+        world->GetStore<Orv::Ui::ButtonViewComponent>().Add(button).View.Reset(teleport);
+        world->GetStore<TeleportButtonComponent>().Add(button);
+    }
 }
 
 bool AbilityPanelView::AbilityAlive(const UIAbilityView& view, std::int32_t& entity) const
@@ -289,7 +296,7 @@ void AbilityPanelView::ResetAimingViews()
         view->SetInteractive(true);
     }
     if (auto* teleport = _teleportButton.Get()) {
-        teleport->SetInteractable(true);
+        teleport->SetButtonActive(true);
     }
     OnAimFinished.Invoke();
 }
@@ -306,7 +313,7 @@ void AbilityPanelView::OnAimingEnter(UIAbilityView& view)
     }
     ShowPart(_aimCancel, true);
     if (auto* teleport = _teleportButton.Get()) {
-        teleport->SetInteractable(false);
+        teleport->SetButtonActive(false);
     }
     std::int32_t basic = NoEntity;
     if (auto* basicView = _basicAttack.Get(); basicView != nullptr && AbilityAlive(*basicView, basic) && basic != ability) {

@@ -7,6 +7,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiEvent.h"
+#include "ui/ButtonView.h"
 
 #include <glm/vec2.hpp>
 
@@ -20,7 +21,8 @@ struct SharedData;
 namespace Orv::Hero {
 
 // The battle screen's ability panel: the basic-attack button, one button per hero ability (by the ability's
-// index), the aim-cancel zone and the teleport button. It binds buttons to ability entities (one a frame),
+// index), the aim-cancel zone and the teleport button (a ButtonView: SetWorld gives it an entity with
+// TeleportButtonComponent, through which the recall drives it). It binds buttons to ability entities (one a frame),
 // turns presses into use, aiming and upgrade events, steers the hero's look while aiming, and shows level,
 // lock, charges and upgrade availability. The battle screen calls SetWorld once the world exists, OnRun
 // every frame and Dispose when it closes. An ability whose index has no button is left unbound.
@@ -46,7 +48,7 @@ public:
 
     Engine::Scene::WeakRef<UIAbilityView> _basicAttack;
     Engine::Scene::WeakRef<Engine::Scene::GameObject> _aimCancel;
-    Engine::Scene::WeakRef<Engine::Ui::Button> _teleportButton;
+    Engine::Scene::WeakRef<Orv::Ui::ButtonView> _teleportButton;
     std::vector<Engine::Scene::WeakRef<UIAbilityView>> _abilityViews;
 
 protected:

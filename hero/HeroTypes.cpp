@@ -7,10 +7,13 @@
 #include "hero/AimingViewProvider.h"
 #include "hero/AnimationShotHandler.h"
 #include "hero/ArrowProvider.h"
+#include "hero/ExperienceView.h"
 #include "hero/JoystickMoover.h"
 #include "hero/JoystickStick.h"
 #include "hero/JoystickView.h"
+#include "hero/LevelUpText.h"
 #include "hero/RadiusTargetSearchProvider.h"
+#include "hero/TeleportationParticleProvider.h"
 #include "hero/UIAbilityView.h"
 
 #include "engine/serialize/FieldVisitor.h"
@@ -32,10 +35,13 @@ void RegisterHeroTypes()
         .Method("AnimationEvent", &AnimationEventHandler::AnimationEvent);
     TypeRegistry::RegisterComponent<AbilityPanelView>("AbilityPanelView");
     TypeRegistry::RegisterComponent<AimCancelZone>("AimCancelZone");
+    TypeRegistry::RegisterComponent<ExperienceView>("ExperienceView");
+    TypeRegistry::RegisterComponent<LevelUpText>("LevelUpText");
     TypeRegistry::RegisterComponent<JoystickMoover>("JoystickMoover");
     TypeRegistry::RegisterComponent<JoystickStick>("JoystickStick");
     TypeRegistry::RegisterComponent<JoystickView>("JoystickView");
     TypeRegistry::RegisterComponent<RadiusTargetSearchProvider>("RadiusTargetSearchProvider");
+    TypeRegistry::RegisterComponent<TeleportationParticleProvider>("TeleportationParticleProvider");
     TypeRegistry::RegisterComponent<UIAbilityView>("UIAbilityView");
 }
 

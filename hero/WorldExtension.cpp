@@ -1,5 +1,6 @@
 #include "hero/WorldExtension.h"
 
+#include "combat/BuffKinds.h"
 #include "combat/CriticalStrikeDealer.h"
 #include "combat/DamageDealerComponent.h"
 #include "combat/DamageMultiplierComponent.h"
@@ -25,6 +26,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace Orv::Hero {
 
@@ -70,6 +72,32 @@ LevelUpSources FindLevelUpSources(World* world, const SharedData& sharedData)
     return {character.get(), experience};
 }
 
+// Sets a buffable stat to its level's value. A value buff running on the stat saved the value it changed
+// and writes that back when it ends, which would undo the level-up; so the saved values and the stat are
+// shifted by the level's change instead, keeping the buff's own part. The value before the buffs is the
+// saved value of the first running buff found (with buffs of several kinds on one stat, the kinds' order).
+void SetLevelValue(World* world, std::int32_t entity, std::string_view field, float& value, float levelValue)
+{
+    Orv::Ecs::IBuffComponent* first = nullptr;
+    for (const BuffKind& kind : BuffKinds::All()) {
+        if (auto* held = kind.Find(*world, entity); held != nullptr && held->FieldName == field) {
+            first = held;
+            break;
+        }
+    }
+    if (first == nullptr) {
+        value = levelValue;
+        return;
+    }
+    const float change = levelValue - first->SaveValue;
+    for (const BuffKind& kind : BuffKinds::All()) {
+        if (auto* held = kind.Find(*world, entity); held != nullptr && held->FieldName == field) {
+            held->SaveValue += change;
+        }
+    }
+    value += change;
+}
+
 } // namespace
 
 void WorldExtension::CharacterLevelUp(World* world, const SharedData& sharedData, bool resetExp)
@@ -101,8 +129,8 @@ void WorldExtension::CharacterLevelUp(World* world, const SharedData& sharedData
         const int newValue = experience.Value;
         const std::string resourceId = experience.Id;
         if (const auto* view = world->GetStore<LevelViewComponent>().TryGet(sources.Experience)) {
-            if (view->View != nullptr) {
-                view->View->SetupLevel(level.Value, bounds.MinExp, bounds.NextLevelExp);
+            if (auto* bar = view->View.Get()) {
+                bar->SetupLevel(level.Value, bounds.MinExp, bounds.NextLevelExp);
             }
         }
         UpdateCharacterParams(world, hero, record, character.CritForLevelContant);
@@ -123,7 +151,7 @@ void WorldExtension::UpdateCharacterParams(World* world, std::int32_t player, co
     health.Value = health.Value - health.MaxValue + maxHealth;
     health.MaxValue = maxHealth;
     EcsExtensions::CreateEntityWith<HealthChangedRequest>(world).Target = world->Pack(player);
-    EcsExtensions::GetComponent<SpeedComponent>(player, world).Speed = level.Speed();
+    SetLevelValue(world, player, "Speed", EcsExtensions::GetComponent<SpeedComponent>(player, world).Speed, level.Speed());
     EcsExtensions::SendEvent<OnLevelUpEvent>(world, player);
 
     const float critBonus = static_cast<float>(level.Level()) * critForLevelContant;
@@ -131,11 +159,12 @@ void WorldExtension::UpdateCharacterParams(World* world, std::int32_t player, co
         Include<BasicAbilityComponent, AbilityComponent, PlayerAbilityFlag, DamageDealerComponent>>(512);
     auto& crits = world->GetStore<CriticalStrikeDealer>();
     for (const std::int32_t ability : basic) {
-        EcsExtensions::GetComponent<DamageDealerComponent>(ability, world).Damage = static_cast<float>(level.Damage());
+        SetLevelValue(world, ability, "Damage", EcsExtensions::GetComponent<DamageDealerComponent>(ability, world).Damage,
+                      static_cast<float>(level.Damage()));
         EcsExtensions::GetComponent<BasicAbilityComponent>(ability, world).MaxDistance = level.ShotMaxDistance();
         if (auto* crit = crits.TryGet(ability)) {
-            crit->CritChance = level.CritChance() + critBonus;
-            crit->CritDamage = level.CritDamage() + critBonus;
+            SetLevelValue(world, ability, "CritChance", crit->CritChance, level.CritChance() + critBonus);
+            SetLevelValue(world, ability, "CritDamage", crit->CritDamage, level.CritDamage() + critBonus);
         }
     }
     auto& others = world->GetFilter<Include<AbilityComponent, PlayerAbilityFlag, DamageMultiplierComponent>,

@@ -19,7 +19,8 @@ public:
     // written into the battle profile, which is saved. Nothing without a hero; with one, a missing
     // service, character or counter raises std::invalid_argument.
     static void CharacterLevelUp(Engine::Ecs::World* world, const Core::SharedData& sharedData, bool resetExp);
-    // Applies a level's stats to the hero and its abilities, keeping the health it is missing.
+    // Applies a level's stats to the hero and its abilities, keeping the health it is missing. A stat a value
+    // buff is changing moves by the level's change, and so does the value the buff restores when it ends.
     static void UpdateCharacterParams(Engine::Ecs::World* world, std::int32_t player, const Core::CharacterLevel& level,
                                       float critForLevelContant);
 };
