@@ -28,12 +28,14 @@
 #include "hero/PlayerComponent.h"
 #include "ui/LevelCompletePopup.h"
 #include "ui/LosePopup.h"
+#include "ui/ResourceView.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <unistd.h>
 #include <utility>
@@ -62,15 +64,21 @@ Popup* OpenPopup()
     return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() ? popup : nullptr;
 }
 
+// Inside the road's bend: in reach of most of the road and too far off for the enemies to leave it for the hero.
+constexpr glm::vec3 Post{6.0f, 0.0f, 6.0f};
+// The hero's reach at level 1, a little short of it so that a tap finds its target.
+constexpr float Reach = 6.8f;
+
 // A player's hands on level 1's battle screen: what it does goes through the screen's joystick and buttons.
 class LevelOnePlayer {
 public:
     explicit LevelOnePlayer(Scenario::GameRun& game) : _game(game) {}
 
-    // Into level 1 until its battle world runs, the hero stands and the start-wave button shows.
-    bool Enter()
+    // Into level 1 (from the first start, or already in it) until its battle world runs, the hero stands and
+    // the start-wave button shows.
+    bool Enter(bool fromTheStart = true)
     {
-        if (!Scenario::EnterLevelOne(_game)) {
+        if (fromTheStart && !Scenario::EnterLevelOne(_game)) {
             return false;
         }
         starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
@@ -123,6 +131,25 @@ public:
     bool StartWave() { return Shown(StartWaveButton) && _game.driver.Click(StartWaveButton); }
     void TapAttack() { (void)_game.driver.Click(BasicAttackButton); }
 
+    // Plays until `done` holds: shoots whatever comes within reach and, with `callWaves`, calls the next wave
+    // whenever none runs. False when `done` did not come within the limit.
+    bool Play(const std::function<bool()>& done, bool callWaves, int maxFrames)
+    {
+        int frame = 0;
+        return _game.RunUntil([&] {
+            NoteEnemies();
+            if (done()) {
+                return true;
+            }
+            if (callWaves && !WaveRunning() && StartWave()) {
+                ++wavesCalled;
+            } else if (++frame % 6 == 0 && EnemyWithin(Reach)) {
+                TapAttack();
+            }
+            return false;
+        }, maxFrames);
+    }
+
     // Live enemies within the given distance of the hero.
     bool EnemyWithin(float distance) const
     {
@@ -152,22 +179,13 @@ public:
         }
     }
 
-    // The hero's health bar is full: the Nexus heals it between waves.
-    bool HeroHealthy() const
-    {
-        for (const auto hero : world->GetFilter<Include<Orv::Hero::PlayerComponent, Orv::Combat::HealthComponent>>()) {
-            const auto& health = world->GetStore<Orv::Combat::HealthComponent>().Get(hero);
-            return health.Value >= health.MaxValue;
-        }
-        return false;
-    }
-
     std::int32_t Level() const { return world->GetFilter<Include<Orv::Core::LevelDataComponent>>().First(); }
     bool WaveRunning() const { return world->GetStore<Orv::Battle::WaveInProgressComponent>().Has(Level()); }
     bool Paused() const { return world->GetStore<Orv::Ecs::PauseComponent>().Count() > 0; }
 
     Orv::Battle::BattleWorldStarter* starter = nullptr;
     Engine::Ecs::World* world = nullptr;
+    int wavesCalled = 0;
     std::set<std::pair<std::int32_t, std::int32_t>> seen;
     std::set<std::pair<std::int32_t, std::int32_t>> killed;
 
@@ -189,11 +207,6 @@ protected:
     std::filesystem::path dataFolder;
 };
 
-// Inside the road's bend, in reach of most of it, too far off for the enemies to leave the road for the hero,
-// and within the Nexus's healing.
-constexpr glm::vec3 Post{6.0f, 0.0f, 6.0f};
-// The hero's reach at level 1, a little short of it so that a tap finds its target.
-constexpr float Reach = 6.8f;
 
 TEST_F(LevelOneResultScenario, TheHeroHoldsTheRoadThroughEveryWaveAndTheWonLevelLeadsBackToTheMap)
 {
@@ -204,27 +217,14 @@ TEST_F(LevelOneResultScenario, TheHeroHoldsTheRoadThroughEveryWaveAndTheWonLevel
     auto* shared = player.starter->SharedData();
     ASSERT_TRUE(player.WalkTo(Post)) << "the joystick walks the hero to its post";
 
-    int waves = 0;
-    int frame = 0;
-    const bool won = game.RunUntil([&] {
-        player.NoteEnemies();
-        if (OpenPopup<Orv::Ui::LevelCompletePopup>() != nullptr) {
-            return true;
-        }
-        if (!player.WaveRunning() && player.HeroHealthy() && player.StartWave()) {
-            ++waves;
-        } else if (++frame % 6 == 0 && player.EnemyWithin(Reach)) {
-            player.TapAttack();
-        }
-        return false;
-    }, 60 * 60 * 8);
-    ASSERT_TRUE(won) << waves << " waves started, " << player.killed.size() << " enemies killed, lost "
+    const bool won = player.Play([] { return OpenPopup<Orv::Ui::LevelCompletePopup>() != nullptr; }, true, 60 * 60 * 8);
+    ASSERT_TRUE(won) << player.wavesCalled << " waves started, " << player.killed.size() << " enemies killed, lost "
                      << world->GetStore<Orv::Battle::LoseStateComponent>().Count() << ", waves passed "
                      << world->GetStore<Orv::Core::LevelDataComponent>().Get(player.Level()).WavePassed << ", running "
                      << player.WaveRunning() << ", hero dead "
                      << world->GetFilter<Include<Orv::Hero::PlayerComponent, Orv::Ecs::DeadComponent>>().GetEntitiesCount()
                      << ", popup " << (SceneManager::FindObjectOfType<Orv::Ui::LevelCompletePopup>() != nullptr);
-    EXPECT_EQ(waves, 4) << "level 1 has four waves";
+    EXPECT_EQ(player.wavesCalled, 4) << "level 1 has four waves";
     EXPECT_EQ(player.seen.size(), 31u) << "level 1's enemies, all four waves";
     EXPECT_GT(player.killed.size() * 2, player.seen.size()) << "the hero shot most of them; the rest collapsed";
     EXPECT_EQ(world->GetStore<Orv::Battle::LoseStateComponent>().Count(), 0) << "nothing was lost on the way";
@@ -248,18 +248,31 @@ TEST_F(LevelOneResultScenario, TheHeroHoldsTheRoadThroughEveryWaveAndTheWonLevel
     EXPECT_TRUE(game.RunUntil([] { return SceneManager::ActiveScene().Address() == "Scenes/GlobalMap"; }));
 }
 
-TEST_F(LevelOneResultScenario, TheNexusFallsAndTheLosePopupsRestartReloadsTheLevel)
+TEST_F(LevelOneResultScenario, TheNexusFallsInTheSecondWaveAndTheLosePopupsRestartOffersThatWaveAgain)
 {
     Scenario::GameRun game(dataFolder, 0);
     LevelOnePlayer player(game);
     ASSERT_TRUE(player.Enter());
     auto* world = player.world;
-    // The hero walks away from the road and lets the wave through. A full Nexus outlasts level 1's
-    // collapses, so this run starts it nearly destroyed: the first grunts to arrive finish it.
+    auto* profile = player.starter->SharedData()->PlayerProfileManager;
+
+    // The first wave is held as in a won run.
+    ASSERT_TRUE(player.WalkTo(Post));
+    ASSERT_TRUE(player.StartWave());
+    ASSERT_TRUE(game.RunUntil([&] { return player.WaveRunning(); }, 10));
+    ASSERT_TRUE(player.Play([&] { return !player.WaveRunning(); }, false, 60 * 60 * 3));
+    // The frame after the wave's end moves the profile on, the next saves it.
+    game.Run(2);
+    ASSERT_EQ(profile->Data()->WavesPassed, 1);
+
+    // Then the hero walks away from the road and lets the second wave through. A full Nexus outlasts level 1's
+    // collapses, so this run leaves it nearly destroyed: the first enemy to arrive finishes it.
     ASSERT_TRUE(player.WalkTo({-6.0f, 0.0f, -6.0f}));
     const auto nexus = world->GetFilter<Include<Orv::Battle::NexusComponent, Orv::Combat::HealthComponent>>().First();
     ASSERT_NE(nexus, Engine::Ecs::NoEntity);
     world->GetStore<Orv::Combat::HealthComponent>().Get(nexus).Value = 10.0f;
+    const std::string savedBeforeSecond = game.app.Prefs().GetString("PlayerData");
+    ASSERT_NE(savedBeforeSecond.find("\"WavesPassed\":1"), std::string::npos) << savedBeforeSecond;
     ASSERT_TRUE(player.StartWave());
 
     ASSERT_TRUE(game.RunUntil([&] { return OpenPopup<Orv::Ui::LosePopup>() != nullptr; }, 60 * 60 * 2));
@@ -268,6 +281,7 @@ TEST_F(LevelOneResultScenario, TheNexusFallsAndTheLosePopupsRestartReloadsTheLev
     EXPECT_EQ(popup->TitleTerm(), "Lose/NexusDestroyed");
     EXPECT_FALSE(player.WaveRunning()) << "the lost wave ended";
     ASSERT_TRUE(game.RunUntil([&] { return player.Paused(); }, 5));
+    EXPECT_EQ(game.app.Prefs().GetString("PlayerData"), savedBeforeSecond) << "nothing was saved in the lost wave";
 
     ASSERT_TRUE(game.driver.Click("ScreenController/UiRoot/LosePopup/Panel/Restart"));
     // The loading screen covers the battle and loads the level's scene again: a new battle world.
@@ -279,13 +293,20 @@ TEST_F(LevelOneResultScenario, TheNexusFallsAndTheLosePopupsRestartReloadsTheLev
     }));
     EXPECT_EQ(SceneManager::ActiveScene().Address(), "Scenes/Level1");
     LevelOnePlayer replay(game);
-    replay.starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
-    replay.world = replay.starter->World();
-    ASSERT_TRUE(game.RunUntil([&] { return Shown(StartWaveButton); }, 900)) << "the lost wave is offered again";
+    ASSERT_TRUE(replay.Enter(false));
+    EXPECT_EQ(replay.world->GetStore<Orv::Core::LevelDataComponent>().Get(replay.Level()).WavePassed, 1)
+        << "the level resumes at the lost wave";
     const auto fresh = replay.world->GetFilter<Include<Orv::Battle::NexusComponent, Orv::Combat::HealthComponent>>().First();
     ASSERT_NE(fresh, Engine::Ecs::NoEntity);
     EXPECT_FALSE(replay.world->GetStore<Orv::Ecs::DeadComponent>().Has(fresh));
-    EXPECT_EQ(replay.world->GetFilter<Include<Orv::Ecs::PauseComponent>>().GetEntitiesCount(), 0);
+    EXPECT_GT(replay.world->GetStore<Orv::Combat::HealthComponent>().Get(fresh).Value, 10.0f);
+    EXPECT_FALSE(replay.Paused());
+    // The HUD shows the gold saved before the lost wave.
+    const int savedGold = nlohmann::json::parse(savedBeforeSecond)["Resources"]["Gold"].get<int>();
+    EXPECT_TRUE(game.RunUntil([&] {
+        const auto counters = SceneManager::FindObjectsOfType<Orv::Ui::ResourceView>();
+        return counters.size() == 1 && counters.front()->Shown() == std::to_string(savedGold);
+    }, 60)) << savedGold;
 }
 
 } // namespace
