@@ -12,6 +12,7 @@
 #include "battle/QuestComponent.h"
 #include "battle/WaveInProgressComponent.h"
 #include "combat/HealthComponent.h"
+#include "core/config/GlobalConfigStorage.h"
 #include "core/profiles/MetaProfileManager.h"
 #include "core/profiles/PlayerProfileManager.h"
 #include "core/services/SharedData.h"
@@ -224,8 +225,18 @@ TEST_F(LevelOneResultScenario, TheHeroHoldsTheRoadThroughEveryWaveAndTheWonLevel
                      << player.WaveRunning() << ", hero dead "
                      << world->GetFilter<Include<Orv::Hero::PlayerComponent, Orv::Ecs::DeadComponent>>().GetEntitiesCount()
                      << ", popup " << (SceneManager::FindObjectOfType<Orv::Ui::LevelCompletePopup>() != nullptr);
-    EXPECT_EQ(player.wavesCalled, 4) << "level 1 has four waves";
-    EXPECT_EQ(player.seen.size(), 31u) << "level 1's enemies, all four waves";
+    // Every wave of the level's table was called and every enemy of it came.
+    const auto& waves = shared->GlobalConfigStorage->LevelConfig->Waves;
+    std::size_t enemies = 0;
+    for (const auto& wave : waves) {
+        for (const auto& portal : wave->Datas()) {
+            for (const auto& spawn : portal.PortalData) {
+                enemies += static_cast<std::size_t>(spawn.Count);
+            }
+        }
+    }
+    EXPECT_EQ(player.wavesCalled, static_cast<int>(waves.size()));
+    EXPECT_EQ(player.seen.size(), enemies);
     EXPECT_GT(player.killed.size() * 2, player.seen.size()) << "the hero shot most of them; the rest collapsed";
     EXPECT_EQ(world->GetStore<Orv::Battle::LoseStateComponent>().Count(), 0) << "nothing was lost on the way";
 
