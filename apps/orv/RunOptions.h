@@ -1,5 +1,7 @@
 #pragma once
 
+#include "apps/orv/InputScript.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -9,7 +11,7 @@
 namespace Orv::App {
 
 // The flags of `orv`. A flag that cannot apply to the run asked for (a screenshot or a window size with
-// --headless) is an error with its reason, never silently ignored.
+// --headless, a scripted step after the run's last frame) is an error with its reason, never silently ignored.
 struct RunOptions {
     bool Headless = false;
     bool Verbose = false;
@@ -21,15 +23,14 @@ struct RunOptions {
     int Width = 1280;
     int Height = 720;
     bool SizeGiven = false;
-    // Scripted taps for pictures of a flow: press and release the UI object at that path in that frame.
-    struct Tap {
-        std::string Path;
-        std::int64_t Frame = 0;
-    };
-    std::vector<Tap> Taps;
+    // Scripted fingers and pictures (--tap, --hold, --drag, --shot, --script): see InputScript.h.
+    InputScript Script;
 
     // Why these options cannot run together; empty when they can.
     std::optional<std::string> Conflict() const;
+    // The frames a run that draws pictures offscreen lasts: --frames, else up to the script's last step (or
+    // its quit), at least one; 0 means until the script quits.
+    std::int64_t CaptureFrames() const;
 
     // Reads the command line into `options`. Returns an exit code when the run ends here: 0 after --help,
     // non-zero after an error (written to `err` with its reason); nothing when the game should run.

@@ -1,4 +1,5 @@
 #include "apps/orv/RunOptions.h"
+#include "apps/orv/ScriptedInput.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
@@ -31,7 +32,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/UiTestDriver.h"
 #include "game/GameBoot.h"
 
 #include <cstdint>
@@ -72,25 +72,38 @@ Engine::Audio::AudioMixer LoadMixer(const std::filesystem::path& assets)
     return Engine::Audio::AudioMixer::FromFile((assets / "Audio" / "Mixer.json").string());
 }
 
-// Taps the --tap objects whose frame has come; called once per frame in the Update phase.
-void RunTaps(const Orv::App::RunOptions& run, Engine::Ui::UiTestDriver& tapper, std::int64_t frame)
-{
-    for (const auto& tap : run.Taps) {
-        if (tap.Frame != frame) {
-            continue;
-        }
-        auto* target = Engine::Ui::UiTestDriver::Find(tap.Path);
-        if (target == nullptr || !tapper.Click(*target)) {
-            Engine::Core::Log::Warning("orv: --tap {}@{}: nothing to tap there", tap.Path, tap.Frame);
-        }
+// Plays the run's script: its fingers reach the UI as pointers beside the real ones, each frame's steps are
+// taken before the UI's events, and its end (a quit step, or a wait that never came) decides the exit code.
+class ScriptPlayer {
+public:
+    ScriptPlayer(Engine::App::Application& app, const Orv::App::RunOptions& run, Engine::Ui::UiSystem& ui,
+                 const Engine::Ui::IPointerSource* real)
+        : _input(run.Script, ui, real)
+    {
+        ui.Events().SetPointerSource(&_input);
+        app.Loop().Add(Engine::Core::FramePhase::Input, [this] { _input.Advance(_frame++); });
     }
-}
+    Orv::App::ScriptedInput& Input() { return _input; }
+    // After the run: a wait the script never got past is a failed run.
+    int Finish(int status) const
+    {
+        if (const auto unfinished = _input.Unfinished()) {
+            Engine::Core::Log::Error("orv: {}", *unfinished);
+            return status != 0 ? status : 1;
+        }
+        return status;
+    }
+
+private:
+    Orv::App::ScriptedInput _input;
+    std::int64_t _frame = 0;
+};
 
 int RunWindow(const Orv::App::RunOptions& run, const std::filesystem::path& dataFolder,
               const std::filesystem::path& assetsDir)
 {
     using namespace Engine;
-    const bool capture = !run.Screenshot.empty();
+    const bool capture = !run.Screenshot.empty() || run.Script.HasShots();
     App::SdlBackend::Options options;
     options.Width = run.Width;
     options.Height = run.Height;
@@ -101,6 +114,10 @@ int RunWindow(const Orv::App::RunOptions& run, const std::filesystem::path& data
         options.FixedFrameDelta = App::HeadlessBackend::DefaultFrameDelta;
         backend = App::CreateOffscreenBackend(options, xvfb);
     } else {
+        // A script's frames are the same game time on every machine.
+        if (!run.Script.Empty()) {
+            options.FixedFrameDelta = App::HeadlessBackend::DefaultFrameDelta;
+        }
         backend = std::make_unique<App::SdlBackend>(options);
     }
     App::SdlBackend& window = *backend;
@@ -120,6 +137,10 @@ int RunWindow(const Orv::App::RunOptions& run, const std::filesystem::path& data
     Ui::UiSystem ui;
     Input::InputPointerSource pointers;
     ui.Events().SetPointerSource(&pointers);
+    std::optional<ScriptPlayer> script;
+    if (!run.Script.Empty()) {
+        script.emplace(app, run, ui, &pointers);
+    }
     ui.SetScreenSize(glm::vec2(window.DrawableSize()));
     ui.Attach(app.Loop());
     Render::GlRenderer renderer(&text);
@@ -130,7 +151,7 @@ int RunWindow(const Orv::App::RunOptions& run, const std::filesystem::path& data
     Audio::AudioEngine audio(OpenAudio(capture), LoadMixer(assetsDir), assetsDir.string());
     app.AddQuitListener([] { Core::Log::Info("orv: window closed, shutting down"); });
 
-    const std::int64_t frames = capture && run.Frames == 0 ? 1 : run.Frames;
+    const std::int64_t frames = capture ? run.CaptureFrames() : run.Frames;
     std::int64_t drawn = 0;
     int result = 0;
     const auto resize = [&](glm::ivec2 size) {
@@ -151,10 +172,7 @@ int RunWindow(const Orv::App::RunOptions& run, const std::filesystem::path& data
         }
     };
     bool typing = false;
-    Ui::UiTestDriver tapper(ui);
-    std::int64_t updates = 0;
     app.Loop().Add(Engine::Core::FramePhase::Update, [&] {
-        RunTaps(run, tapper, updates++);
         const bool focused = ui.Events().Focused() != nullptr;
         if (focused != typing) {
             typing = focused;
@@ -169,19 +187,34 @@ int RunWindow(const Orv::App::RunOptions& run, const std::filesystem::path& data
             audio.SetListener(listener->GetTransform().Position(), listener->GetTransform().Right());
         }
         audio.Update(Core::Time::UnscaledDeltaTime());
-        if (capture && ++drawn == frames) {
+        ++drawn;
+        const auto write = [&](const std::string& file) {
             try {
-                renderer.ReadScreen(size).WritePng(run.Screenshot);
-                Core::Log::Info("orv: wrote {} ({}x{}, {} frames)", run.Screenshot, size.x, size.y, frames);
+                renderer.ReadScreen(size).WritePng(file);
+                Core::Log::Info("orv: wrote {} ({}x{}, frame {})", file, size.x, size.y, drawn - 1);
             } catch (const std::exception& error) {
                 Core::Log::Error("orv: {}", error.what());
                 result = 1;
             }
+        };
+        if (script) {
+            for (const auto& file : script->Input().DueShots()) {
+                write(file);
+            }
+        }
+        if (!run.Screenshot.empty() && (drawn == frames || (frames == 0 && script && script->Input().QuitDue()))) {
+            write(run.Screenshot);
+        }
+        if (script && script->Input().QuitDue()) {
+            app.Quit();
         }
     });
     Orv::Game::GameBoot game(app, platform, audio, assetsDir, run.Scene);
-    const int status = app.Run(frames);
+    int status = app.Run(frames);
     Ui::TextMetrics::SetMeasurer(nullptr);
+    if (script) {
+        status = script->Finish(status);
+    }
     return result != 0 ? result : status;
 }
 
@@ -199,12 +232,19 @@ int RunHeadless(const Orv::App::RunOptions& run, const std::filesystem::path& da
     app.AddQuitListener([] { Core::Log::Info("orv: asked to stop, shutting down"); });
     Ui::UiSystem ui;
     ui.Attach(app.Loop());
-    Ui::UiTestDriver tapper(ui);
-    std::int64_t updates = 0;
-    app.Loop().Add(Engine::Core::FramePhase::Update, [&] { RunTaps(run, tapper, updates++); });
+    std::optional<ScriptPlayer> script;
+    if (!run.Script.Empty()) {
+        script.emplace(app, run, ui, nullptr);
+        app.Loop().Add(Engine::Core::FramePhase::Render, [&] {
+            if (script->Input().QuitDue()) {
+                app.Quit();
+            }
+        });
+    }
     Audio::AudioEngine audio(std::make_unique<Audio::NullAudioDevice>(), LoadMixer(assetsDir), assetsDir.string());
     Orv::Game::GameBoot game(app, platform, audio, assetsDir, run.Scene);
-    return app.Run(run.Frames);
+    const int status = app.Run(run.Frames);
+    return script ? script->Finish(status) : status;
 }
 
 } // namespace
