@@ -2,10 +2,12 @@
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/DebugAreaProvider.h"
+#include "battle/DropView.h"
 #include "battle/LateFrameCaller.h"
 #include "battle/MainVirtualCamera.h"
 #include "battle/NavigationProvider.h"
 #include "battle/NexusView.h"
+#include "battle/ParticleMagnetProvider.h"
 #include "battle/PathSectionCreator.h"
 #include "battle/PathSectionView.h"
 #include "battle/PathsContainer.h"
@@ -24,11 +26,13 @@ void RegisterBattleTypes()
     using Engine::Serialize::TypeRegistry;
     TypeRegistry::RegisterComponent<BattleWorldStarter>("BattleWorldStarter");
     TypeRegistry::RegisterComponent<DebugAreaProvider>("DebugAreaProvider");
+    TypeRegistry::RegisterComponent<DropView>("DropView");
     TypeRegistry::RegisterComponent<LateFrameCaller>("LateFrameCaller");
     TypeRegistry::RegisterComponent<SceneData>("SceneData");
     TypeRegistry::RegisterComponent<MainVirtualCamera>("MainVirtualCamera");
     TypeRegistry::RegisterComponent<NavigationProvider>("NavigationProvider");
     TypeRegistry::RegisterComponent<NexusView>("NexusView");
+    TypeRegistry::RegisterComponent<ParticleMagnetProvider>("ParticleMagnetProvider");
     TypeRegistry::RegisterComponent<PathSectionCreator>("PathSectionCreator");
     TypeRegistry::RegisterComponent<PathSectionView>("PathSectionView");
     TypeRegistry::RegisterComponent<PathsContainer>("PathsContainer");

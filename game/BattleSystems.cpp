@@ -9,6 +9,7 @@
 #include "battle/AnalyticsSystem.h"
 #include "battle/CameraSystem.h"
 #include "battle/DefenceBehaviourSystem.h"
+#include "battle/DropSystem.h"
 #include "battle/EnemyCollapseSystem.h"
 #include "battle/EnemyDeadSystem.h"
 #include "battle/EnemyPauseSystem.h"
@@ -181,6 +182,7 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     update.Add<Orv::Hero::PlayerEndAttackSystem>();
     update.Add<Orv::Hero::PlayerBlendAimingSystem>();
     update.Add<Orv::Hero::PlayerTeleportSystem>();
+    update.Add<Orv::Battle::DropSystem>();
     update.Add<Orv::Hero::LevelUpSystem>();
     update.Add<Orv::Battle::LoseSystem>();
     // Guide arrow.

@@ -78,6 +78,7 @@ public:
     float ReadyToCollectDelay() const { return _readyToCollectDelay; }
     // The first row covering the amount, else the last row (null only without rows).
     [[nodiscard]] const PileData* GetPileData(int amount) const;
+    const std::vector<PileData>& ResourcePiles() const { return _resourcePiles; }
 
     ORV_FIELDS(_magnetRange, _magnetGravityCurve, _magnetAllRange, _magnetAllGravityCurve, _magnetAllDuration,
                _resourceDropAudioKey, _readyToCollectDelay, _resourcePiles)

@@ -256,6 +256,7 @@ void ParticleSystem::Simulate(float deltaTime)
     }
     const glm::vec3 gravity{0.0f, -9.81f * GravityModifier, 0.0f};
     const auto& fields = ParticleForceField::All();
+    const float keep = Drag > 0.0f ? std::exp(-Drag * deltaTime) : 1.0f;
     for (Particle& particle : _particles) {
         particle.RemainingLifetime -= deltaTime;
         glm::vec3 acceleration = gravity;
@@ -274,6 +275,7 @@ void ParticleSystem::Simulate(float deltaTime)
             }
         }
         particle.Velocity += acceleration * deltaTime;
+        particle.Velocity *= keep;
         particle.Position += particle.Velocity * deltaTime;
     }
     std::erase_if(_particles, [](const Particle& p) { return p.RemainingLifetime <= 0.0f; });
@@ -346,6 +348,7 @@ void ParticleSystem::Fields(Engine::Serialize::FieldVisitor& visitor)
     visitor("StartSpeedMax", StartSpeedMax);
     visitor("StartSize", StartSize);
     visitor("GravityModifier", GravityModifier);
+    visitor("Drag", Drag);
     visitor("MaxParticles", MaxParticles);
     std::int64_t seed = Seed;
     visitor("Seed", seed);

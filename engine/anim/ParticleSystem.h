@@ -84,6 +84,8 @@ public:
     float StartSpeedMax = 5.0f;
     float StartSize = 1.0f;
     float GravityModifier = 0.0f;
+    // Linear drag, per second: each second a particle keeps exp(-Drag) of its velocity, so a burst settles.
+    float Drag = 0.0f;
     int MaxParticles = 1000;
     std::uint32_t Seed = 1;
     // Emission (over time and in bursts; off, the system emits nothing).

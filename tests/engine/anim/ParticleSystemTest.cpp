@@ -7,8 +7,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace Engine::Anim;
@@ -176,4 +178,28 @@ TEST_F(ParticleSystemTest, StopWithChildrenAndClear)
     EXPECT_TRUE(parent.IsAlive(false));
     parent.Simulate(1.0f);
     EXPECT_FALSE(parent.IsAlive(false));
+}
+
+TEST_F(ParticleSystemTest, DragSettlesABurstWhereItLanded)
+{
+    GameObject& object = GameObject::Create("Pile");
+    ParticleSystem& system = MakeBurst(object, 6);
+    system.StartLifetimeMin = system.StartLifetimeMax = 100.0f;
+    system.StartSpeedMin = system.StartSpeedMax = 2.0f;
+    system.Drag = 2.0f;
+    system.Simulate(0.02f);
+    std::vector<Particle> first;
+    system.GetParticles(first);
+    for (int i = 0; i < 50; ++i) {
+        system.Simulate(0.02f);
+    }
+    std::vector<Particle> later;
+    system.GetParticles(later);
+    ASSERT_EQ(later.size(), first.size());
+    for (std::size_t i = 0; i < later.size(); ++i) {
+        // One second at a drag of 2 keeps e^-2 of the speed; the way flown stays under speed / drag (1), past
+        // the launch sphere's radius (1).
+        EXPECT_NEAR(glm::length(later[i].Velocity), glm::length(first[i].Velocity) * std::exp(-2.0f), 1e-3f);
+        EXPECT_LT(glm::length(later[i].Position - object.GetTransform().Position()), 2.0f);
+    }
 }
