@@ -111,7 +111,9 @@ void LevelUpSystem::Bind(std::int32_t hero)
     if (counter == -1) {
         return;
     }
-    _world->GetStore<Orv::Core::ResourceViewComponent>().Add(counter).View.Reset(view);
+    // A counter carries one view; the experience bar takes the place of any other (the HUD shows no experience).
+    auto& views = _world->GetStore<Orv::Core::ResourceViewComponent>();
+    (views.Has(counter) ? views.Get(counter) : views.Add(counter)).View.Reset(view);
     const auto& bounds = _world->GetStore<ExperienceComponent>().Get(hero);
     view->SetupLevel(_world->GetStore<LevelComponent>().Get(hero).Value, bounds.MinExp, bounds.NextLevelExp);
     view->SetValue(_world->GetStore<Orv::Core::ResourceComponent>().Get(counter).Value);
