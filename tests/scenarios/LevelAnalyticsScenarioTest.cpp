@@ -1,19 +1,25 @@
 // The analytics of level 1 as a player plays it: every wave started with the start-wave button, its enemies
 // walking the road to the Nexus, the level won after the last wave. The journal of the desktop analytics
 // service must hold the level's start, each wave's start and finish with the wave's reward between them, and
-// the level's finish, in this order and with the figures the battle had.
+// the level's finish, in this order and with the figures the battle had. The battle screen's wave bars show
+// the waves between waves and the running wave's spawned share while it runs.
 #include "LevelOneRoute.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/NexusComponent.h"
 #include "battle/OnWaveUiUpdateEvent.h"
 #include "battle/WaveInProgressComponent.h"
+#include "battle/WaveScrollBarView.h"
+#include "battle/WaveTemplateView.h"
 #include "combat/HealthComponent.h"
 #include "core/world/LevelCompleteComponent.h"
 #include "core/world/LevelDataComponent.h"
 #include "ecs/events/PackedEventComponent.h"
 #include "engine/camera/Camera.h"
 #include "engine/ecs/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "ui/WaveBarView.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +55,9 @@ struct PlayedWave {
     int NexusAtEnd = 0;
     // The shares of the wave's enemies the HUD reported as they spawned.
     std::vector<float> Reported;
+    // The waves' scroll bar faded out and the running wave's bar showed this wave's number.
+    bool ScrollBarHidden = false;
+    bool WaveBarShown = false;
 };
 
 // The HUD's progress reports in the carriers waiting for the next frame.
@@ -99,21 +108,44 @@ TEST_F(LevelAnalyticsScenario, APlayedLevelReportsItsStartEachWaveWithItsRewardA
     auto& inProgress = world->GetStore<Orv::Battle::WaveInProgressComponent>();
     const char* button = "ScreenController/UiRoot/BattleScreen/Hud/StartWave";
 
+    ASSERT_TRUE(game.RunUntil([&] { return UiTestDriver::Find(button) != nullptr; }, 900)) << "the battle screen opens";
+    auto* hud = UiTestDriver::Find("ScreenController/UiRoot/BattleScreen/Hud");
+    ASSERT_NE(hud, nullptr);
+    auto* scrollBar = hud->GetComponentInChildren<Orv::Battle::WaveScrollBarView>(true);
+    auto* waveBar = hud->GetComponentInChildren<Orv::Ui::WaveBarView>(true);
+    ASSERT_NE(scrollBar, nullptr);
+    ASSERT_NE(waveBar, nullptr);
+    const auto scrollAlpha = [&] { return scrollBar->GetComponent<Engine::Ui::CanvasGroup>()->Alpha.Get(); };
+
     std::vector<PlayedWave> played;
     for (int wave = 0; wave < 4; ++wave) {
         SCOPED_TRACE("wave " + std::to_string(wave + 1));
         ASSERT_TRUE(game.RunUntil([&] {
             const auto* found = UiTestDriver::Find(button);
-            return found != nullptr && found->ActiveInHierarchy();
-        }, 900)) << "the start-wave button comes back between waves";
+            return found != nullptr && found->ActiveInHierarchy() && scrollAlpha() == 1.0f;
+        }, 900)) << "the start-wave button and the waves' bar come back between waves";
+        // The waves' bar: one icon per wave, the passed ones filled, the last the boss.
+        const auto icons = scrollBar->Waves();
+        ASSERT_EQ(icons.size(), 4u);
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            EXPECT_FLOAT_EQ(icons[i]->Fill(), i < static_cast<std::size_t>(wave) ? 1.0f : 0.0f) << "icon " << i + 1;
+            EXPECT_EQ(icons[i]->IsBoss(), i == 3);
+        }
+        EXPECT_FALSE(waveBar->GetGameObject().ActiveSelf());
         PlayedWave seen;
         seen.NexusAtStart = nexusHealth();
         ASSERT_TRUE(game.driver.Click(button));
         ASSERT_TRUE(game.RunUntil([&] { return inProgress.Has(level); }, 10));
+        const auto* number = waveBar->GetTransform().Find("Number")->GetGameObject().GetComponent<Engine::Ui::Text>();
         ASSERT_TRUE(game.RunUntil([&] {
             CollectReported(*world, seen.Reported);
+            seen.ScrollBarHidden = seen.ScrollBarHidden || scrollAlpha() == 0.0f;
+            seen.WaveBarShown = seen.WaveBarShown || (waveBar->GetGameObject().ActiveInHierarchy() &&
+                                                      number->GetText() == std::to_string(wave + 1));
             return !inProgress.Has(level);
         }, 6000)) << "the wave's enemies reach the Nexus";
+        EXPECT_TRUE(seen.ScrollBarHidden);
+        EXPECT_TRUE(seen.WaveBarShown);
         seen.NexusAtEnd = nexusHealth();
         played.push_back(seen);
     }

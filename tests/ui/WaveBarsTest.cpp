@@ -264,6 +264,28 @@ TEST_F(WaveBarsTest, AStartBeforeTheIconsExistIsShownOnceTheyAreBuilt)
     EXPECT_FLOAT_EQ(BarAlpha(), 0.0f) << "the later hide wins over the show asked for first";
 }
 
+TEST_F(WaveBarsTest, OfTheShowAndHideRequestsWaitingForTheIconsTheLatestWins)
+{
+    MakeWaves(5);
+    Passed(2);
+    // A wave that starts and ends before the icons exist: whenever they come, the bar ends up shown.
+    for (int late = 0; late < 6; ++late) {
+        SCOPED_TRACE("icons built " + std::to_string(late) + " frames after the wave's end");
+        bar->SetWorld(world.get(), &shared);
+        During(Orv::Battle::WaveStartEvent{-1});
+        Seconds(4.0 / 60.0);
+        During(Orv::Core::WaveCompleteEvent{});
+        Seconds(late / 60.0);
+        MakeLevel();
+        Seconds(1.5);
+        ASSERT_TRUE(bar->Inited());
+        EXPECT_FLOAT_EQ(BarAlpha(), 1.0f);
+        bar->Dispose();
+        world->DeleteEntity(level);
+        level = Engine::Ecs::NoEntity;
+    }
+}
+
 TEST_F(WaveBarsTest, TheLastWavesStartFillsTheBossIconAndAStartPastTheLastWaveIsIgnored)
 {
     MakeWaves(5);
