@@ -8,7 +8,9 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/async/Awaitables.h"
 #include "engine/async/FireAndForget.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/WeakRef.h"
+#include "game/GameLayers.h"
 #include "game/GameTypes.h"
 
 #include <stdexcept>
@@ -39,6 +41,8 @@ GameBoot::GameBoot(Engine::App::Application& app, Engine::Platform::IPlatformSer
         throw std::runtime_error("[GameBoot]: the build list has no scene " + std::to_string(sceneIndex));
     }
     RegisterGameTypes();
+    // The application has just made the physics world afresh.
+    GameLayers::ApplyCollisions(Engine::Physics::Physics::World());
     // The context comes first: every object of the scene gets its services when the scene is built.
     Orv::Core::ProjectInstaller::Options options;
     options.AssetsRoot = std::move(assetsRoot);

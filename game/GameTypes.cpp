@@ -5,6 +5,7 @@
 #include "combat/CombatTypes.h"
 #include "core/CoreTypes.h"
 #include "ecs/EcsTypes.h"
+#include "game/GameLayers.h"
 #include "hero/HeroTypes.h"
 #include "ui/ScreenTypes.h"
 
@@ -12,6 +13,8 @@ namespace Orv::Game {
 
 void RegisterGameTypes()
 {
+    // Templates name their layers, so the names come before any template is read.
+    GameLayers::DefineNames();
     Orv::Ecs::RegisterEcsTypes();
     Orv::Core::RegisterCoreTypes();
     Orv::Ui::RegisterScreenTypes();

@@ -121,7 +121,10 @@ public:
         if (s.Pool != nullptr) {
             const auto copy = s.ActiveObjects;
             for (const Ref& instance : copy) {
-                s.Pool->Release(instance);
+                // A view destroyed with its scene (the pool's own teardown comes later) has nothing to keep.
+                if (instance.Get() != nullptr) {
+                    s.Pool->Release(instance);
+                }
             }
         }
         s.ActiveObjects.clear();

@@ -10,7 +10,7 @@ namespace Engine::Assets {
 struct ContentCheckOptions {
     std::filesystem::path Root;  // the content pack (assets/)
     // A program that does not register the game's types (the engine's own tests) lists components of
-    // unknown types apart instead of failing on them.
+    // unknown types, and layers it has no name for, apart instead of failing on them.
     bool TolerateUnknownTypes = false;
 };
 

@@ -94,7 +94,10 @@ public:
             } else if (it->is_number_integer()) {
                 layer = it->get<int>();
             }
-            if (layer < 0 || layer >= Engine::Scene::Layers::Count) {
+            if (layer < 0 && it->is_string() && _options.TolerateUnknownTypes) {
+                // A layer the game names at start-up: listed apart like the game's types.
+                _result.UnknownTypes.push_back(fmt::format("{}: {}/layer: {}", _options.File, pointer, it->get<std::string>()));
+            } else if (layer < 0 || layer >= Engine::Scene::Layers::Count) {
                 _reader.Error(pointer + "/layer", "not a layer");
             } else {
                 object->SetLayer(layer);

@@ -25,8 +25,9 @@ struct BuildOptions {
     bool Strict = true;
     // Objects outside a copied tree that its references point at (written by WriteTree).
     const std::vector<Engine::Scene::WeakRef<Engine::Scene::GameObject>>* Externals = nullptr;
-    // Components of types this program did not register are skipped and listed apart instead of being
-    // errors (the engine's content check, which runs without the game's types).
+    // Components of types this program did not register, and layers it did not name, are skipped and
+    // listed apart instead of being errors (the engine's content check, which runs without the game's
+    // types and layer names).
     bool TolerateUnknownTypes = false;
     // World objects get their services; a required one nobody bound is an error (see Services::InjectInto).
     bool InjectServices = true;
@@ -39,7 +40,7 @@ struct BuildResult {
     // Owns the objects of a template build (every object of the tree, root first).
     std::vector<std::unique_ptr<Engine::Scene::GameObject>> TemplateObjects;
     std::vector<std::string> Errors;
-    std::vector<std::string> UnknownTypes;  // with TolerateUnknownTypes: "file: pointer: type"
+    std::vector<std::string> UnknownTypes;  // with TolerateUnknownTypes: "file: pointer: type" (or layer)
     bool Ok() const { return Errors.empty(); }
 };
 

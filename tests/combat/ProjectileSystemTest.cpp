@@ -38,8 +38,8 @@ namespace {
 
 using Engine::Scene::GameObject;
 
-constexpr int UnitLayer = 8;
-constexpr int WallLayer = 9;
+constexpr int UnitLayer = 20;
+constexpr int WallLayer = 21;
 
 class ProjectileSystemTest : public Testing::CombatFixture {
 protected:

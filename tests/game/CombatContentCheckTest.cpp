@@ -1,10 +1,15 @@
 // The shipped projectiles, explosions, buff effects and health bars against their templates and the flight
 // rules: every template a configuration names builds with the game's types and carries what its system
-// needs; every projectile arrives and cannot step through a target within one physics step.
+// needs; every projectile flies on a named layer, has units to hit, arrives, and cannot step through the
+// smallest of its targets within one physics step.
 #include "combat/EffectEndingHolder.h"
 #include "combat/ProjectileView.h"
 #include "core/GameAssetPlatform.h"
 #include "core/config/BuffsConfig.h"
+#include "core/config/BuildingsConfig.h"
+#include "core/config/CharacterHolderConfig.h"
+#include "core/config/EnemiesConfig.h"
+#include "core/config/ProfileConfigs.h"
 #include "core/config/ConfigManager.h"
 #include "core/config/CoreSettings.h"
 #include "core/config/GlobalConfigStorage.h"
@@ -17,6 +22,7 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/serialize/ObjectTree.h"
 #include "game/GameTypes.h"
 #include "ui/BuffStatusView.h"
@@ -25,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -79,6 +87,57 @@ protected:
         return Kept.back().front().get();
     }
 
+    // The horizontal radius of the unit collider on a view's root (a shot meets it from the side); 0 when
+    // it has none.
+    static float UnitRadius(const Engine::Scene::GameObject& root)
+    {
+        if (const auto* capsule = root.GetComponent<Engine::Physics::CapsuleCollider>()) {
+            return capsule->Radius;
+        }
+        if (const auto* sphere = root.GetComponent<Engine::Physics::SphereCollider>()) {
+            return sphere->Radius;
+        }
+        if (const auto* box = root.GetComponent<Engine::Physics::BoxCollider>()) {
+            return 0.5f * std::min(box->Size.x, box->Size.z);
+        }
+        return 0.0f;
+    }
+
+    // Every unit a shot can hit, by the layer it flies on in a battle: the hero, each enemy kind (the spawn
+    // gives enemy views the enemies' layer) and each level of the Nexus. The smallest radius per layer.
+    std::map<int, float> SmallestUnitPerLayer()
+    {
+        std::map<int, float> smallest;
+        const auto note = [&](const std::string& address, int layer) {
+            auto* root = Build(address);
+            if (root == nullptr) {
+                return;
+            }
+            const float radius = UnitRadius(*root);
+            EXPECT_GT(radius, 0.0f) << address << " has no collider on its root: shots pass through it";
+            const int on = layer >= 0 ? layer : root->Layer();
+            auto [it, added] = smallest.emplace(on, radius);
+            if (!added) {
+                it->second = std::min(it->second, radius);
+            }
+        };
+        const auto character = Storage->CharacterHolderConfig->GetData(Storage->MetaProfileConfig->StartCharacterId);
+        if (character != nullptr) {
+            note(character->CharacterTemplate, -1);
+        }
+        const int enemyLayer = Engine::Scene::Layers::NameToLayer(Storage->EnemiesConfig->EnemiesSettings.PhysicsLayer);
+        EXPECT_GE(enemyLayer, 0) << "enemies' layer '" << Storage->EnemiesConfig->EnemiesSettings.PhysicsLayer << "'";
+        for (const auto& enemy : Storage->EnemiesConfig->EnemiesTypeConfigs()) {
+            note(enemy->Data.EnemyTemplate, enemyLayer);
+        }
+        if (const auto* nexus = Storage->BuildingsViewConfig->GetData("NexusComponent")) {
+            for (const auto& level : nexus->ViewLevels) {
+                note(level.ViewTemplate, -1);
+            }
+        }
+        return smallest;
+    }
+
     std::shared_ptr<Orv::Core::GlobalConfigStorage> Storage;
     std::vector<std::vector<std::unique_ptr<Engine::Scene::GameObject>>> Kept;
 };
@@ -86,8 +145,18 @@ protected:
 TEST_F(CombatContentCheck, ProjectilesBuildArriveAndCannotStepThroughATarget)
 {
     ASSERT_TRUE(Storage->ProjectilesHolderConfig);
+    const auto units = SmallestUnitPerLayer();
     for (const auto& data : Storage->ProjectilesHolderConfig->Datas()) {
         SCOPED_TRACE(data.Id);
+        EXPECT_GE(Engine::Scene::Layers::NameToLayer(data.ProjectileLayer), 0) << "no layer '" << data.ProjectileLayer << "'";
+        // The smallest unit on the layers the shot may hit; walls are larger than any step.
+        float target = std::numeric_limits<float>::max();
+        for (const auto& [layer, radius] : units) {
+            if ((data.TargetMask >> layer) & 1u) {
+                target = std::min(target, radius);
+            }
+        }
+        EXPECT_LT(target, std::numeric_limits<float>::max()) << "its target mask " << data.TargetMask << " holds no unit";
         // The mover counts a projectile as arrived within 0.2 (squared) of its destination: a height curve
         // that ends higher keeps it hovering there for ever.
         const float end = data.PathCurve.Evaluate(1.0f);
@@ -105,9 +174,11 @@ TEST_F(CombatContentCheck, ProjectilesBuildArriveAndCannotStepThroughATarget)
         const auto* sphere = root->GetComponent<Engine::Physics::SphereCollider>();
         ASSERT_NE(sphere, nullptr);
         EXPECT_TRUE(sphere->IsTrigger());
-        // A step shorter than twice the trigger's radius overlaps any target it passes at least once (the
-        // targets' own radii only widen that margin).
-        EXPECT_LT(data.Speed * FixedStep, 2.0f * sphere->Radius) << "a step of " << data.Speed * FixedStep;
+        // A step shorter than twice the summed radii overlaps, at the end of some step, any target whose
+        // middle it passes through.
+        if (target < std::numeric_limits<float>::max()) {
+            EXPECT_LT(data.Speed * FixedStep, 2.0f * (sphere->Radius + target)) << "a step of " << data.Speed * FixedStep;
+        }
     }
 }
 

@@ -1,6 +1,5 @@
-// Level 1's first wave meeting a hero beside the road: the grunts that pass leave the road, close in and hit
-// it with their melee attack through the damage pipeline. The hero here is a stand-in target (a view with
-// health on the player's side) placed next to the road.
+// Level 1's first wave meeting the hero beside the road: the grunts that pass leave the road, close in and hit
+// the spawned hero with their melee attack through the damage pipeline.
 #include "LevelOneRoute.h"
 
 #include "battle/AggressiveBehaviourComponent.h"
@@ -8,17 +7,14 @@
 #include "battle/PathSectionView.h"
 #include "battle/WaveInProgressComponent.h"
 #include "combat/ApplyDamageEvent.h"
-#include "combat/CanBeTargetComponent.h"
 #include "combat/HealthComponent.h"
-#include "combat/OwnerTagComponent.h"
 #include "core/world/LevelDataComponent.h"
 #include "ecs/events/PackedEventComponent.h"
-#include "ecs/links/EntityReference.h"
-#include "ecs/links/LinkExtension.h"
+#include "ecs/links/TransformComponent.h"
 #include "engine/camera/Camera.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/spline/SplineTool.h"
+#include "hero/PlayerComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +40,7 @@ protected:
     std::filesystem::path dataFolder;
 };
 
-TEST_F(WaveFightScenario, LevelOneGruntsLeaveTheRoadAndHitAHeroBesideIt)
+TEST_F(WaveFightScenario, LevelOneGruntsLeaveTheRoadAndHitTheHeroBesideIt)
 {
     Scenario::GameRun game(dataFolder, 0);
     ASSERT_TRUE(Scenario::EnterLevelOne(game));
@@ -53,20 +49,21 @@ TEST_F(WaveFightScenario, LevelOneGruntsLeaveTheRoadAndHitAHeroBesideIt)
     ASSERT_TRUE(game.RunUntil([&] { return starter->Inited(); }));
     auto* world = starter->World();
 
-    // The hero stands a step beside the middle of the road.
+    // The hero, once spawned, steps beside the middle of the road.
+    auto& heroes = world->GetFilter<Include<Orv::Hero::PlayerComponent, Orv::Ecs::TransformComponent>>();
+    ASSERT_TRUE(game.RunUntil([&] { return !heroes.IsEmpty(); }, 900));
+    const std::int32_t hero = heroes.First();
+    auto* heroView = world->GetStore<Orv::Ecs::TransformComponent>().Get(hero).Transform.Get();
+    ASSERT_NE(heroView, nullptr);
     auto* road = SceneManager::FindObjectOfType<Orv::Battle::PathSectionView>();
     ASSERT_NE(road, nullptr);
     const auto* spline = road->GetComponent<Engine::Spline::SplineTool>();
     ASSERT_NE(spline, nullptr);
     const auto& path = spline->Vertices();
     const glm::vec3 middle = path.GetPointAtDistance(path.Length() * 0.5f, Engine::Spline::EndOfPath::Stop);
-    const std::int32_t hero = world->NewEntity();
-    auto& view = Engine::Scene::GameObject::Create("Hero").AddComponent<Orv::Ecs::EntityReference>();
-    view.GetTransform().SetPosition(middle + glm::vec3{1.5f, 0.0f, 0.0f});
-    Orv::Ecs::LinkExtension::LinkEntityAndProvider(world, hero, view);
-    world->GetStore<Orv::Combat::CanBeTargetComponent>().Add(hero);
-    world->GetStore<Orv::Combat::OwnerTagComponent>().Add(hero).Owner = Orv::Ecs::Owner::Player;
-    world->GetStore<Orv::Combat::HealthComponent>().Add(hero) = Orv::Combat::HealthComponent{150.0f, 150.0f};
+    heroView->SetPosition(middle + glm::vec3{1.5f, 0.0f, 0.0f});
+    const auto health = [&] { return world->GetStore<Orv::Combat::HealthComponent>().Get(hero); };
+    ASSERT_FLOAT_EQ(health().MaxValue, 150.0f) << "the hero's first level";
 
     const char* button = "ScreenController/UiRoot/BattleScreen/Hud/StartWave";
     ASSERT_TRUE(game.RunUntil([&] {
@@ -79,19 +76,18 @@ TEST_F(WaveFightScenario, LevelOneGruntsLeaveTheRoadAndHitAHeroBesideIt)
 
     int meleeHits = 0;
     bool chased = false;
-    const auto& health = world->GetStore<Orv::Combat::HealthComponent>().Get(hero);
     const bool hurt = game.RunUntil([&] {
         chased = chased || !world->GetFilter<Include<Orv::Battle::AggressiveBehaviourComponent>>().IsEmpty();
         for (const auto carrier : world->GetFilter<Include<Orv::Ecs::PackedEventComponent>>()) {
             const auto* hit = world->GetStore<Orv::Ecs::PackedEventComponent>().Get(carrier).EventData.As<Orv::Combat::ApplyDamageEvent>();
             meleeHits += hit != nullptr && hit->Target == world->Pack(hero) && hit->Owner == Orv::Ecs::Owner::Enemy;
         }
-        return meleeHits >= 2 && health.Value < 150.0f;
+        return meleeHits >= 2 && health().Value < 150.0f;
     }, 1800);
-    ASSERT_TRUE(hurt) << meleeHits << " hits, health " << health.Value;
+    ASSERT_TRUE(hurt) << meleeHits << " hits, health " << health().Value;
     EXPECT_TRUE(chased) << "a grunt left its road for the hero";
     // Level-1 grunts hit for 6, half as much again on a critical strike.
-    const float taken = 150.0f - health.Value;
+    const float taken = 150.0f - health().Value;
     EXPECT_GE(taken, 6.0f);
     EXPECT_LE(taken, static_cast<float>(meleeHits) * 9.0f + 0.01f);
 }

@@ -208,7 +208,9 @@ TEST_F(ContentCheck, EverythingNamedExists)
 
 // The view parts the enemy spawn and the Nexus need are on their templates: the navigation (an enemy
 // without NavigationProvider never walks), the animator and the clips the spawn reads (the attack clip, the
-// death clip with its "Dispose" event).
+// death clip with its "Dispose" event), the anchors projectiles and cones start from, and a collider on the
+// root for shots and rays to meet (the spawn puts the root on the enemies' layer; a collider on a child would
+// stay behind on the default one). An enemy's collider rides a kinematic body: it moves every frame.
 TEST_F(ContentCheck, EnemyAndNexusViewsCarryWhatTheirSpawnReads)
 {
     const auto read = [](const std::string& address) {
@@ -238,8 +240,22 @@ TEST_F(ContentCheck, EnemyAndNexusViewsCarryWhatTheirSpawnReads)
         ASSERT_TRUE(root.is_object()) << data.Id << ": no template " << data.EnemyTemplate;
         const auto parts = types(root);
         for (const char* part : {"EntityReference", "NavigationProvider", "PathSearcher", "NavAgent", "AvoidanceController",
-                                 "AnimatorProvider"}) {
+                                 "AnimatorProvider", "EffectHolderProvider", "Rigidbody"}) {
             EXPECT_TRUE(parts.contains(part)) << data.EnemyTemplate << " lacks " << part;
+        }
+        EXPECT_TRUE(parts.contains("CapsuleCollider") || parts.contains("SphereCollider") || parts.contains("BoxCollider"))
+            << data.EnemyTemplate << " has no collider on its root";
+        for (const auto& component : root.value("components", nlohmann::json::array())) {
+            if (component.value("type", "") == "Rigidbody") {
+                EXPECT_TRUE(component.value("IsKinematic", false)) << data.EnemyTemplate << ": its navigation moves it";
+            }
+            if (component.value("type", "") == "EffectHolderProvider") {
+                bool projectile = false;
+                for (const auto& holder : component.value("_holders", nlohmann::json::array())) {
+                    projectile = projectile || holder.value("Type", "") == "Projectile";
+                }
+                EXPECT_TRUE(projectile) << data.EnemyTemplate << ": no Projectile anchor";
+            }
         }
         const auto controller = controllerOf(root);
         ASSERT_TRUE(controller.is_object()) << data.EnemyTemplate << ": no animator controller";
@@ -269,6 +285,9 @@ TEST_F(ContentCheck, EnemyAndNexusViewsCarryWhatTheirSpawnReads)
         for (const char* part : {"EntityReference", "NexusView", "AnimatorProvider"}) {
             EXPECT_TRUE(parts.contains(part)) << level.ViewTemplate << " lacks " << part;
         }
+        // The enemies' shots and rays meet the Nexus on the buildings' layer.
+        EXPECT_TRUE(parts.contains("BoxCollider") || parts.contains("CapsuleCollider")) << level.ViewTemplate;
+        EXPECT_EQ(read(level.ViewTemplate).value("layer", ""), "Building") << level.ViewTemplate;
     }
 }
 
