@@ -1,6 +1,6 @@
 // Enemies fighting: the chase to a target the search found, the attack cycle striking at the attack clip's
 // events through the damage pipeline, the agro limit, a target dying mid-swing, an enemy without an attack
-// clip, and the give-up distance from the road.
+// clip, the give-up distance from the road, and the attack animation the strikes keep time with.
 #include "battle/AggressiveAiAttackSystem.h"
 #include "battle/AggressiveBehaviourComponent.h"
 #include "battle/AggressiveBehaviourSystem.h"
@@ -22,13 +22,16 @@
 #include "battle/PathDestinationComponent.h"
 #include "battle/UseAgroLimitFlag.h"
 #include "combat/AbilityHelper.h"
+#include "combat/AnimationAttackSystem.h"
 #include "combat/ApplyDamageSystem.h"
 #include "combat/AttackCooldownComponent.h"
 #include "combat/AttackSystem.h"
 #include "combat/AttackTypes.h"
+#include "combat/BasicAbilityLinkComponent.h"
 #include "combat/BlockTargetComponent.h"
 #include "combat/CanBeTargetComponent.h"
 #include "combat/CanHasTargetComponent.h"
+#include "combat/ConeAttackTypeComponent.h"
 #include "combat/CriticalStrikeSystem.h"
 #include "combat/DamageMultiplierSystem.h"
 #include "combat/DeadRequest.h"
@@ -36,6 +39,7 @@
 #include "combat/DistanceComponent.h"
 #include "combat/HealthComponent.h"
 #include "combat/MeleeAttackSystem.h"
+#include "combat/OnAttackInitEvent.h"
 #include "combat/OwnerTagComponent.h"
 #include "combat/RadiusTargetSystem.h"
 #include "combat/TargetComponent.h"
@@ -45,7 +49,10 @@
 #include "core/config/GlobalConfigStorage.h"
 #include "core/services/SharedData.h"
 #include "ecs/events/EventCleanUpSystem.h"
+#include "ecs/EcsExtensions.h"
 #include "ecs/events/EventUnpackSystem.h"
+#include "ecs/links/AnimatorComponent.h"
+#include "ecs/links/ViewComponent.h"
 #include "ecs/links/EntityReference.h"
 #include "ecs/links/LinkExtension.h"
 #include "ecs/shared/AiBehaviourComponent.h"
@@ -53,6 +60,8 @@
 #include "ecs/shared/DestinationReachedComponent.h"
 #include "ecs/time/DelaySystem.h"
 #include "ecs/time/PauseComponent.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/FrameLoop.h"
@@ -68,12 +77,16 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "hero/AttackState.h"
+#include "hero/EndAttackEvent.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -147,6 +160,7 @@ protected:
         group.Add<AggressiveAiAttackSystem>();
         group.Add<Orv::Combat::MeleeAttackSystem>();
         group.Add<AiDestinationSystem>();
+        group.Add<Orv::Combat::AnimationAttackSystem>();
         group.Add<Orv::Combat::AttackSystem>();
         group.Add<Orv::Combat::RadiusTargetSystem>();
         group.Add<Orv::Combat::CriticalStrikeSystem>();
@@ -238,6 +252,17 @@ protected:
         world->GetStore<AiBehaviourAttachRequest>().Add(enemy).BehaviourComponent = ai.DefaultBehaviourComponent;
         world->GetStore<AiInitializedRequest>().Add(enemy);
         return enemy;
+    }
+
+    // An animator on a child of the entity's view, playing `controller`, linked as the spawn links it.
+    Engine::Anim::Animator& Animate(std::int32_t entity, std::shared_ptr<const Engine::Anim::AnimatorController> controller)
+    {
+        auto* view = world->GetStore<Orv::Ecs::ViewComponent>().Get(entity).View.Get();
+        auto& body = Engine::Scene::GameObject::Create("Body", &view->GetTransform());
+        auto& animator = body.AddComponent<Engine::Anim::Animator>();
+        animator.SetController(std::move(controller));
+        world->GetStore<Orv::Ecs::AnimatorComponent>().Add(entity).Animator.Reset(&animator);
+        return animator;
     }
 
     template <typename T>
@@ -452,6 +477,86 @@ TEST_F(EnemyFight, AChaseIsGivenUpOnlyBeyondTheAllowedDistanceFromTheRoad)
         EXPECT_EQ(Has<Orv::Combat::BlockTargetComponent>(enemies[i]), !cases[i].Aggressive)
             << cases[i].Name << ": a given-up target is blocked until the enemy is back on its road";
     }
+}
+
+// The shipped enemy controller, as every enemy template plays it.
+std::shared_ptr<const Engine::Anim::AnimatorController> ShippedEnemyController()
+{
+    std::ifstream in(std::string(ORV_ASSETS_DIR) + "/Animations/Enemy.json");
+    return Engine::Anim::AnimatorController::FromJson(std::string(std::istreambuf_iterator<char>(in), {}),
+                                                      "Animations/Enemy");
+}
+
+TEST_F(EnemyFight, TheAttackTriggerPlaysTheShippedAttackClipWhoseEventIsTheHit)
+{
+    Build();
+    // Out of the search's reach until the enemy has appeared and stands idle.
+    const auto hero = Hero({15, 0, 15});
+    const auto enemy = Enemy({.Position = {2, 0, 2}, .Clip = false});
+    auto& animator = Animate(enemy, ShippedEnemyController());
+    // The attack clip the spawn hands the attack cycle: the controller's own.
+    const Engine::Anim::AnimationClip* attack = nullptr;
+    for (const auto& clip : animator.Clips()) {
+        attack = clip.Name == "Attack" ? &clip : attack;
+    }
+    ASSERT_NE(attack, nullptr);
+    ASSERT_EQ(attack->Events.size(), 1u);
+    const float eventTime = attack->Events.front().Time;
+    const auto ability = world->GetStore<Orv::Combat::BasicAbilityLinkComponent>().Get(enemy).AbilityEntity;
+    std::int32_t abilityEntity = 0;
+    ASSERT_TRUE(ability.Unpack(world, abilityEntity));
+    world->GetStore<AnimationClipComponent>().Add(abilityEntity).Clip =
+        std::shared_ptr<const Engine::Anim::AnimationClip>(animator.Controller(), attack);
+    ASSERT_TRUE(RunUntil([&] { return animator.IsInState("Idle"); }, 60));
+
+    heroView->SetPosition({3, 0, 3});
+    ASSERT_TRUE(RunUntil([&] { return Has<AttackState>(enemy); }, 120));
+    const double started = Time::TimeSinceStart();
+    const double frame = 1.0 / 60.0;
+    ASSERT_TRUE(RunUntil([&] { return animator.IsInState("Attack"); }, 3)) << "the trigger starts the attack clip";
+    ASSERT_TRUE(RunUntil([&] { return Health(hero) < 150.0f; }, 120));
+    // The hit lands two frames after the clip's event (resolver, then health), the clip a frame behind
+    // the attack's start: the swing shows where the damage comes.
+    EXPECT_NEAR(Time::TimeSinceStart() - started, eventTime + 2 * frame, 1.5 * frame);
+    EXPECT_TRUE(animator.IsInState("Attack"));
+    EXPECT_NEAR(animator.StateTime(), eventTime + frame, 2 * frame);
+    ASSERT_TRUE(RunUntil([&] { return animator.IsInState("Idle"); }, 60)) << "the clip ends by itself";
+    EXPECT_FLOAT_EQ(Health(hero), 150.0f - 6.0f) << "one Attack event, one hit";
+}
+
+TEST_F(EnemyFight, OnlyAConeFightersLoopedAttackIsStoppedWhenItsAttackEnds)
+{
+    Build();
+    const auto controller = Engine::Anim::AnimatorController::FromJson(R"({
+        "Parameters": [{"Name": "Attack", "Type": "Trigger"}, {"Name": "StopAttack", "Type": "Trigger"}],
+        "Clips": [{"Name": "Idle", "Length": 1.0, "Loop": true},
+                  {"Name": "Flame", "Length": 0.5, "Loop": true,
+                   "Events": [{"Time": 0.1, "Function": "AttackLeft", "String": "AttackWithLoop"}]}],
+        "States": [{"Name": "Idle", "Clip": "Idle"}, {"Name": "Flame", "Clip": "Flame"}],
+        "DefaultState": "Idle",
+        "Transitions": [{"From": "Idle", "To": "Flame", "Conditions": [{"Parameter": "Attack", "Mode": "If"}]},
+                        {"From": "Flame", "To": "Idle", "Conditions": [{"Parameter": "StopAttack", "Mode": "If"}]}]
+    })", "Flamer");
+    Engine::Scene::GameObject* object = nullptr;
+    const auto cone = Linked("Flamer", {2, 0, 2}, object);
+    world->GetStore<Orv::Combat::ConeAttackTypeComponent>().Add(cone);
+    const auto other = Linked("Looper", {4, 0, 4}, object);
+    auto& coneAnimator = Animate(cone, controller);
+    auto& otherAnimator = Animate(other, controller);
+    for (const auto fighter : {cone, other}) {
+        Orv::Ecs::EcsExtensions::SendEvent<Orv::Combat::OnAttackInitEvent>(world, fighter);
+    }
+    Frames(2);
+    ASSERT_TRUE(coneAnimator.IsInState("Flame"));
+    ASSERT_TRUE(otherAnimator.IsInState("Flame"));
+    Frames(60);
+    EXPECT_TRUE(coneAnimator.IsInState("Flame")) << "a looped attack runs until stopped";
+    for (const auto fighter : {cone, other}) {
+        Orv::Ecs::EcsExtensions::SendEvent<Orv::Hero::EndAttackEvent>(world, fighter);
+    }
+    Frames(2);
+    EXPECT_TRUE(coneAnimator.IsInState("Idle")) << "StopAttack ends the cone fighter's loop";
+    EXPECT_TRUE(otherAnimator.IsInState("Flame")) << "other attacks end by their own clip";
 }
 
 } // namespace
