@@ -6,6 +6,7 @@
 #include "LevelOneRoute.h"
 
 #include "battle/BattleWorldStarter.h"
+#include "battle/DropComponent.h"
 #include "battle/EnemyComponent.h"
 #include "battle/LoseStateComponent.h"
 #include "battle/NexusComponent.h"
@@ -38,8 +39,10 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -133,16 +136,21 @@ public:
     void TapAttack() { (void)_game.driver.Click(BasicAttackButton); }
 
     // Plays until `done` holds: shoots whatever comes within reach and, with `callWaves`, calls the next wave
-    // whenever none runs. False when `done` did not come within the limit.
+    // once none runs and the last one's piles have flown in (noting what the gold counter shows then). False
+    // when `done` did not come within the limit.
     bool Play(const std::function<bool()>& done, bool callWaves, int maxFrames)
     {
         int frame = 0;
+        int settled = 0;  // frames since the last pile went (the counter follows a collection a frame or two later)
         return _game.RunUntil([&] {
             NoteEnemies();
             if (done()) {
                 return true;
             }
-            if (callWaves && !WaveRunning() && StartWave()) {
+            settled = WaveRunning() || PilesLeft() ? 0 : settled + 1;
+            if (callWaves && settled > 10 && Shown(StartWaveButton)) {
+                atCalls.push_back({GoldShown(), static_cast<int>(killed.size())});
+                (void)StartWave();
                 ++wavesCalled;
             } else if (++frame % 6 == 0 && EnemyWithin(Reach)) {
                 TapAttack();
@@ -169,6 +177,15 @@ public:
         return false;
     }
 
+    bool PilesLeft() const { return !world->GetFilter<Include<Orv::Battle::DropComponent>>().IsEmpty(); }
+
+    // What the battle's gold counter shows; empty without one counter.
+    static std::string GoldShown()
+    {
+        const auto counters = SceneManager::FindObjectsOfType<Orv::Ui::ResourceView>();
+        return counters.size() == 1 ? counters.front()->Shown() : std::string();
+    }
+
     // Enemies seen so far and those seen dead, by id and generation (a released enemy's id is handed on).
     void NoteEnemies()
     {
@@ -177,6 +194,9 @@ public:
         }
         for (const auto enemy : world->GetFilter<Include<Orv::Battle::EnemyComponent, Orv::Ecs::DeadComponent>>()) {
             killed.insert({enemy, world->GetGeneration(enemy)});
+        }
+        for (const auto pile : world->GetFilter<Include<Orv::Battle::DropComponent>>()) {
+            piles.insert({pile, world->GetGeneration(pile)});
         }
     }
 
@@ -187,6 +207,13 @@ public:
     Orv::Battle::BattleWorldStarter* starter = nullptr;
     Engine::Ecs::World* world = nullptr;
     int wavesCalled = 0;
+    // At each wave's call: the gold counter's text and the enemies killed until then.
+    struct Call {
+        std::string GoldShown;
+        int Killed = 0;
+    };
+    std::vector<Call> atCalls;
+    std::set<std::pair<std::int32_t, std::int32_t>> piles;
     std::set<std::pair<std::int32_t, std::int32_t>> seen;
     std::set<std::pair<std::int32_t, std::int32_t>> killed;
 
@@ -237,6 +264,32 @@ TEST_F(LevelOneResultScenario, TheHeroHoldsTheRoadThroughEveryWaveAndTheWonLevel
     }
     EXPECT_EQ(player.wavesCalled, static_cast<int>(waves.size()));
     EXPECT_EQ(player.seen.size(), enemies);
+
+    // Each kill dropped its reward as piles, which flew into the hero once the wave was over: before every
+    // call of the next wave the gold counter showed the start gold, the waves' complete rewards and the
+    // kills' gold. (Level 1's spawns carry no reward of their own: each kill pays its wave's default.)
+    EXPECT_GE(player.piles.size(), player.killed.size());
+    const auto gold = [](const std::vector<Orv::Core::ResourceAmount>& amounts) {
+        int sum = 0;
+        for (const auto& amount : amounts) {
+            sum += amount.ResourceId == "Gold" ? amount.Amount : 0;
+        }
+        return sum;
+    };
+    ASSERT_EQ(player.atCalls.size(), waves.size());
+    int expected = 150;
+    EXPECT_EQ(player.atCalls[0].GoldShown, "150");
+    for (std::size_t wave = 1; wave < waves.size(); ++wave) {
+        const auto& previous = *waves[wave - 1];
+        for (const auto& portal : previous.Datas()) {
+            for (const auto& spawn : portal.PortalData) {
+                ASSERT_FALSE(spawn.Reward.has_value());
+            }
+        }
+        expected += gold(previous.WaveCompleteReward) +
+                    gold(previous.DefaultEnemyReward) * (player.atCalls[wave].Killed - player.atCalls[wave - 1].Killed);
+        EXPECT_EQ(player.atCalls[wave].GoldShown, std::to_string(expected)) << "before wave " << wave + 1;
+    }
     EXPECT_GT(player.killed.size() * 2, player.seen.size()) << "the hero shot most of them; the rest collapsed";
     EXPECT_EQ(world->GetStore<Orv::Battle::LoseStateComponent>().Count(), 0) << "nothing was lost on the way";
 
