@@ -85,13 +85,18 @@
 #include "engine/ecs/DeleteAllSystem.h"
 #include "hero/AbilityAimingSystem.h"
 #include "hero/AbilitiesCleanUpSystem.h"
+#include "hero/BurstingFlareAbilitySystem.h"
 #include "hero/ChargesSystem.h"
 #include "hero/LevelUpSystem.h"
+#include "hero/CruelTrackerAbilitySystem.h"
+#include "hero/DexterousShotAbilitySystem.h"
+#include "hero/EmptyAbilitySystem.h"
 #include "hero/PlayerBasicAbilitySystem.h"
 #include "hero/PlayerFacingSystems.h"
 #include "hero/PlayerSpawnSystem.h"
 #include "hero/PlayerTeleportSystem.h"
 #include "hero/PlayerMoveSystem.h"
+#include "hero/SpiralTrackerAbilitySystem.h"
 #include "hero/UpgradeAbilitySystem.h"
 #include "hero/ArrowSystem.h"
 #include "tutorial/StartTutorialSystem.h"
@@ -174,6 +179,11 @@ void BattleSystems::AddSystems(SystemGroup& update, SystemGroup& late, SystemGro
     // Abilities.
     update.Add<Orv::Hero::UpgradeAbilitySystem>();
     update.Add<Orv::Hero::PlayerBasicAbilitySystem>();
+    update.Add<Orv::Hero::SpiralTrackerAbilitySystem>();
+    update.Add<Orv::Hero::CruelTrackerAbilitySystem>();
+    update.Add<Orv::Hero::DexterousShotAbilitySystem>();
+    update.Add<Orv::Hero::BurstingFlareAbilitySystem>();
+    update.Add<Orv::Hero::EmptyAbilitySystem>();
     update.Add<Orv::Hero::AbilityAimingSystem>();
     update.Add<Orv::Hero::AbilitiesCleanUpSystem>();
     // Hero.

@@ -14,6 +14,7 @@
 #include "hero/LevelUpText.h"
 #include "hero/RadiusTargetSearchProvider.h"
 #include "hero/TeleportationParticleProvider.h"
+#include "hero/SpiralTrackerView.h"
 #include "hero/UIAbilityView.h"
 
 #include "engine/serialize/FieldVisitor.h"
@@ -42,6 +43,7 @@ void RegisterHeroTypes()
     TypeRegistry::RegisterComponent<JoystickView>("JoystickView");
     TypeRegistry::RegisterComponent<RadiusTargetSearchProvider>("RadiusTargetSearchProvider");
     TypeRegistry::RegisterComponent<TeleportationParticleProvider>("TeleportationParticleProvider");
+    TypeRegistry::RegisterComponent<SpiralTrackerView>("SpiralTrackerView");
     TypeRegistry::RegisterComponent<UIAbilityView>("UIAbilityView");
 }
 
