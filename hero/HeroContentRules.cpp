@@ -35,19 +35,59 @@ std::vector<std::string> CheckHeroContent(const Orv::Core::CharacterConfig& char
             faults.push_back(fmt::format("character '{}' names an ability '{}' that is not configured", character.Id, id));
             continue;
         }
-        if (!ability->HaveLevel(1)) {
-            faults.push_back(fmt::format("ability '{}' has no record of level 1", id));
-        }
-        if (const auto* flare = dynamic_cast<const BurstingFlareAbility*>(ability)) {
-            for (const auto& record : flare->Levels()) {
-                if (record.Damages.empty()) {
-                    faults.push_back(fmt::format("ability '{}' level {}: no damage", id, record.Level()));
-                }
+        const auto own = CheckAbilityContent(*ability, controller);
+        faults.insert(faults.end(), own.begin(), own.end());
+    }
+    return faults;
+}
+
+std::vector<std::string> CheckAbilityContent(const IAbility& ability, const Engine::Anim::AnimatorController* controller)
+{
+    std::vector<std::string> faults;
+    const std::string& id = ability.Id();
+    if (!ability.HaveLevel(1)) {
+        faults.push_back(fmt::format("ability '{}' has no record of level 1", id));
+    }
+    if (const auto* flare = dynamic_cast<const BurstingFlareAbility*>(&ability)) {
+        for (const auto& record : flare->Levels()) {
+            if (record.Damages.empty()) {
+                faults.push_back(fmt::format("ability '{}' level {}: no damage", id, record.Level()));
             }
         }
-        if (const auto* tracker = dynamic_cast<const SpiralTrackerAbility*>(ability);
-            tracker != nullptr && controller != nullptr && controller->FindClip(tracker->_animationName) < 0) {
+    }
+    if (const auto* tracker = dynamic_cast<const SpiralTrackerAbility*>(&ability)) {
+        if (controller != nullptr && controller->FindClip(tracker->_animationName) < 0) {
             faults.push_back(fmt::format("ability '{}': the hero's animator has no clip '{}'", id, tracker->_animationName));
+        }
+        if (tracker->_trackerTemplate.empty()) {
+            faults.push_back(fmt::format("ability '{}': no tracker template", id));
+        }
+    }
+    if (const auto* dash = dynamic_cast<const DexterousShotAbility*>(&ability); dash != nullptr && controller != nullptr) {
+        const int index = controller->FindClip(dash->_animationName);
+        if (index < 0) {
+            faults.push_back(fmt::format("ability '{}': the hero's animator has no clip '{}'", id, dash->_animationName));
+        } else {
+            // The moments the ability reads from the clip: the dash moves between them.
+            const auto& clip = controller->Clips[static_cast<std::size_t>(index)];
+            float start = 0.0f;
+            float landing = clip.Length;
+            bool started = false;
+            bool landed = false;
+            for (const auto& event : clip.Events) {
+                if (!started && event.StringParameter == dash->_startMovingEventParam) {
+                    start = event.Time;
+                    started = true;
+                }
+                if (!landed && event.StringParameter == dash->_landingEventParam) {
+                    landing = event.Time;
+                    landed = true;
+                }
+            }
+            if (landing <= start) {
+                faults.push_back(fmt::format("ability '{}': the clip '{}' lands at {} s, not after it starts moving at {} s",
+                                             id, dash->_animationName, landing, start));
+            }
         }
     }
     return faults;

@@ -19,4 +19,10 @@ std::vector<std::string> CheckHeroContent(const Orv::Core::CharacterConfig& char
                                           const Engine::Anim::AnimatorController* controller,
                                           const AbilitiesHolder& abilities);
 
+// The rules of one ability, which CheckHeroContent applies to each ability of a character: a record of level
+// 1; a bursting flare's records each with a damage; a spiral tracker's clip in the hero's animator and its
+// tracker template named; a dexterous shot's clip in the animator, landing after it starts moving (the dash
+// moves between the two moments).
+std::vector<std::string> CheckAbilityContent(const IAbility& ability, const Engine::Anim::AnimatorController* controller);
+
 } // namespace Orv::Hero

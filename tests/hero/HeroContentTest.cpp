@@ -64,10 +64,15 @@ TEST(HeroContent, TheShippedHeroHoldsTheRules)
 TEST(HeroContent, TheRulesCatchWhatTheyAreFor)
 {
     const auto controller = Engine::Anim::AnimatorController::FromJson(
-        R"({"Clips": [{"Name": "Shot", "Length": 0.5}], "States": [{"Name": "Shot", "Clip": "Shot"}]})", "Test.controller");
+        R"({"Clips": [{"Name": "Shot", "Length": 0.5},
+                      {"Name": "Hop", "Length": 0.5, "Events": [{"Time": 0.2, "Function": "AnimationEvent", "String": "Land"},
+                                                                {"Time": 0.4, "Function": "AnimationEvent", "String": "Go"}]}],
+            "States": [{"Name": "Shot", "Clip": "Shot"}]})", "Test.controller");
     const auto holder = AbilitiesHolder::Read(json::parse(R"({"_abilities": [
         {"$type": "BurstingFlareAbility", "Id": "flare", "_levels": [{"_level": 1, "Damages": []}]},
-        {"$type": "SpiralTrackerAbility", "Id": "spiral", "_animationName": "Spin", "_levels": [{"_level": 1}]},
+        {"$type": "SpiralTrackerAbility", "Id": "spiral", "_animationName": "Spin", "_trackerTemplate": "T", "_levels": [{"_level": 1}]},
+        {"$type": "DexterousShotAbility", "Id": "hop", "_animationName": "Hop", "_landingEventParam": "Land",
+         "_startMovingEventParam": "Go", "_levels": [{"_level": 1}]},
         {"$type": "EmptyAbility", "Id": "locked", "_levels": [{"_level": 2}]}]})"), "Test/Abilities");
     const json goodLevel = {{"_level", 1}, {"_criticalChance", 0.1}, {"_critDamage", 20.0}};
     const struct {
@@ -86,6 +91,8 @@ TEST(HeroContent, TheRulesCatchWhatTheyAreFor)
          "no damage"},
         {"tracker without its clip",
          {{"Id", "e"}, {"_abilities", json::array({"spiral"})}, {"_levels", json::array({goodLevel})}}, "no clip 'Spin'"},
+        {"dash landing before it moves",
+         {{"Id", "g"}, {"_abilities", json::array({"hop"})}, {"_levels", json::array({goodLevel})}}, "not after it starts moving"},
         {"no first level", {{"Id", "f"}, {"_abilities", json::array({"locked"})}, {"_levels", json::array({goodLevel})}},
          "no record of level 1"},
     };
