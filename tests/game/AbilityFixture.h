@@ -45,6 +45,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Layers.h"
+#include "game/GameLayers.h"
 #include "tests/combat/CombatFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -55,9 +56,9 @@ namespace Orv::Hero::Testing {
 
 class AbilityFixture : public Orv::Combat::Testing::CombatFixture {
 protected:
-    static constexpr int HeroLayer = 10;
-    static constexpr int EnemyLayer = 11;
-    static constexpr int WallLayer = 12;
+    static constexpr int HeroLayer = Orv::Game::GameLayers::Player;
+    static constexpr int EnemyLayer = Orv::Game::GameLayers::Enemy;
+    static constexpr int WallLayer = Orv::Game::GameLayers::Environment;
 
     // The hero's clips: `controller` is the JSON of its animator controller.
     void SetUpWorld(const char* controller)
@@ -65,9 +66,7 @@ protected:
         CombatFixture::SetUp();
         Orv::Ecs::RegisterEcsTypes();
         RegisterHeroTypes();
-        Engine::Scene::Layers::Define(HeroLayer, "TestHero");
-        Engine::Scene::Layers::Define(EnemyLayer, "TestEnemy");
-        Engine::Scene::Layers::Define(WallLayer, "TestWall");
+        Orv::Game::GameLayers::DefineNames();
         Orv::Combat::TargetHelper::EnvironmentMask = 1u << WallLayer;
         Build(
             [this](Engine::Ecs::SystemGroup& group) {

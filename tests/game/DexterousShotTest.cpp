@@ -39,7 +39,7 @@ protected:
     void SetUp() override { SetUpWorld(Controller); }
 
     std::int32_t Shot(const char* clip = "Dash", float distance = 6.0f,
-                      const std::vector<std::string>& ignore = {"TestEnemy", "NoSuchLayer", "Default"})
+                      const std::vector<std::string>& ignore = {"Enemy", "NoSuchLayer", "Default"})
     {
         return Ability({{"$type", "DexterousShotAbility"},
                         {"Id", "dash"},
@@ -117,7 +117,7 @@ TEST_F(DexterousShotTest, OverlappingDashesShareTheirSwitchesAndGiveThemBackOnDe
 {
     // Already off before any dash: stays off whatever the dashes do.
     Physics::IgnoreLayerCollision(HeroLayer, WallLayer, true);
-    const auto shot = Shot("Dash", 6.0f, {"TestEnemy", "TestWall"});
+    const auto shot = Shot("Dash", 6.0f, {"Enemy", "Environment"});
     Use(shot);
     Step();
     Use(shot);
