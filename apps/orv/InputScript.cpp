@@ -81,7 +81,7 @@ const char* Usage(ScriptStep::Kind kind)
     case ScriptStep::Kind::Hold: return "hold PATH@FROM-TO";
     case ScriptStep::Kind::Drag: return "drag PATH DX,DY@FROM-TO";
     case ScriptStep::Kind::Shot: return "shot FILE.png@FRAME";
-    case ScriptStep::Kind::Wait: return "wait PATH";
+    case ScriptStep::Kind::Wait: return "wait PATH (or PATH@FRAME)";
     case ScriptStep::Kind::Quit: return "quit@FRAME";
     }
     return "";
@@ -134,14 +134,12 @@ std::optional<std::string> InputScript::ParseStep(std::string_view text, ScriptS
     step.Action = *kind;
     const std::string_view rest = space == std::string_view::npos ? std::string_view{} : Trim(text.substr(space));
     const std::string usage = std::string("expected ") + Usage(*kind);
-    if (*kind == Kind::Wait) {
-        if (rest.empty() || rest.find('@') != std::string_view::npos) {
-            return usage;
-        }
-        step.Target = std::string(rest);
-        return std::nullopt;
-    }
     const auto at = rest.rfind('@');
+    if (*kind == Kind::Wait && at == std::string_view::npos) {
+        // Looks from the first frame of its part on.
+        step.Target = std::string(rest);
+        return rest.empty() ? std::optional<std::string>(usage) : std::nullopt;
+    }
     if (at == std::string_view::npos) {
         return usage;
     }
@@ -162,13 +160,13 @@ std::optional<std::string> InputScript::ParseStep(std::string_view text, ScriptS
             return usage + ": the finger is lifted in a later frame than it is pressed";
         }
         break;
+    case Kind::Wait:
     case Kind::Shot:
     case Kind::Quit:
         if (range) {
             return usage + ": one frame";
         }
         break;
-    case Kind::Wait: break;
     }
     if (*kind == Kind::Drag) {
         const auto split = subject.find_last_of(" \t");

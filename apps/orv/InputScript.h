@@ -10,8 +10,10 @@
 //   drag PATH DX,DY @ N-M    press at its centre in N, move DX,DY pixels (right and up) over the next
 //                            frames, hold there, lift in M: a joystick pushed in a direction, an aimed shot
 //   shot FILE @ N            write the picture of frame N to the PNG file FILE
-//   wait PATH                (scripts only) wait until the UI object at PATH is active; the frames of the
-//                            steps after it count from the frame it came
+//   wait PATH [@ N]          (scripts only) wait until the UI object at PATH is active, looking from frame N
+//                            of the part before it (0 without @); the frames of the steps after it count
+//                            from the frame it came. "wait StartWave @ 10" after a tap on it waits for its
+//                            next showing.
 //   quit @ N                 end the run in frame N
 // PATH runs from a scene root as the tests name objects ("ScreenController/UiRoot/BattleScreen/Joystick").
 // Frames count from 0, the first frame of the run, or from the last wait before the step. '#' starts a

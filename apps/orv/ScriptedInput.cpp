@@ -6,6 +6,7 @@
 #include "engine/ui/UiTestDriver.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Orv::App {
 
@@ -18,13 +19,16 @@ constexpr std::int64_t DragMoves = 4;
 
 ScriptedInput::ScriptedInput(InputScript script, Engine::Ui::UiSystem& ui, const Engine::Ui::IPointerSource* real)
     : _script(std::move(script)), _ui(ui), _real(real), _fingers(_script.Steps.size()),
-      _partStart(static_cast<std::size_t>(_script.Waits()) + 1)
+      _reported(_script.Steps.size()), _partStart(static_cast<std::size_t>(_script.Waits()) + 1)
 {
     _partStart[0] = 0;
 }
 
-std::optional<glm::vec2> ScriptedInput::CenterOf(const ScriptStep& step)
+std::optional<glm::vec2> ScriptedInput::CenterOf(std::size_t index)
 {
+    const ScriptStep& step = _script.Steps[index];
+    Reported& reported = _reported[index];
+    const char* again = step.Every > 0 ? " (said once for this step)" : "";
     Engine::Scene::GameObject* object = Engine::Ui::UiTestDriver::Find(step.Target);
     std::optional<Engine::Ui::UiRect> rect;
     if (object != nullptr) {
@@ -33,16 +37,19 @@ std::optional<glm::vec2> ScriptedInput::CenterOf(const ScriptStep& step)
     }
     if (!rect) {
         ++_missed;
-        Engine::Core::Log::Warning("orv: {} {} in frame {}: nothing on screen there to press", step.Origin, step.Target,
-                                   _frame);
+        if (!std::exchange(reported.Missing, true)) {
+            Engine::Core::Log::Warning("orv: {} {} in frame {}: nothing on screen there to press{}", step.Origin,
+                                       step.Target, _frame, again);
+        }
         return std::nullopt;
     }
     const glm::vec2 center = rect->Center();
     // A finger presses whatever is on top; say so when that is not the object asked for.
     const auto hit = _ui.Raycast(center);
-    if (!hit || hit->Object == nullptr || !hit->Object->GetTransform().IsChildOf(object->GetTransform())) {
-        Engine::Core::Log::Warning("orv: {} {} in frame {}: covered by '{}' there", step.Origin, step.Target, _frame,
-                                   hit && hit->Object != nullptr ? hit->Object->Name() : std::string("nothing"));
+    if ((!hit || hit->Object == nullptr || !hit->Object->GetTransform().IsChildOf(object->GetTransform())) &&
+        !std::exchange(reported.Covered, true)) {
+        Engine::Core::Log::Warning("orv: {} {} in frame {}: covered by '{}' there{}", step.Origin, step.Target, _frame,
+                                   hit && hit->Object != nullptr ? hit->Object->Name() : std::string("nothing"), again);
     }
     return center;
 }
@@ -56,7 +63,7 @@ void ScriptedInput::Play(std::size_t index, std::int64_t local)
     case Kind::Tap:
         finger.Active = false;
         if (step.ActsAt(local)) {
-            if (const auto center = CenterOf(step)) {
+            if (const auto center = CenterOf(index)) {
                 finger = Finger{true, false, true, *center, *center};
             }
         }
@@ -65,7 +72,7 @@ void ScriptedInput::Play(std::size_t index, std::int64_t local)
     case Kind::Drag:
         if (local == step.From) {
             finger.Active = false;
-            if (const auto center = CenterOf(step)) {
+            if (const auto center = CenterOf(index)) {
                 finger = Finger{true, true, false, *center, *center};
             }
         } else if (!finger.Active) {
@@ -106,7 +113,8 @@ void ScriptedInput::Advance(std::int64_t frame)
         }
         auto& start = _partStart[static_cast<std::size_t>(step.Part)];
         const auto& previous = _partStart[static_cast<std::size_t>(step.Part) - 1];
-        if (!start && previous && frame >= *previous && Engine::Ui::UiTestDriver::Find(step.Target) != nullptr) {
+        if (!start && previous && frame >= *previous + step.From &&
+            Engine::Ui::UiTestDriver::Find(step.Target) != nullptr) {
             start = frame;
             Engine::Core::Log::Info("orv: {}: {} came in frame {}", step.Origin, step.Target, frame);
         }
@@ -140,7 +148,8 @@ std::optional<std::string> ScriptedInput::Unfinished() const
         if (step.Action == ScriptStep::Kind::Wait && !_partStart[static_cast<std::size_t>(step.Part)]) {
             const auto& previous = _partStart[static_cast<std::size_t>(step.Part) - 1];
             return step.Origin + ": waited for " + step.Target +
-                   (previous ? " from frame " + std::to_string(*previous) : std::string()) + " and it never came";
+                   (previous ? " from frame " + std::to_string(*previous + step.From) : std::string()) +
+                   " and it never came";
         }
     }
     return std::nullopt;

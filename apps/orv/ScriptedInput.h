@@ -47,14 +47,20 @@ private:
         glm::vec2 Start{0.0f};
         glm::vec2 Position{0.0f};
     };
+    // A repeated step says once that it found nothing there, or something on top.
+    struct Reported {
+        bool Missing = false;
+        bool Covered = false;
+    };
 
-    std::optional<glm::vec2> CenterOf(const ScriptStep& step);
+    std::optional<glm::vec2> CenterOf(std::size_t index);
     void Play(std::size_t index, std::int64_t local);
 
     InputScript _script;
     Engine::Ui::UiSystem& _ui;
     const Engine::Ui::IPointerSource* _real;
     std::vector<Finger> _fingers;  // one per step
+    std::vector<Reported> _reported;
     // The frame each part began in (part 0 with the run), unknown until its wait came.
     std::vector<std::optional<std::int64_t>> _partStart;
     std::int64_t _frame = -1;

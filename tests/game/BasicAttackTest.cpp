@@ -248,7 +248,7 @@ TEST_F(BasicAttackTest, EachHitPlaysItsEffectAtTheTargetOnlyWhileTheTargetExists
     // The next attack drops the perk's effect; a live target shows it on each hit.
     const auto second = Enemy({3, 0, 0});
     _world->GetStore<Orv::Combat::TargetComponent>().Remove(hero);  // as the attack's end does (not run here)
-    Add<Orv::Combat::HitEffectComponent>(basic).Effect = "Effects/Stale";
+    EcsExtensions::GetOrAddComponent<Orv::Combat::HitEffectComponent>(basic, _world).Effect = "Effects/Stale";
     Tap();
     Frame(0.05);
     Add<Orv::Combat::HitEffectComponent>(basic).Effect = "Effects/PerkHit";

@@ -149,7 +149,7 @@ TEST(RunOptionsTest, AScriptFileCountsFramesFromItsWaitsAndNamesTheLineOfAnError
                "\n"
                "wait ScreenController/UiRoot/BattleScreen   # the level is on screen\n"
                "drag ScreenController/UiRoot/BattleScreen/Joystick 0,80 @ 10-200\n"
-               "wait ScreenController/UiRoot/WinPopup\n"
+               "wait ScreenController/UiRoot/WinPopup @ 60\n"
                "shot win.png@30\n"
                "quit@31\n";
     }
@@ -164,6 +164,7 @@ TEST(RunOptionsTest, AScriptFileCountsFramesFromItsWaitsAndNamesTheLineOfAnError
     }
     EXPECT_EQ(parts, (std::vector<int>{0, 0, 1, 1, 2, 2, 2})) << "the flag's tap first, then the file's lines";
     EXPECT_EQ(script.Steps[3].Origin, file + ":5");
+    EXPECT_EQ(script.Steps[4].From, 60) << "a wait may start looking later in its part";
     EXPECT_EQ(parsed.Options.CaptureFrames(), 0) << "the picture run lasts until the script quits";
 
     {

@@ -126,6 +126,7 @@ TEST_F(ScriptedInputTest, StepsAfterAWaitCountFromTheFrameItsObjectCame)
                                "tap Screen/Play @ 4\n"
                                "shot win.png @ 5\n"
                                "quit @ 6\n"
+                               "wait Screen/Play @ 3\n"
                                "wait Screen/Never\n"),
                         ui, nullptr);
     ui.Events().SetPointerSource(&input);
@@ -147,7 +148,8 @@ TEST_F(ScriptedInputTest, StepsAfterAWaitCountFromTheFrameItsObjectCame)
     EXPECT_TRUE(input.DueShots().empty());
     EXPECT_TRUE(input.QuitDue()) << "frame 16";
     ASSERT_TRUE(input.Unfinished().has_value());
-    EXPECT_NE(input.Unfinished()->find("waited for Screen/Never from frame 10"), std::string::npos) << *input.Unfinished();
+    // Play was there all along, looked for from frame 3 of the popup's part: that part began in frame 13.
+    EXPECT_NE(input.Unfinished()->find("waited for Screen/Never from frame 13"), std::string::npos) << *input.Unfinished();
 }
 
 } // namespace
