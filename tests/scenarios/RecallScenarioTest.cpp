@@ -1,5 +1,6 @@
 // The hero in level 1 of the running game: experience past its threshold raises it a level on the health
-// bar's experience bar, and the battle screen's teleport button recalls it onto the Nexus's pivot.
+// bar's experience bar, and the battle screen's teleport button recalls it onto the Nexus's pivot; the
+// analytics hear of both.
 #include "LevelOneRoute.h"
 
 #include "battle/BattleWorldStarter.h"
@@ -24,6 +25,9 @@
 #include <glm/geometric.hpp>
 
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,23 @@ TEST_F(RecallScenario, TheHeroLevelsUpAndIsRecalledToTheNexusInLevelOne)
     ASSERT_TRUE(game.RunUntil([&] { return !button->Active(); }, 5)) << "the channel starts";
     ASSERT_TRUE(game.RunUntil([&] { return glm::distance(body->GetTransform().Position(), pivot) < 0.2f; }, 600));
     EXPECT_TRUE(game.RunUntil([&] { return button->Active(); }, 5));
+
+    // The analytics hear of both, in order: the level-up, then the recall (written once the next event, a
+    // second level-up here, follows it).
+    const int again = world->GetStore<Orv::Hero::ExperienceComponent>().Get(hero).NextLevelExp + 1 -
+                      world->GetStore<Orv::Core::ResourceComponent>().Get(counter).Value;
+    ASSERT_GT(again, 0) << "level 1 allows a second level-up";
+    Orv::Core::MetaExtensions::SendResourceChangeEvent(world, "Experience", again);
+    ASSERT_TRUE(game.RunUntil([&] { return world->GetStore<Orv::Hero::LevelComponent>().Get(hero).Value == level + 2; }, 10));
+    game.Run(2);
+    std::vector<std::string> names;
+    for (const auto& event : Scenario::AnalyticsEvents(dataFolder)) {
+        const std::string name = event.value("name", "");
+        if (name == "lvl_up" || name == "tp_nexus") {
+            names.push_back(name);
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"lvl_up", "tp_nexus"}));
 }
 
 } // namespace
