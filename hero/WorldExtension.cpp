@@ -4,6 +4,7 @@
 #include "combat/CriticalStrikeDealer.h"
 #include "combat/DamageDealerComponent.h"
 #include "combat/DamageMultiplierComponent.h"
+#include "combat/DistanceComponent.h"
 #include "combat/HealthChangedRequest.h"
 #include "combat/HealthComponent.h"
 #include "combat/HealthViewLinkComponent.h"
@@ -152,6 +153,10 @@ void WorldExtension::UpdateCharacterParams(World* world, std::int32_t player, co
     health.MaxValue = maxHealth;
     EcsExtensions::CreateEntityWith<HealthChangedRequest>(world).Target = world->Pack(player);
     SetLevelValue(world, player, "Speed", EcsExtensions::GetComponent<SpeedComponent>(player, world).Speed, level.Speed());
+    // The hero searches its targets as far as its basic attack reaches (set so at spawn).
+    if (auto* search = world->GetStore<DistanceComponent>().TryGet(player)) {
+        search->Distance = level.ShotMaxDistance();
+    }
     EcsExtensions::SendEvent<OnLevelUpEvent>(world, player);
 
     const float critBonus = static_cast<float>(level.Level()) * critForLevelContant;

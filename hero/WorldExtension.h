@@ -21,6 +21,7 @@ public:
     static void CharacterLevelUp(Engine::Ecs::World* world, const Core::SharedData& sharedData, bool resetExp);
     // Applies a level's stats to the hero and its abilities, keeping the health it is missing. A stat a value
     // buff is changing moves by the level's change, and so does the value the buff restores when it ends.
+    // The hero's target search reaches as far as the level's basic attack.
     static void UpdateCharacterParams(Engine::Ecs::World* world, std::int32_t player, const Core::CharacterLevel& level,
                                       float critForLevelContant);
 };

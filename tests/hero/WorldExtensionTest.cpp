@@ -1,6 +1,7 @@
 #include "combat/CriticalStrikeDealer.h"
 #include "combat/DamageDealerComponent.h"
 #include "combat/DamageMultiplierComponent.h"
+#include "combat/DistanceComponent.h"
 #include "combat/HealthChangedRequest.h"
 #include "combat/HealthComponent.h"
 #include "combat/HealthViewLinkComponent.h"
@@ -109,6 +110,7 @@ protected:
         EcsExtensions::AddComponent<TransformComponent>(_hero, _world).Transform.Reset(&_heroView->GetTransform());
         EcsExtensions::AddComponent<HealthComponent>(_hero, _world) = HealthComponent{100.0f, 70.0f};
         EcsExtensions::AddComponent<SpeedComponent>(_hero, _world);
+        EcsExtensions::AddComponent<DistanceComponent>(_hero, _world).Distance = 5.0f;
 
         _basic = _world->NewEntity();
         EcsExtensions::AddComponent<BasicAbilityComponent>(_basic, _world);
@@ -169,6 +171,8 @@ TEST_F(CharacterLevelUpTest, RisesToTheTopLevelAndStaysThere)
     EXPECT_EQ(EcsExtensions::GetComponent<SpeedComponent>(_hero, _world).Speed, 2.5f);
     EXPECT_EQ(EcsExtensions::GetComponent<DamageDealerComponent>(_basic, _world).Damage, 14.0f);
     EXPECT_EQ(EcsExtensions::GetComponent<BasicAbilityComponent>(_basic, _world).MaxDistance, 6.0f);
+    EXPECT_EQ(EcsExtensions::GetComponent<DistanceComponent>(_hero, _world).Distance, 6.0f)
+        << "the hero's target search reaches as far as its attack";
     EXPECT_FLOAT_EQ(EcsExtensions::GetComponent<CriticalStrikeDealer>(_basic, _world).CritChance, 0.2f + 2 * 0.5f);
     EXPECT_FLOAT_EQ(EcsExtensions::GetComponent<CriticalStrikeDealer>(_basic, _world).CritDamage, 1.75f + 2 * 0.5f);
     EXPECT_EQ(EcsExtensions::GetComponent<DamageMultiplierComponent>(_ability, _world).Multiplier, 1.25f);
