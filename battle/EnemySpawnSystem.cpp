@@ -39,11 +39,13 @@
 #include "core/world/LevelDataComponent.h"
 #include "ecs/EcsExtensions.h"
 #include "ecs/WorldExtension.h"
+#include "ecs/links/AnchorProvider.h"
 #include "ecs/links/AnimatorComponent.h"
 #include "ecs/links/AnimatorProvider.h"
 #include "ecs/links/DisposeDelayComponent.h"
 #include "ecs/links/LinkExtension.h"
 #include "ecs/shared/AiBehaviourComponent.h"
+#include "ecs/shared/AnchorComponent.h"
 #include "ecs/shared/EntityTypeComponent.h"
 #include "ecs/shared/IdComponent.h"
 #include "ecs/shared/SpeedComponent.h"
@@ -281,6 +283,10 @@ void EnemySpawnSystem::SetUpView(const Orv::Core::EnemyTypeData& type, const Orv
     if (animator != nullptr) {
         _world->GetStore<Orv::Ecs::AnimatorComponent>().Add(entity).Animator.Reset(animator);
         animator->SetTrigger(_appear);
+    }
+    // The anchor carries the enemy's health bar; a view without one shows no bar.
+    if (auto* anchor = object.GetComponent<Orv::Ecs::AnchorProvider>(); anchor != nullptr && anchor->Anchor) {
+        _world->GetStore<Orv::Ecs::AnchorComponent>().Add(entity).WorldAnchor = anchor->Anchor;
     }
     _world->GetStore<Orv::Ecs::SpeedComponent>().Add(entity).Speed = speed;
     if (provider != nullptr) {
