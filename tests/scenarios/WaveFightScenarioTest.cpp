@@ -12,8 +12,11 @@
 #include "ecs/events/PackedEventComponent.h"
 #include "ecs/links/TransformComponent.h"
 #include "engine/camera/Camera.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/spline/SplineTool.h"
+#include "game/GameLayers.h"
 #include "hero/PlayerComponent.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +67,11 @@ TEST_F(WaveFightScenario, LevelOneGruntsLeaveTheRoadAndHitTheHeroBesideIt)
     heroView->SetPosition(middle + glm::vec3{1.5f, 0.0f, 0.0f});
     const auto health = [&] { return world->GetStore<Orv::Combat::HealthComponent>().Get(hero); };
     ASSERT_FLOAT_EQ(health().MaxValue, 150.0f) << "the hero's first level";
+    // The hero stands on its own layer, and the running game keeps enemy shots off the enemies.
+    using Orv::Game::GameLayers;
+    EXPECT_EQ(heroView->GetGameObject().Layer(), Engine::Scene::Layers::NameToLayer("Player"));
+    EXPECT_TRUE(Engine::Physics::Physics::GetIgnoreLayerCollision(GameLayers::EnemyProjectile, GameLayers::Enemy));
+    EXPECT_FALSE(Engine::Physics::Physics::GetIgnoreLayerCollision(GameLayers::EnemyProjectile, GameLayers::Player));
 
     const char* button = "ScreenController/UiRoot/BattleScreen/Hud/StartWave";
     ASSERT_TRUE(game.RunUntil([&] {
