@@ -309,7 +309,11 @@ TEST_F(LevelOneResultScenario, TheHeroHoldsTheRoadThroughEveryWaveAndTheWonLevel
     EXPECT_FALSE(game.app.Prefs().HasKey("PlayerData"));
 
     ASSERT_TRUE(game.driver.Click("ScreenController/UiRoot/LevelCompletePopup/Panel/Exit"));
-    EXPECT_TRUE(game.RunUntil([] { return SceneManager::ActiveScene().Address() == "Scenes/GlobalMap"; }));
+    auto& loading = game.Bindings().Loading();
+    EXPECT_TRUE(game.RunUntil([&] {
+        return SceneManager::ActiveScene().Address() == "Scenes/GlobalMap" && !loading.GetGameObject().ActiveSelf() &&
+               UiTestDriver::Find("ScreenController/UiRoot/GlobalMapScreen") != nullptr;
+    }));
 }
 
 TEST_F(LevelOneResultScenario, TheNexusFallsInTheSecondWaveAndTheLosePopupsRestartOffersThatWaveAgain)
