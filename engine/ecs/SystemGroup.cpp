@@ -78,12 +78,19 @@ void SystemGroup::Run()
         }
     }
     for (const RunEntry& entry : _runSystems) {
+        IRunObserver* observer = _observer;
+        if (observer != nullptr) {
+            observer->BeforeRun(entry.Index);
+        }
         try {
             entry.System->Run(*this);
         } catch (const std::exception& e) {
             ReportFailure(entry.Index, e.what());
         } catch (...) {
             ReportFailure(entry.Index, "an exception that is not a std::exception");
+        }
+        if (observer != nullptr) {
+            observer->AfterRun(entry.Index);
         }
         // A system may have destroyed the group (a scene unloaded from inside a run).
         if (_destroyed) {

@@ -6,6 +6,7 @@
 #include "engine/ecs/ISystem.h"
 #include "engine/ecs/World.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -13,6 +14,15 @@
 #include <vector>
 
 namespace Engine::Ecs {
+
+// Told around every run step of a group, for profiling (the benchmarks time the battle's sections with
+// it). Called on the main thread; the index is the system's place among GetAllSystems().
+class IRunObserver {
+public:
+    virtual ~IRunObserver() = default;
+    virtual void BeforeRun(std::size_t systemIndex) = 0;
+    virtual void AfterRun(std::size_t systemIndex) = 0;
+};
 
 // Systems in the order they were added, run against one default world. The group also carries the
 // service holder of its scene; the framework does not know its type, systems ask for it by type.
@@ -65,6 +75,10 @@ public:
     // afterwards. The world is not destroyed: its owner does that.
     void Destroy();
 
+    // The observer of the run steps from the next Run on (null, the default: none; it costs one test a
+    // step). The group does not own it.
+    void SetRunObserver(IRunObserver* observer) { _observer = observer; }
+
     [[nodiscard]] bool IsInitialized() const { return _initialized; }
     [[nodiscard]] const std::vector<std::unique_ptr<ISystem>>& GetAllSystems() const { return _systems; }
     // The names of the systems in the order they were added (see ISystem::Name).
@@ -90,6 +104,7 @@ private:
     std::vector<RunEntry> _runSystems;
     // Per system index: the error texts already logged.
     std::vector<std::vector<std::string>> _reported;
+    IRunObserver* _observer = nullptr;
     bool _initialized = false;
     bool _destroyed = false;
 };

@@ -189,6 +189,40 @@ TEST(SystemGroupTest, AThrowingSystemIsLoggedOncePerMessageAndTheOthersRun)
     EXPECT_TRUE(log.Contains("no portal"));
 }
 
+// Writes the observer's calls into the same log as the systems, to show what each call surrounds.
+class LogObserver final : public IRunObserver {
+public:
+    explicit LogObserver(Services& services) : _services(services) {}
+    void BeforeRun(std::size_t index) override { _services.Log.push_back("before " + std::to_string(index)); }
+    void AfterRun(std::size_t index) override { _services.Log.push_back("after " + std::to_string(index)); }
+
+private:
+    Services& _services;
+};
+
+TEST(SystemGroupTest, AnObserverSurroundsEveryRunStepWithTheSystemsIndexAThrowingOneToo)
+{
+    Engine::Core::LogCapture log;
+    Services services;
+    LogObserver observer(services);
+    SystemGroup group(World::Create(), &services);
+    group.Add<Recorder>("first");
+    group.Add<InitOnly>();
+    group.Add<Failing>().Message = "broken";
+    group.Add<Recorder>("last");
+    group.Init();
+    group.SetRunObserver(&observer);
+    group.Run();
+    group.SetRunObserver(nullptr);
+    group.Run();
+
+    const std::vector<std::string> expected = {
+        "init first world", "init only", "init last world", "before 0", "run first", "after 0", "before 2",
+        "after 2",          "before 3",  "run last",        "after 3",  "run first", "run last",
+    };
+    EXPECT_EQ(services.Log, expected);
+}
+
 TEST(SystemGroupTest, SystemsAreListedByNameWithoutNamespaces)
 {
     SystemGroup group(World::Create());
