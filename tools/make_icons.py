@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the game's UI icons: the info popup's "i", the no-connection popup's crossed signal and the
-game's emblem (a tower on a shield) that the consent dialog shows.
+"""Draws the game's UI icons: the info popup's "i", the no-connection popup's crossed signal, the
+game's emblem (a tower on a shield) that the consent dialog shows, and the buff icons of the health bars
+(slow, freeze, burn, stun, haste: a white sign on a round badge of the buff's colour).
 
-Standard library only: tools/make_icons.py [ASSETS_DIR] (default assets/) writes Sprites/Icons/*.png.
+Standard library only: tools/make_icons.py [ASSETS_DIR] (default assets/) writes Sprites/Icons/*.png and
+Sprites/Buffs/*.png.
 """
 import math
 import os
@@ -75,6 +77,73 @@ def emblem(x, y):
     return GOLD
 
 
+def badge(fill, sign):
+    """A round badge: a dark ring around `fill`, white where `sign` holds."""
+    def shape(x, y):
+        r = math.hypot(x, y)
+        if r > 0.96:
+            return None
+        if r > 0.84:
+            return DARK
+        return WHITE if sign(x, y) else fill
+    return shape
+
+
+def segment_distance(x, y, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(x - ax - t * dx, y - ay - t * dy)
+
+
+def slow_sign(x, y):
+    # An hourglass: two triangles meeting at the centre, with a bar on top and below.
+    if abs(y) > 0.5:
+        return abs(y) < 0.6 and abs(x) < 0.42
+    return abs(x) < abs(y) * 0.75 + 0.04
+
+
+def freeze_sign(x, y):
+    # Three strokes through the centre: a six-armed flake.
+    for angle in (0, 60, 120):
+        a = math.radians(angle)
+        ax, ay = math.cos(a) * 0.6, math.sin(a) * 0.6
+        if segment_distance(x, y, -ax, -ay, ax, ay) < 0.08:
+            return True
+    return False
+
+
+def burn_sign(x, y):
+    # A flame: a round bottom narrowing to a point at the top.
+    if math.hypot(x, y - 0.22) < 0.36:
+        return True
+    return -0.62 < y < 0.22 and abs(x) < 0.36 * (y + 0.62) / 0.84
+
+
+def stun_sign(x, y):
+    # A five-pointed star, one point up.
+    sector = 2 * math.pi / 5
+    k = ((math.atan2(y, x) + math.pi / 2) % sector) / sector
+    tip = abs(k - 0.5) * 2  # 1 on a point's ray, 0 halfway between two
+    return math.hypot(x, y) < 0.26 + (0.62 - 0.26) * tip
+
+
+def haste_sign(x, y):
+    # Two chevrons pointing up.
+    for top in (-0.5, -0.05):
+        if segment_distance(x, y, -0.4, top + 0.4, 0.0, top) < 0.09 or segment_distance(x, y, 0.0, top, 0.4, top + 0.4) < 0.09:
+            return True
+    return False
+
+
+BUFFS = (
+    ("Slow", (78, 120, 214), slow_sign),
+    ("Freeze", (92, 190, 230), freeze_sign),
+    ("Burn", (232, 110, 42), burn_sign),
+    ("Stun", (226, 182, 40), stun_sign),
+    ("Haste", (70, 170, 90), haste_sign),
+)
+
+
 def render(shape):
     rows = []
     for py in range(SIZE):
@@ -121,6 +190,8 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "assets"
     for name, shape in (("Info", info), ("NoInternet", no_internet), ("Emblem", emblem)):
         write_png(os.path.join(root, "Sprites", "Icons", name + ".png"), render(shape))
+    for name, fill, sign in BUFFS:
+        write_png(os.path.join(root, "Sprites", "Buffs", name + ".png"), render(badge(fill, sign)))
 
 
 if __name__ == "__main__":

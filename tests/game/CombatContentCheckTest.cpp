@@ -24,6 +24,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/serialize/ObjectTree.h"
+#include "engine/ui/Slider.h"
 #include "game/GameTypes.h"
 #include "ui/BuffStatusView.h"
 #include "ui/HealthBarView.h"
@@ -190,6 +191,11 @@ TEST_F(CombatContentCheck, ExplosionsBuffEffectsAndHealthBarsBuild)
         EXPECT_LE(data.DamageDelay, data.Lifetime) << data.Id << " would vanish before it searches";
     }
     for (const auto& buff : Storage->BuffsConfig->_buffsData) {
+        // The icon a health bar shows for the buff is a picture of the pack.
+        if (!buff->BuffIcon.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(std::string(ORV_ASSETS_DIR) + "/" + buff->BuffIcon + ".png"))
+                << buff->Id << ": no sprite " << buff->BuffIcon;
+        }
         if (!buff->HasVfx) {
             continue;
         }
@@ -208,8 +214,11 @@ TEST_F(CombatContentCheck, ExplosionsBuffEffectsAndHealthBarsBuild)
         }
         auto* bar = root->GetComponent<Orv::Ui::HealthBarView>();
         ASSERT_NE(bar, nullptr) << data.HealthBarTemplate;
-        EXPECT_NE(bar->MainTrace(), nullptr);
-        EXPECT_NE(bar->BackTrace(), nullptr);
+        ASSERT_NE(bar->MainTrace(), nullptr);
+        ASSERT_NE(bar->BackTrace(), nullptr);
+        // Traces without a fill to move show nothing of the health.
+        EXPECT_NE(bar->MainTrace()->FillRect.Get(), nullptr) << data.HealthBarTemplate;
+        EXPECT_NE(bar->BackTrace()->FillRect.Get(), nullptr) << data.HealthBarTemplate;
     }
     // The hero, every enemy kind and the Nexus have a bar.
     for (const char* kind : {"PlayerComponent", "CommonEnemyComponent", "BossEnemyComponent", "OutpostEnemyComponent",
