@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -210,6 +211,20 @@ TEST(RunOptionsTest, ScriptedStepsThatCannotHappenInTheRunAreErrors)
     EXPECT_EQ(Parse({"--screenshot", "a.png"}).Options.CaptureFrames(), 1);
     EXPECT_EQ(Parse({"--screenshot", "a.png", "--frames", "30"}).Options.CaptureFrames(), 30);
     std::remove(waits.c_str());
+}
+
+TEST(RunOptionsTest, TheShippedPlayScriptsRead)
+{
+    const std::filesystem::path folder = std::filesystem::path(ORV_SOURCE_DIR) / "docs" / "play";
+    int scripts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string file = entry.path().string();
+        const Parsed parsed = Parse({"--scene", "3", "--script", file.c_str()});
+        EXPECT_FALSE(parsed.Exit.has_value()) << parsed.Error;
+        EXPECT_FALSE(parsed.Options.Script.Empty()) << file;
+        ++scripts;
+    }
+    EXPECT_GE(scripts, 2);
 }
 
 } // namespace
