@@ -41,6 +41,36 @@ std::vector<std::string> CheckHeroContent(const Orv::Core::CharacterConfig& char
     return faults;
 }
 
+std::vector<std::string> CheckHeroAnimator(const Engine::Anim::AnimatorController& controller)
+{
+    using Engine::Anim::ParameterType;
+    // What the hero's systems set: movement and aiming, the basic attack and its combo, the abilities, the
+    // recall's channel and the death.
+    static const struct {
+        const char* Name;
+        ParameterType Type;
+    } parameters[] = {
+        {"Moving", ParameterType::Bool},           {"Aiming", ParameterType::Bool},
+        {"Flip", ParameterType::Bool},             {"Speed_X", ParameterType::Float},
+        {"Speed_Z", ParameterType::Float},         {"Attack", ParameterType::Trigger},
+        {"Combo", ParameterType::Int},             {"Ability", ParameterType::Trigger},
+        {"Ability_Options", ParameterType::Int},   {"TeleportationEnter", ParameterType::Trigger},
+        {"TeleportationExit", ParameterType::Trigger}, {"TeleportationPrevent", ParameterType::Trigger},
+        {"Death", ParameterType::Trigger},
+    };
+    std::vector<std::string> faults;
+    for (const auto& wanted : parameters) {
+        const int index = controller.FindParameter(wanted.Name);
+        if (index < 0) {
+            faults.push_back(fmt::format("the hero's animator '{}' has no parameter '{}'", controller.Name, wanted.Name));
+        } else if (controller.Parameters[static_cast<std::size_t>(index)].Type != wanted.Type) {
+            faults.push_back(fmt::format("the hero's animator '{}': parameter '{}' is of another type than the hero sets",
+                                         controller.Name, wanted.Name));
+        }
+    }
+    return faults;
+}
+
 std::vector<std::string> CheckAbilityContent(const IAbility& ability, const Engine::Anim::AnimatorController* controller)
 {
     std::vector<std::string> faults;

@@ -25,4 +25,9 @@ std::vector<std::string> CheckHeroContent(const Orv::Core::CharacterConfig& char
 // moves between the two moments).
 std::vector<std::string> CheckAbilityContent(const IAbility& ability, const Engine::Anim::AnimatorController* controller);
 
+// The hero's animator controller has every parameter the battle sets on the hero, of the type it is set as
+// (an animator asked for a parameter it lacks only logs it, so the move, attack, ability, recall or death
+// would silently not play). One line per missing or mistyped parameter.
+std::vector<std::string> CheckHeroAnimator(const Engine::Anim::AnimatorController& controller);
+
 } // namespace Orv::Hero

@@ -56,6 +56,8 @@ TEST(HeroContent, TheShippedHeroHoldsTheRules)
     const auto controller = Engine::Anim::AnimatorController::FromJson(Read(controllerAddress), controllerAddress);
     const auto faults = CheckHeroContent(*character, controller.get(), holder);
     EXPECT_TRUE(faults.empty()) << Joined(faults);
+    const auto animator = CheckHeroAnimator(*controller);
+    EXPECT_TRUE(animator.empty()) << Joined(animator);
     for (const auto& attack : character->BasicCombo) {
         EXPECT_GE(controller->FindClip(attack.AnimationName), 0) << attack.AnimationName;
     }
@@ -101,6 +103,22 @@ TEST(HeroContent, TheRulesCatchWhatTheyAreFor)
         ASSERT_EQ(faults.size(), 1u) << c.Name << ":\n" << Joined(faults);
         EXPECT_NE(faults[0].find(c.Fault), std::string::npos) << c.Name << ": " << faults[0];
     }
+}
+
+TEST(HeroContent, TheAnimatorRuleNamesAMissingOrMistypedParameter)
+{
+    const auto controller = Engine::Anim::AnimatorController::FromJson(
+        R"({"Parameters": [{"Name": "Moving", "Type": "Bool"}, {"Name": "Aiming", "Type": "Bool"}, {"Name": "Flip", "Type": "Bool"},
+                           {"Name": "Speed_X", "Type": "Float"}, {"Name": "Speed_Z", "Type": "Float"},
+                           {"Name": "Attack", "Type": "Trigger"}, {"Name": "Combo", "Type": "Trigger"},
+                           {"Name": "Ability", "Type": "Trigger"}, {"Name": "Ability_Options", "Type": "Int"},
+                           {"Name": "TeleportationEnter", "Type": "Trigger"}, {"Name": "TeleportationExit", "Type": "Trigger"},
+                           {"Name": "TeleportationPrevent", "Type": "Trigger"}],
+            "States": [{"Name": "Idle"}]})", "Test.controller");
+    const auto faults = CheckHeroAnimator(*controller);
+    ASSERT_EQ(faults.size(), 2u) << Joined(faults);
+    EXPECT_NE(faults[0].find("parameter 'Combo' is of another type"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("no parameter 'Death'"), std::string::npos) << faults[1];
 }
 
 } // namespace
