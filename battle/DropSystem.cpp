@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace Orv::Battle {
 
@@ -261,14 +262,18 @@ void DropSystem::OnParticleCollected(PackedEntity packed)
         return;
     }
     const auto* reason = _world->GetStore<Orv::Core::ReasonComponent>().TryGet(pile);
-    std::string key = rewards->Resources.front().ResourceId;
-    key += CacheKeySeparator;
-    if (reason != nullptr) {
-        key += reason->Value;
-    }
-    auto sum = std::find_if(_cashedResources.begin(), _cashedResources.end(),
-                            [&key](const auto& entry) { return entry.first == key; });
+    const std::string_view resourceId = rewards->Resources.front().ResourceId;
+    const std::string_view why = reason != nullptr ? std::string_view(reason->Value) : std::string_view();
+    // Matched piece by piece, so that a particle of a known sum makes no key.
+    auto sum = std::find_if(_cashedResources.begin(), _cashedResources.end(), [&](const auto& entry) {
+        const std::string_view key = entry.first;
+        return key.size() == resourceId.size() + 1 + why.size() && key.starts_with(resourceId) &&
+               key[resourceId.size()] == CacheKeySeparator && key.ends_with(why);
+    });
     if (sum == _cashedResources.end()) {
+        std::string key(resourceId);
+        key += CacheKeySeparator;
+        key += why;
         _cashedResources.emplace_back(std::move(key), amount);
     } else {
         sum->second += amount;

@@ -347,6 +347,7 @@ void ParticleSystem::Fields(Engine::Serialize::FieldVisitor& visitor)
     visitor("StartSpeedMin", StartSpeedMin);
     visitor("StartSpeedMax", StartSpeedMax);
     visitor("StartSize", StartSize);
+    visitor("StartColour", StartColour);
     visitor("GravityModifier", GravityModifier);
     visitor("Drag", Drag);
     visitor("MaxParticles", MaxParticles);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Random.h"
+#include "engine/scene/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 
@@ -83,6 +84,8 @@ public:
     float StartSpeedMin = 5.0f;
     float StartSpeedMax = 5.0f;
     float StartSize = 1.0f;
+    // The particles' tint (a warm white unless set).
+    Scene::Color StartColour = Scene::Color(1.0f, 0.95f, 0.85f);
     float GravityModifier = 0.0f;
     // Linear drag, per second: each second a particle keeps exp(-Drag) of its velocity, so a burst settles.
     float Drag = 0.0f;

@@ -37,6 +37,7 @@ void CollectEffectDraws(RenderFrame& frame)
             Render::ParticleDraw draw;
             draw.Position = particle.Position;
             draw.Size = particle.StartSize;
+            draw.Colour = system->StartColour.ToVec4();
             draw.Layer = system->GetGameObject().Layer();
             frame.Particles.push_back(draw);
         }

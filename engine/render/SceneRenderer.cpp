@@ -121,8 +121,9 @@ void SceneRenderer::CollectEffects(RenderFrame& frame)
                     model = glm::scale(model, glm::vec3(particle.StartSize));
                     frame.Meshes.push_back(MeshDraw{system->Mesh.get(), &_particleMaterial, model, layer});
                 } else {
-                    frame.Particles.push_back(ParticleDraw{particle.Position, particle.StartSize,
-                                                           {1.0f, 0.95f, 0.85f, std::clamp(life, 0.0f, 1.0f)}, layer});
+                    glm::vec4 colour = system->StartColour.ToVec4();
+                    colour.w *= std::clamp(life, 0.0f, 1.0f);
+                    frame.Particles.push_back(ParticleDraw{particle.Position, particle.StartSize, colour, layer});
                 }
             }
         }

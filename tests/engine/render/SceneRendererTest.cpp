@@ -114,6 +114,7 @@ TEST_F(SceneRendererTest, LineRenderersAndParticleSystemsBecomeRibbonsAndBillboa
     GameObject& sparks = GameObject::Create("Sparks");
     auto& system = sparks.AddComponent<Engine::Anim::ParticleSystem>();
     system.PlayOnAwake = false;
+    system.StartColour = Engine::Scene::Color(0.9f, 0.7f, 0.1f);
     system.Emit(5);
 
     collector.Collect(frame, {800, 600}, nullptr);
@@ -124,7 +125,8 @@ TEST_F(SceneRendererTest, LineRenderersAndParticleSystemsBecomeRibbonsAndBillboa
     EXPECT_EQ(drawn.EndColour, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     // Local points are placed by the object's transform.
     EXPECT_EQ(frame.LinePoints[drawn.FirstPoint + 1], glm::vec3(0.0f, 1.0f, 5.0f));
-    EXPECT_EQ(frame.Particles.size(), 5u);
+    ASSERT_EQ(frame.Particles.size(), 5u);
+    EXPECT_EQ(frame.Particles[0].Colour, glm::vec4(0.9f, 0.7f, 0.1f, 1.0f)) << "a particle takes its system's colour";
 
     line.SetEnabled(false);
     sparks.SetActive(false);
