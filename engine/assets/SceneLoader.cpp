@@ -76,24 +76,47 @@ std::string SourceName(const std::string& address, const std::optional<std::file
     return file ? AssetSource{address, *file}.Describe() : address;
 }
 
-void PostOrRun(std::function<void()> work)
-{
-    if (auto* pump = Engine::Async::MainThreadPump::Current()) {
-        pump->Post(std::move(work));
-    } else {
-        work();
+// Work on a load for the main-thread pump (at once without one). A pump torn down with the work still queued
+// drops it unrun: the load's waiters are abandoned then, so a routine awaiting the load or its activation (and
+// holding the load through its handle) is destroyed instead of staying suspended for ever.
+struct QueuedLoadWork {
+    explicit QueuedLoadWork(std::shared_ptr<Detail::SceneLoad> load) : Load(std::move(load)) {}
+    QueuedLoadWork(const QueuedLoadWork&) = delete;
+    QueuedLoadWork& operator=(const QueuedLoadWork&) = delete;
+    ~QueuedLoadWork()
+    {
+        if (!Ran) {
+            Load->Loaded.Abandon();
+            Load->Activation.Abandon();
+        }
     }
+    std::shared_ptr<Detail::SceneLoad> Load;
+    bool Ran = false;
+};
+
+void PostOrRun(const std::shared_ptr<Detail::SceneLoad>& load, std::function<void(Detail::SceneLoad&)> work)
+{
+    auto* pump = Engine::Async::MainThreadPump::Current();
+    if (pump == nullptr) {
+        work(*load);
+        return;
+    }
+    auto queued = std::make_shared<QueuedLoadWork>(load);
+    pump->Post([queued, work = std::move(work)] {
+        queued->Ran = true;
+        work(*queued->Load);
+    });
 }
 
 void ScheduleSteps(const std::shared_ptr<Detail::SceneLoad>& load)
 {
-    PostOrRun([load] {
-        if (load->Status != AsyncStatus::None) {
+    PostOrRun(load, [](Detail::SceneLoad& self) {
+        if (self.Status != AsyncStatus::None) {
             return;
         }
-        load->Step();
-        if (load->Status == AsyncStatus::None) {
-            ScheduleSteps(load);
+        self.Step();
+        if (self.Status == AsyncStatus::None) {
+            ScheduleSteps(self.shared_from_this());
         }
     });
 }
@@ -122,12 +145,11 @@ void Activate(Detail::SceneLoad& load)
     load.Activated = true;
     load.Scene = &scene;
     SceneManager::NotifySceneLoaded(scene, load.Mode);
-    auto self = load.shared_from_this();
-    PostOrRun([self] {
+    PostOrRun(load.shared_from_this(), [](Detail::SceneLoad& self) {
         // Each task completes once; a load that failed meanwhile keeps its failure.
-        static_cast<void>(self->Activation.TrySetResult(self->Scene));
-        if (self->ActivateOnLoad) {
-            static_cast<void>(self->Loaded.TrySetResult());
+        static_cast<void>(self.Activation.TrySetResult(self.Scene));
+        if (self.ActivateOnLoad) {
+            static_cast<void>(self.Loaded.TrySetResult());
         }
     });
 }

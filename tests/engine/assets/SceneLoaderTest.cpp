@@ -5,6 +5,7 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/BuildList.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/async/Task.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -166,6 +167,43 @@ TEST_F(SceneLoaderTest, AMalformedBuildListIsAnErrorWithNoScenes)
         EXPECT_TRUE(log.Contains(Engine::Core::LogLevel::Error, "Scenes/BuildList:")) << text;
     }
     std::filesystem::remove_all(root);
+}
+
+// The loading screen's way: a routine keeps the handle and awaits the activation. When the application goes
+// after the scene swapped in but before the activation's result reached the routine, the routine is destroyed
+// with it, not left suspended holding the load (the load holds it back: neither would ever be freed).
+Engine::Async::Task<> AwaitActivation(SceneHandle handle, int* destroyed)
+{
+    struct Marker {
+        int* Count;
+        ~Marker() { ++*Count; }
+    } marker{destroyed};
+    static_cast<void>(co_await handle.ActivateAsync());
+}
+
+TEST(SceneLoaderTeardownTest, AnActivationStillOnItsWayWhenTheApplicationGoesDestroysItsAwaiter)
+{
+    RegisterTestTypes();
+    AssetPaths::SetRoot(FixtureRoot());
+    int destroyed = 0;
+    {
+        Application app{std::make_unique<HeadlessBackend>()};
+        auto handle = SceneLoader::LoadSceneAsync("Scenes/Second", LoadSceneMode::Single, false, 100);
+        for (int frame = 0; frame < 10 && !handle.IsDone(); ++frame) {
+            app.Step();
+        }
+        ASSERT_TRUE(handle.IsDone());
+        auto waiting = AwaitActivation(handle, &destroyed);
+        for (int frame = 0; frame < 10 && !handle.IsActivated(); ++frame) {
+            app.Step();
+        }
+        ASSERT_TRUE(handle.IsActivated());
+        ASSERT_FALSE(waiting.IsCompleted()) << "the result is still queued";
+        EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 1);
+    SceneManager::Reset();
+    AssetPaths::ResetRoot();
 }
 
 } // namespace
