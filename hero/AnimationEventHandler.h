@@ -43,6 +43,9 @@ public:
 
     void Init(Engine::Ecs::World* world, Engine::Ecs::PackedEntity characterEntity);
     void AnimationEvent(const std::string& eventName);
+    // The spiral tracker's launch moment: the tracker's system reads it from the clip and times the launch
+    // itself, so the view has nothing to do (the event only needs a receiver).
+    void LaunchTracker() {}
     bool IsBuffed() const;
 
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;

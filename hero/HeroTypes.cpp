@@ -33,7 +33,8 @@ void RegisterHeroTypes()
         .Method("AttackLeft", &AnimationShotHandler::AttackLeft)
         .Method("AttackRight", &AnimationShotHandler::AttackRight);
     TypeRegistry::RegisterComponent<AnimationEventHandler>("AnimationEventHandler")
-        .Method("AnimationEvent", &AnimationEventHandler::AnimationEvent);
+        .Method("AnimationEvent", &AnimationEventHandler::AnimationEvent)
+        .Method("LaunchTracker", &AnimationEventHandler::LaunchTracker);
     TypeRegistry::RegisterComponent<AbilityPanelView>("AbilityPanelView");
     TypeRegistry::RegisterComponent<AimCancelZone>("AimCancelZone");
     TypeRegistry::RegisterComponent<ExperienceView>("ExperienceView");
