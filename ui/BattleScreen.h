@@ -38,7 +38,9 @@ class WaveBarView;
 // The battle's HUD, open for the whole level. Its init makes the entity through which the world finds the
 // HUD's containers (health bars, widgets, combat debug views); it turns the joystick into the hero's input
 // and its start-wave button into a wave start, and shows that button again once a wave is over. It shows a
-// counter for each resource it names and opens the pause popup from its pause button.
+// counter for each resource it names and opens the pause popup from its pause button. It binds and runs every
+// frame, in this order, the ability panel, the bar of the level's waves and the running wave's bar; the two
+// wave bars are disposed when it closes.
 // Its building-mode parts come with the buildings, its widget panels with their own views.
 class BattleScreen : public GameScreen {
 public:
