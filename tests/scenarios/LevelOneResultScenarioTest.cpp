@@ -1,8 +1,8 @@
 // Level 1 played to its end the way a player plays it: the joystick walks the hero to a post beside the road,
 // the basic-attack button shoots the enemies that come within reach, the start-wave button calls each wave.
 // One run wins (every wave passes, the quest completes, the level-complete popup pauses the game, the level
-// is recorded as completed and the battle profile goes, the popup's exit leads to the global map); the other
-// lets the Nexus fall and restarts the level from the lose popup.
+// is recorded as completed and the battle profile goes, the popup's exit leads to the global map); another
+// lets the Nexus fall and restarts the level from the lose popup; a third lets the hero fall.
 #include "LevelOneRoute.h"
 
 #include "battle/BattleWorldStarter.h"
@@ -375,6 +375,25 @@ TEST_F(LevelOneResultScenario, TheNexusFallsInTheSecondWaveAndTheLosePopupsResta
         const auto counters = SceneManager::FindObjectsOfType<Orv::Ui::ResourceView>();
         return counters.size() == 1 && counters.front()->Shown() == std::to_string(savedGold);
     }, 60)) << savedGold;
+}
+
+TEST_F(LevelOneResultScenario, AHeroThatStandsInTheRoadUnarmedFallsAndTheLosePopupNamesItsDeath)
+{
+    Scenario::GameRun game(dataFolder, 0);
+    LevelOnePlayer player(game);
+    ASSERT_TRUE(player.Enter());
+    auto* world = player.world;
+    // On the road's last stretch, never shooting: the grunts stop to fight the hero on their way.
+    ASSERT_TRUE(player.WalkTo({1.6f, 0.0f, 7.0f}));
+    ASSERT_TRUE(player.StartWave());
+    ASSERT_TRUE(game.RunUntil([&] { return OpenPopup<Orv::Ui::LosePopup>() != nullptr; }, 60 * 60 * 2));
+    auto& deadHeroes = world->GetFilter<Include<Orv::Hero::PlayerComponent, Orv::Ecs::DeadComponent>>();
+    EXPECT_FALSE(deadHeroes.IsEmpty());
+    const auto nexus = world->GetFilter<Include<Orv::Battle::NexusComponent>>().First();
+    EXPECT_FALSE(world->GetStore<Orv::Ecs::DeadComponent>().Has(nexus));
+    EXPECT_EQ(OpenPopup<Orv::Ui::LosePopup>()->TitleTerm(), "Lose/HeroDead");
+    EXPECT_FALSE(player.WaveRunning()) << "the hero's death ended the wave";
+    EXPECT_TRUE(game.RunUntil([&] { return player.Paused(); }, 5));
 }
 
 } // namespace
