@@ -1,13 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include "combat/BuffIdList.h"
 
 namespace Orv::Combat {
 
 // The buffs the attack resolver casts with each landed attack of this entity.
 struct BuffCasterComponent {
-    std::vector<std::string> BuffTypes;
+    BuffIdList BuffTypes;
 };
 
 } // namespace Orv::Combat

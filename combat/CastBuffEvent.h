@@ -1,9 +1,8 @@
 #pragma once
 
+#include "combat/BuffIdList.h"
 #include "ecs/shared/Owner.h"
 #include "engine/ecs/PackedEntity.h"
-#include <string>
-#include <vector>
 
 namespace Orv::Combat {
 
@@ -13,7 +12,7 @@ struct CastBuffEvent {
     Engine::Ecs::PackedEntity Attacker;
     Engine::Ecs::PackedEntity Victim;
     Orv::Ecs::Owner Owner = Orv::Ecs::Owner::None;
-    std::vector<std::string> BuffTypes;
+    BuffIdList BuffTypes;
 };
 
 } // namespace Orv::Combat

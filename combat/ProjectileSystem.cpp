@@ -78,7 +78,7 @@ std::shared_ptr<const Engine::Anim::AnimationCurve> HeightCurve(const Orv::Core:
 // Waits for a view and puts the projectile in flight, or gives the view back when the projectile is gone.
 Engine::Async::Task<void> PlaceViewWhenReady(std::shared_ptr<World> world, std::shared_ptr<ProjectileSystem*> self,
                                              PackedEntity packed, std::shared_ptr<ProjectileSystem::Pool> pool,
-                                             std::function<void(std::int32_t, ProjectileView&)> place)
+                                             ProjectileSystem::Launch launch)
 {
     ProjectileView* view = nullptr;
     try {
@@ -92,7 +92,7 @@ Engine::Async::Task<void> PlaceViewWhenReady(std::shared_ptr<World> world, std::
         pool->Release(view);
         co_return;
     }
-    place(entity, *view);
+    (*self)->PlaceOnView(entity, *view, launch, *pool);
 }
 
 } // namespace
@@ -148,7 +148,8 @@ void ProjectileSystem::Spawn()
 {
     auto& requests = _world->GetStore<ProjectileSpawnRequest>();
     for (const std::int32_t entity : *_spawnRequest) {
-        const ProjectileSpawnRequest request = requests.Get(entity);
+        // Read in place: a copy of the request would copy its id string for each shot.
+        const ProjectileSpawnRequest& request = requests.Get(entity);
         std::int32_t source = 0;
         const auto* data = _config->GetData(request.Id);
         if (!request.Source.Unpack(_world.get(), source) || data == nullptr) {
@@ -160,84 +161,90 @@ void ProjectileSystem::Spawn()
             requests.Remove(entity);
             continue;
         }
+        const Launch launch{data, request.Position, request.TargetPosition, request.TargetSpreadRadius, {}};
+        const Orv::Ecs::Owner owner = request.Owner;
         _world->GetStore<ProjectileComponent>().Add(entity);
         _world->GetStore<Orv::Ecs::IdComponent>().Add(entity).Id = data->Id;
         _world->GetStore<Orv::Ecs::SpeedComponent>().Add(entity).Speed = data->Speed;
-        _world->GetStore<Orv::Ecs::PositionComponent>().Add(entity).Position = request.Position;
-        _world->GetStore<Orv::Ecs::PrevPositionComponent>().Add(entity).Value = request.Position;
-        _world->GetStore<OwnerTagComponent>().Add(entity).Owner = request.Owner;
+        _world->GetStore<Orv::Ecs::PositionComponent>().Add(entity).Position = launch.Position;
+        _world->GetStore<Orv::Ecs::PrevPositionComponent>().Add(entity).Value = launch.Position;
+        _world->GetStore<OwnerTagComponent>().Add(entity).Owner = owner;
         auto& arc = _world->GetStore<Orv::Ecs::PathLerpComponent>().Add(entity);
-        arc.StartPosition = request.Position;
+        arc.StartPosition = launch.Position;
         arc.PathCurve = _curves[data->Id];
         AbilityHelper::CopyDamageDealerData(_world.get(), source, entity);
         requests.Remove(entity);
-        PlaceView(entity, request);
+        PlaceView(entity, launch);
     }
 }
 
-void ProjectileSystem::PlaceView(std::int32_t entity, const ProjectileSpawnRequest& request)
+void ProjectileSystem::PlaceView(std::int32_t entity, const Launch& launch)
 {
-    const auto* data = _config->GetData(request.Id);
-    const auto pool = _pools.find(data->ProjectileTemplate);
+    const auto pool = _pools.find(launch.Data->ProjectileTemplate);
     if (pool == _pools.end()) {
         return;
     }
-    const glm::vec2 scatter = _world->GetResource<WorldRandom>().InsideUnitCircle();
-    const std::string id = request.Id;
-    auto place = [this, id, request, scatter, pool = pool->second](std::int32_t projectile, ProjectileView& view) {
-        const auto* data = _config->GetData(id);
-        auto& object = view.GetGameObject();
-        object.GetTransform().SetPosition(request.Position);
-        const glm::vec3 aim{request.TargetPosition.x + scatter.x * request.TargetSpreadRadius, request.TargetPosition.y,
-                            request.TargetPosition.z + scatter.y * request.TargetSpreadRadius};
-        if (view.RotationPivot != nullptr && glm::length(aim - request.Position) > 1e-5f) {
-            view.RotationPivot->LookAt(aim);
+    Launch placed = launch;
+    placed.Scatter = _world->GetResource<WorldRandom>().InsideUnitCircle();
+    Engine::Async::FireAndForget(PlaceViewWhenReady(_world, _self, _world->Pack(entity), pool->second, placed));
+}
+
+void ProjectileSystem::PlaceOnView(std::int32_t projectile, ProjectileView& view, const Launch& launch, Pool& pool)
+{
+    const auto* data = launch.Data;
+    auto& object = view.GetGameObject();
+    object.GetTransform().SetPosition(launch.Position);
+    const glm::vec3 aim{launch.TargetPosition.x + launch.Scatter.x * launch.TargetSpreadRadius, launch.TargetPosition.y,
+                        launch.TargetPosition.z + launch.Scatter.y * launch.TargetSpreadRadius};
+    if (view.RotationPivot != nullptr && glm::length(aim - launch.Position) > 1e-5f) {
+        view.RotationPivot->LookAt(aim);
+    }
+    if (view.MeshHolder != nullptr) {
+        view.MeshHolder->SetActive(true);
+    }
+    if (view.CollapseParticle != nullptr) {
+        view.CollapseParticle->SetActive(false);
+    }
+    const int layer = Engine::Scene::Layers::NameToLayer(data->ProjectileLayer);
+    if (layer >= 0) {
+        object.SetLayer(layer);
+    }
+    auto* reference = object.GetComponent<Orv::Ecs::EntityReference>();
+    auto* trigger = object.GetComponent<Orv::Ecs::CollisionTriggerView>();
+    if (reference == nullptr || trigger == nullptr) {
+        Engine::Core::Log::Error("[ProjectileSystem]: the view of '{}' lacks its entity reference or trigger", data->Id);
+        pool.Release(&view);
+        _world->DeleteEntity(projectile);
+        return;
+    }
+    Orv::Ecs::LinkExtension::LinkEntityAndProvider(_world.get(), projectile, *reference);
+    view.System = _self;
+    view.Projectile = _world->Pack(projectile);
+    view.TargetMask = data->TargetMask;
+    // The callback holds the view alone (small enough to live inside the function object); the view
+    // holds the system weakly, so a view outliving the battle does nothing.
+    ProjectileView* touched = &view;
+    trigger->OnTriggerEnterAction = [touched](Engine::Physics::Collider& other) {
+        if (auto system = touched->System.lock(); system && *system != nullptr) {
+            (*system)->HandleProjectileCollision(touched->Projectile, touched->TargetMask, other);
         }
-        if (view.MeshHolder != nullptr) {
-            view.MeshHolder->SetActive(true);
-        }
-        if (view.CollapseParticle != nullptr) {
-            view.CollapseParticle->SetActive(false);
-        }
-        const int layer = Engine::Scene::Layers::NameToLayer(data->ProjectileLayer);
-        if (layer >= 0) {
-            object.SetLayer(layer);
-        }
-        auto* reference = object.GetComponent<Orv::Ecs::EntityReference>();
-        auto* trigger = object.GetComponent<Orv::Ecs::CollisionTriggerView>();
-        if (reference == nullptr || trigger == nullptr) {
-            Engine::Core::Log::Error("[ProjectileSystem]: the view of '{}' lacks its entity reference or trigger", id);
-            pool->Release(&view);
-            _world->DeleteEntity(projectile);
-            return;
-        }
-        Orv::Ecs::LinkExtension::LinkEntityAndProvider(_world.get(), projectile, *reference);
-        const PackedEntity packed = _world->Pack(projectile);
-        const std::uint32_t mask = data->TargetMask;
-        std::weak_ptr<ProjectileSystem*> self = _self;
-        trigger->OnTriggerEnterAction = [self, packed, mask](Engine::Physics::Collider& other) {
-            if (auto system = self.lock(); system && *system != nullptr) {
-                (*system)->HandleProjectileCollision(packed, mask, other);
-            }
-        };
-        if (auto* body = object.GetComponent<Engine::Physics::Rigidbody>()) {
-            _world->GetStore<Orv::Ecs::RigidbodyComponent>().Add(projectile).Rigidbody.Reset(body);
-        }
-        _world->GetStore<Orv::Ecs::CollisionTriggerComponent>().Add(projectile).View.Reset(trigger);
-        _world->GetStore<ProjectileViewComponent>().Add(projectile).View.Reset(&view);
-        glm::vec3 direction = aim - request.Position;
-        if (data->HasMaxDistance) {
-            const float length = glm::length(direction);
-            direction = length > 1e-5f ? direction / length * data->MaxProjectileDistance : glm::vec3(0.0f);
-        }
-        _world->GetStore<Orv::Ecs::DestinationPositionComponent>().Add(projectile).Value = request.Position + direction;
-        auto& look = _world->GetStore<DirectionLookComponent>().Add(projectile);
-        look.RotationPivot.Reset(view.RotationPivot);
-        look.Axis = RotateAxis::X;
-        look.RotationSpeed = RotationSpeed;
-        Orv::Ecs::WorldExtension::RegisterPool(_world.get(), projectile, view, *pool);
     };
-    Engine::Async::FireAndForget(PlaceViewWhenReady(_world, _self, _world->Pack(entity), pool->second, std::move(place)));
+    if (auto* body = object.GetComponent<Engine::Physics::Rigidbody>()) {
+        _world->GetStore<Orv::Ecs::RigidbodyComponent>().Add(projectile).Rigidbody.Reset(body);
+    }
+    _world->GetStore<Orv::Ecs::CollisionTriggerComponent>().Add(projectile).View.Reset(trigger);
+    _world->GetStore<ProjectileViewComponent>().Add(projectile).View.Reset(&view);
+    glm::vec3 direction = aim - launch.Position;
+    if (data->HasMaxDistance) {
+        const float length = glm::length(direction);
+        direction = length > 1e-5f ? direction / length * data->MaxProjectileDistance : glm::vec3(0.0f);
+    }
+    _world->GetStore<Orv::Ecs::DestinationPositionComponent>().Add(projectile).Value = launch.Position + direction;
+    auto& look = _world->GetStore<DirectionLookComponent>().Add(projectile);
+    look.RotationPivot.Reset(view.RotationPivot);
+    look.Axis = RotateAxis::X;
+    look.RotationSpeed = RotationSpeed;
+    Orv::Ecs::WorldExtension::RegisterPool(_world.get(), projectile, view, pool);
 }
 
 void ProjectileSystem::Turn()

@@ -11,6 +11,9 @@
 #include "engine/ecs/SystemGroup.h"
 #include "engine/scene/WeakRef.h"
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +28,7 @@ namespace Engine::Scene {
 class GameObject;
 }
 namespace Orv::Core {
+struct ProjectileData;
 struct ProjectilesHolderConfig;
 struct SharedData;
 }
@@ -55,11 +59,22 @@ public:
     // Ends a flight; `touched` is the unit hit, or null for a miss or an arrival.
     void FinalizeProjectile(std::int32_t projectile, Engine::Physics::Collider* touched);
 
+    // What placing a view needs of its spawn request (the request itself goes when the projectile is made).
+    struct Launch {
+        const Orv::Core::ProjectileData* Data = nullptr;
+        glm::vec3 Position{0.0f};
+        glm::vec3 TargetPosition{0.0f};
+        float TargetSpreadRadius = 0.0f;
+        glm::vec2 Scatter{0.0f};
+    };
+    // Puts the projectile in flight on its view, once the view has come from its pool.
+    void PlaceOnView(std::int32_t projectile, ProjectileView& view, const Launch& launch, Pool& pool);
+
 private:
     void Spawn();
     void Turn();
     void Arrive();
-    void PlaceView(std::int32_t entity, const ProjectileSpawnRequest& request);
+    void PlaceView(std::int32_t entity, const Launch& launch);
 
     std::shared_ptr<Engine::Ecs::World> _world;
     Orv::Core::SharedData* _sharedData = nullptr;

@@ -38,7 +38,7 @@ void CruelTrackerAbilitySystem::Run(SystemGroup&)
         EcsExtensions::SendEvent(_world, Orv::Combat::CastBuffEvent{_world->Pack(ability), _world->Pack(owner),
                                                                     Orv::Ecs::Owner::Player,
                                                                     caster != nullptr ? caster->BuffTypes
-                                                                                      : std::vector<std::string>{}});
+                                                                                      : Orv::Combat::BuffIdList{}});
     }
 }
 

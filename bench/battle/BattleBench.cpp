@@ -2,9 +2,10 @@
 // first wave started from the HUD and the battle filled up by the spawn system to 100 and then to 1,000
 // enemies alive, cycling through the kinds and levels the level's waves list. The enemies walk their road
 // with their agents, fight the hero standing beside it, and carry their health bars and the damage texts
-// their hits ask for; 50 stand-in towers (a damage dealer with a slowing buff and a radius target search)
-// strike what they find through the damage pipeline and keep 300 projectiles in flight; the hero uses its
-// basic attack whenever it may, as a player holding the button would.
+// their hits ask for; 50 stand-in towers (a damage dealer with a slowing buff and a radius target search that
+// re-checks a held target every 0.2 s, as the towers' configurations ask) strike what they find through the
+// damage pipeline and keep 300 projectiles in flight; the hero uses its basic attack whenever it may, as a
+// player holding the button would.
 //
 // Between frames, outside the timing: what the missing parts of the battle would do (the towers' firing,
 // the button) and what keeps every frame alike (health topped up, and the enemies about to collapse into
@@ -47,6 +48,7 @@
 #include "combat/RadiusAttackTypeComponent.h"
 #include "combat/TargetComponent.h"
 #include "combat/TargetHelper.h"
+#include "combat/TimeRangeComponent.h"
 #include "combat/TutorialUndeadState.h"
 #include "core/config/GlobalConfigStorage.h"
 #include "core/config/ResourceAmount.h"
@@ -99,6 +101,7 @@ constexpr int Towers = 50;
 constexpr int ProjectilesInFlight = 300;
 constexpr float TowerRange = 6.0f;
 constexpr int TowerFirePeriod = 10;  // frames between a tower's strikes
+constexpr float TowerTargetCheck = 0.2f;  // seconds between re-checks of a held target, as the towers' configurations say
 constexpr int WarmUpFrames = 240;
 constexpr int FramesPerRepetition = 300;
 constexpr int Repetitions = 5;
@@ -455,6 +458,7 @@ private:
                 &Orv::Combat::TargetHelper::GetTargetFilter(_world, tower);
             _world->GetStore<Orv::Combat::DistanceComponent>().Add(tower).Distance = TowerRange;
             _world->GetStore<Orv::Combat::RadiusAttackTypeComponent>().Add(tower);
+            _world->GetStore<Orv::Combat::TimeRangeComponent>().Add(tower).TimeRange = TowerTargetCheck;
             _world->GetStore<Orv::Combat::DamageDealerComponent>().Add(tower).Damage = 1.0f;
             _world->GetStore<Orv::Combat::BuffCasterComponent>().Add(tower).BuffTypes = {"slow"};
             _towers.push_back(tower);

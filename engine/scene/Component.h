@@ -67,9 +67,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults do nothing and tell the scene so: a component whose type does not override one of these
+    // is left out of that frame walk from then on (an override must not call the default).
+    virtual void FixedUpdate() { _skipFrameCallbacks |= SkipFixedUpdate; }
+    virtual void Update() { _skipFrameCallbacks |= SkipUpdate; }
+    virtual void LateUpdate() { _skipFrameCallbacks |= SkipLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -86,6 +88,10 @@ private:
     bool _startQueued = false;
     bool _destroyPending = false;
     mutable std::uint8_t _systemTag = 0;
+    static constexpr std::uint8_t SkipFixedUpdate = 1;
+    static constexpr std::uint8_t SkipUpdate = 2;
+    static constexpr std::uint8_t SkipLateUpdate = 4;
+    std::uint8_t _skipFrameCallbacks = 0;
 };
 
 } // namespace Engine::Scene

@@ -18,6 +18,10 @@ struct World {
     std::vector<std::unique_ptr<GameObject>> owned;  // creation order
     std::vector<GameObject*> objects;                // the same, as plain pointers for the queries
     std::vector<Component*> behaviours;              // every attached component but transforms, in order
+    // The same, less those whose type was seen not to override the callback (see Component).
+    std::vector<Component*> fixedUpdates;
+    std::vector<Component*> updates;
+    std::vector<Component*> lateUpdates;
     std::vector<Component*> pendingStart;
     std::vector<Component*> pendingStartKept;
     std::vector<std::unique_ptr<Component>> removedComponents;  // freed at the next compaction
@@ -33,6 +37,15 @@ struct World {
     std::uint64_t nextListener = 1;
     std::vector<std::pair<SceneManager::ListenerId, std::function<void(Scene&, LoadSceneMode)>>> loadedListeners;
     std::vector<std::pair<SceneManager::ListenerId, std::function<void(Scene&)>>> unloadedListeners;
+    // The subtree and the objects that changed of each RefreshActive in progress, by nesting depth (an
+    // OnEnable may activate another object): kept between calls, so that a pooled view taken or given
+    // back in a steady frame allocates nothing.
+    struct RefreshScratch {
+        std::vector<GameObject*> subtree;
+        std::vector<std::pair<WeakRef<GameObject>, bool>> changed;
+    };
+    std::vector<std::unique_ptr<RefreshScratch>> refreshScratch;
+    std::size_t refreshDepth = 0;
 };
 
 SceneManager::EndOfFrameHook& SwapHook()
@@ -128,6 +141,9 @@ void SceneManager::Reset()
     w.pendingStart.clear();
     w.pendingStartKept.clear();
     w.behaviours.clear();
+    w.fixedUpdates.clear();
+    w.updates.clear();
+    w.lateUpdates.clear();
     w.objects.clear();
     w.owned.clear();
     w.removedComponents.clear();
@@ -326,6 +342,9 @@ void SceneManager::Register(Component& component)
 {
     World& w = W();
     w.behaviours.push_back(&component);
+    w.fixedUpdates.push_back(&component);
+    w.updates.push_back(&component);
+    w.lateUpdates.push_back(&component);
     if (component._gameObject->_activeInHierarchy) {
         ActivateComponent(component);
     }
@@ -350,9 +369,25 @@ void SceneManager::RefreshActive(GameObject& root)
         return;
     }
     CallbackScope scope;
-    std::vector<GameObject*> subtree;
+    World& w = W();
+    if (w.refreshDepth == w.refreshScratch.size()) {
+        w.refreshScratch.push_back(std::make_unique<World::RefreshScratch>());
+    }
+    World::RefreshScratch& scratch = *w.refreshScratch[w.refreshDepth];
+    struct Depth {
+        World& w;
+        World::RefreshScratch& scratch;
+        explicit Depth(World& world, World::RefreshScratch& s) : w(world), scratch(s) { ++w.refreshDepth; }
+        ~Depth()
+        {
+            scratch.subtree.clear();
+            scratch.changed.clear();
+            --w.refreshDepth;
+        }
+    } depth(w, scratch);
+    std::vector<GameObject*>& subtree = scratch.subtree;
     CollectPreOrder(root, subtree);
-    std::vector<std::pair<WeakRef<GameObject>, bool>> changed;
+    auto& changed = scratch.changed;
     for (auto* object : subtree) {
         const Transform* parent = object->_transform->Parent();
         const bool parentActive = parent == nullptr || parent->GetGameObject()._activeInHierarchy;
@@ -450,19 +485,41 @@ void SceneManager::RunBehaviours(const char* name, void (Component::*callback)()
     --w.iterating;
 }
 
+void SceneManager::RunFrameCallback(const char* name, void (Component::*callback)(), std::vector<Component*>& list,
+                                    std::uint8_t skipBit)
+{
+    World& w = W();
+    ++w.iterating;
+    // The walk of RunBehaviours over the components that may do something in this callback; those whose
+    // default just said they do nothing leave the list after the walk, in order.
+    const std::size_t count = list.size();
+    bool skipped = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = list[i];
+        if (component->_started && component->_onEnableCalled && component->IsAlive()) {
+            Guarded(*component, name, [&] { (component->*callback)(); });
+            skipped = skipped || (component->_skipFrameCallbacks & skipBit) != 0;
+        }
+    }
+    --w.iterating;
+    if (skipped) {
+        std::erase_if(list, [skipBit](Component* c) { return (c->_skipFrameCallbacks & skipBit) != 0; });
+    }
+}
+
 void SceneManager::RunFixedUpdate()
 {
     RunPendingStarts();
-    RunBehaviours("FixedUpdate", &Component::FixedUpdate);
+    RunFrameCallback("FixedUpdate", &Component::FixedUpdate, W().fixedUpdates, Component::SkipFixedUpdate);
 }
 
 void SceneManager::RunUpdate()
 {
     RunPendingStarts();
-    RunBehaviours("Update", &Component::Update);
+    RunFrameCallback("Update", &Component::Update, W().updates, Component::SkipUpdate);
 }
 
-void SceneManager::RunLateUpdate() { RunBehaviours("LateUpdate", &Component::LateUpdate); }
+void SceneManager::RunLateUpdate() { RunFrameCallback("LateUpdate", &Component::LateUpdate, W().lateUpdates, Component::SkipLateUpdate); }
 
 void SceneManager::RunApplicationQuit() { RunBehaviours("OnApplicationQuit", &Component::OnApplicationQuit); }
 
@@ -670,6 +727,9 @@ void SceneManager::CompactNow()
     }
     w.needsCompaction = false;
     std::erase_if(w.behaviours, [](Component* c) { return !c->IsAlive(); });
+    for (auto* list : {&w.fixedUpdates, &w.updates, &w.lateUpdates}) {
+        std::erase_if(*list, [](Component* c) { return !c->IsAlive(); });
+    }
     std::erase_if(w.pendingStart, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(w.pendingStartKept, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(w.objects, [](GameObject* o) { return !o->IsAlive(); });

@@ -134,6 +134,9 @@ private:
     static void RunPendingStarts();
     // One frame callback on every started, enabled component, in scene order.
     static void RunBehaviours(const char* name, void (Component::*callback)());
+    // The same for a frame callback, over its own list of the components that may override it.
+    static void RunFrameCallback(const char* name, void (Component::*callback)(), std::vector<Component*>& list,
+                                 std::uint8_t skipBit);
     static void RemoveRoot(GameObject& object);
     static void AddRoot(GameObject& object, Scene& scene);
     static void Compact();
