@@ -1,6 +1,7 @@
 // Every ability of the shipped abilities file, whether a character names it yet or not, holds the ability
 // rules against the hero's animator, and the templates it names build with the game's types and carry what
-// the ability's systems use: an aim marker's view, a spiral tracker's entity link and tracker view.
+// the ability's systems use: an aim marker's view, a spiral tracker's entity link and tracker view; the effects
+// the abilities play have templates.
 #include "hero/AbilitiesHolder.h"
 #include "hero/AbilityKinds.h"
 #include "hero/AimingView.h"
@@ -9,6 +10,7 @@
 
 #include "core/config/CharacterHolderConfig.h"
 #include "core/config/ConfigJson.h"
+#include "core/config/EffectsConfig.h"
 #include "ecs/links/EntityReference.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/GameObject.h"
@@ -78,6 +80,10 @@ TEST_F(AbilityContentCheck, EveryConfiguredAbilityHoldsTheRulesAndItsTemplatesBu
     ASSERT_FALSE(controllerAddress.empty());
     const auto controller = Engine::Anim::AnimatorController::FromJson(Read(controllerAddress), controllerAddress);
 
+    // The effects the abilities play: the flare's massive hit on each victim and each empty ability's own.
+    const auto effects = context.ReadDocument<Orv::Core::EffectsConfig>(json::parse(Read("Configs/EffectsConfig")), "Test/Effects");
+    std::vector<Orv::Core::EffectType> played = {Orv::Core::EffectType::MassiveHit};
+
     // One of each kind ships, so that every kind runs in the game.
     int kinds[5] = {};
     for (const auto& ability : holder.Abilities()) {
@@ -92,7 +98,10 @@ TEST_F(AbilityContentCheck, EveryConfiguredAbilityHoldsTheRulesAndItsTemplatesBu
         kinds[0] += dynamic_cast<const BurstingFlareAbility*>(ability.get()) != nullptr;
         kinds[1] += dynamic_cast<const CruelTrackerAbility*>(ability.get()) != nullptr;
         kinds[2] += dynamic_cast<const DexterousShotAbility*>(ability.get()) != nullptr;
-        kinds[3] += dynamic_cast<const EmptyAbility*>(ability.get()) != nullptr;
+        if (const auto* empty = dynamic_cast<const EmptyAbility*>(ability.get())) {
+            ++kinds[3];
+            played.push_back(empty->_effect);
+        }
         if (const auto* spiral = dynamic_cast<const SpiralTrackerAbility*>(ability.get())) {
             ++kinds[4];
             auto* root = Build(spiral->_trackerTemplate);
@@ -109,6 +118,11 @@ TEST_F(AbilityContentCheck, EveryConfiguredAbilityHoldsTheRulesAndItsTemplatesBu
     }
     for (const int count : kinds) {
         EXPECT_GE(count, 1);
+    }
+    for (const auto type : played) {
+        const auto address = effects->GetEffect(type);
+        ASSERT_TRUE(address.has_value() && !address->empty()) << "no effect of type " << static_cast<int>(type);
+        EXPECT_FALSE(Read(*address).empty()) << "no effect template " << *address;
     }
 }
 
