@@ -18,6 +18,8 @@
 #include "ecs/time/ReloadingComponent.h"
 #include "engine/scene/Transform.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace {
 
 using namespace Orv::Hero;
@@ -113,6 +115,10 @@ TEST_F(TrackerAbilitiesTest, ASpiralTrackerLaunchesStopsAtAWallPulsesAndGoesBack
     EXPECT_TRUE(view->Active());
     EXPECT_NEAR(view->_rangeScaler->LocalScale().x, 3.0f, 1e-5f);
     EXPECT_NEAR(view->GetTransform().Position().z, end.z, 0.05f);
+    // The blades spin while the view is out: 50 degrees a second about their own up axis.
+    const glm::quat spun = view->_rotate->LocalRotation();
+    Step();
+    EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(spun) * view->_rotate->LocalRotation())), 5.0f, 1e-2f);
 
     Step(30);
     // Pulses one period apart on the enemy in reach only, from the tracker with its own damage.
