@@ -59,6 +59,7 @@ void ExplosionAttackSystem::Init(SystemGroup& systems)
     _attackByTypeFilter = &_world->GetFilter<
         Include<ExplosionAttackComponent, TargetComponent, AttackByTypeRequest, OwnerTagComponent, BasicAbilityLinkComponent>>(32);
     _explosionFilter = &_world->GetFilter<Include<ExplodeEvent, ExplosionAttackComponent, BasicAbilityLinkComponent>>(32);
+    _explodersFilter = &_world->GetFilter<Include<ExplosionAttackComponent>>();
     _goingToExplode = Engine::Anim::Animator::StringToHash("GoingToExplode");
     _explode = Engine::Anim::Animator::StringToHash("Explode");
 }
@@ -81,7 +82,7 @@ void ExplosionAttackSystem::Run(SystemGroup&)
     }
     if (!_explosionPrewarmed) {
         // Once, for the exploding enemies of the first frame that has any: their blasts' particle pools.
-        for (const std::int32_t enemy : _world->GetFilter<Include<ExplosionAttackComponent>>()) {
+        for (const std::int32_t enemy : *_explodersFilter) {
             auto& request = Orv::Ecs::EcsExtensions::CreateEntityWith<PrewarmEffectRequest>(_world);
             request.EffectPath = attacks.Get(enemy).ExplosionParticles;
             request.MaxAmount = PrewarmAmount;

@@ -29,6 +29,8 @@ private:
     Engine::Ecs::World* _world = nullptr;
     Engine::Ecs::Filter* _attackByTypeFilter = nullptr;
     Engine::Ecs::Filter* _explosionFilter = nullptr;
+    // Every exploding enemy, for the one prewarm (held from Init: a filter looked up in a frame allocates).
+    Engine::Ecs::Filter* _explodersFilter = nullptr;
     int _goingToExplode = 0;
     int _explode = 0;
     const Orv::Core::ExplosionsHolderConfig* _explosions = nullptr;
