@@ -272,7 +272,7 @@ void Animator::Deliver(const AnimationEvent& event)
             received = CallEvent(component, event) || received;
         }
     }
-    if (!received && _warned.insert(event.FunctionName).second) {
+    if (!received && _controller != nullptr && _controller->FirstUnreceived(event.FunctionName)) {
         Core::Log::Warning("Animation event '{}' on '{}' has no receiver", event.FunctionName, GetGameObject().Name());
     }
 }

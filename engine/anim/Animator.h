@@ -6,7 +6,6 @@
 #include "engine/serialize/AssetAddress.h"
 
 #include <memory>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -96,7 +95,6 @@ private:
     bool _fromStateStart = false;
     mutable std::vector<BlendPoint> _blendPoints;
     mutable std::vector<float> _blendWeights;
-    std::set<std::string, std::less<>> _warned;
 
     [[nodiscard]] int Find(int id) const;
     [[nodiscard]] int FindTyped(int id, ParameterType type, const char* action) const;

@@ -4,6 +4,7 @@
 #include "engine/anim/BlendTree.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,17 @@ public:
 
     // Throws std::runtime_error naming `origin` and what is wrong.
     static std::shared_ptr<AnimatorController> FromJson(std::string_view text, const std::string& origin);
+
+    // True the first time an event of this name found no receiver on any animator playing this controller:
+    // every spawned enemy shares its kind's controller, so a clip event only systems read (their hits are
+    // timed from the clip's data) is reported once, not once per enemy. Main thread only.
+    [[nodiscard]] bool FirstUnreceived(std::string_view function) const
+    {
+        return _unreceived.emplace(function).second;
+    }
+
+private:
+    mutable std::set<std::string, std::less<>> _unreceived;
 };
 
 } // namespace Engine::Anim

@@ -140,6 +140,7 @@ TEST_F(AnimatorTest, ParametersConditionsAndRebind)
     EXPECT_EQ(animator->Clips()[1].Events[2].StringParameter, "Attack1");
 }
 
+// Once per controller: a wave of enemies sharing their kind's controller reports an unreceived event once.
 TEST_F(AnimatorTest, EventsWithoutReceiverAreLoggedOnce)
 {
     Engine::Core::LogCapture log;
@@ -149,6 +150,16 @@ TEST_F(AnimatorTest, EventsWithoutReceiverAreLoggedOnce)
     lonely.Advance(2.6f);
     EXPECT_EQ(log.Count(Engine::Core::LogLevel::Warning), 1u);
     EXPECT_TRUE(log.Contains("Blink"));
+
+    auto& another = GameObject::Create("Dummy2").AddComponent<Animator>();
+    another.SetController(animator->Controller());
+    another.Advance(2.6f);
+    EXPECT_EQ(log.Count(Engine::Core::LogLevel::Warning), 1u);
+
+    auto& ownController = GameObject::Create("Dummy3").AddComponent<Animator>();
+    ownController.SetController(AnimatorController::FromJson(ControllerJson, "Other.controller"));
+    ownController.Advance(2.6f);
+    EXPECT_EQ(log.Count(Engine::Core::LogLevel::Warning), 2u);
 }
 
 TEST(AnimatorControllerTest, BadAssetsSayWhatIsWrong)
