@@ -578,13 +578,18 @@ private:
 int main(int argc, char** argv)
 {
     int frames = FramesPerRepetition;
+    std::vector<int> sizeList{100, 1000};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg.starts_with("--frames=")) {
             frames = std::max(10, std::atoi(argv[i] + 9));
+        } else if (arg.starts_with("--enemies=")) {
+            // One size alone, for a profiler's run; the budgets need both.
+            sizeList = {std::max(1, std::atoi(argv[i] + 10))};
         } else {
-            std::fprintf(stderr, "usage: %s [--frames=N]  (frames per repetition, %d by default)\n", argv[0],
-                         FramesPerRepetition);
+            std::fprintf(stderr, "usage: %s [--frames=N] [--enemies=N]  (frames per repetition, %d by default; one "
+                                 "size alone instead of 100 and 1000)\n",
+                         argv[0], FramesPerRepetition);
             return 1;
         }
     }
@@ -603,7 +608,7 @@ int main(int argc, char** argv)
         entered = bench.Enter();
         if (entered) {
             bench.BindFilters();
-            for (const int enemies : {100, 1000}) {
+            for (const int enemies : sizeList) {
                 if (!bench.FillTo(enemies)) {
                     entered = false;
                     break;
@@ -626,8 +631,11 @@ int main(int argc, char** argv)
         }
     }
     std::filesystem::remove_all(dataFolder);
-    if (!entered || sizes.size() != 2) {
+    if (!entered || sizes.size() != sizeList.size()) {
         return 2;
+    }
+    if (sizes.size() != 2) {
+        return 0;
     }
     const SizeFigures& small = sizes[0];
     const SizeFigures& large = sizes[1];
