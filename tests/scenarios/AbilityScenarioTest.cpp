@@ -3,6 +3,7 @@
 // hero and its charge comes back after the reload; once unlocked, the spiral tracker flies out with its view
 // from the content pack and the dexterous shot carries the hero.
 #include "LevelOneRoute.h"
+#include "LevelOneTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "buildings/UpgradeEvent.h"
@@ -42,27 +43,13 @@ using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 
-class AbilityScenario : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-abilities-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
-    }
-    void TearDown() override { std::filesystem::remove_all(dataFolder); }
-
-    std::filesystem::path dataFolder;
-};
+class AbilityScenario : public Scenario::LevelOneTest {};
 
 TEST_F(AbilityScenario, TheFlareFromThePanelStrikesAnEnemyAheadOfTheHero)
 {
     Scenario::GameRun game(dataFolder, 0);
-    ASSERT_TRUE(Scenario::EnterLevelOne(game));
-    auto* starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+    auto* starter = Scenario::EnterLevelOneBattle(game);
     ASSERT_NE(starter, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return starter->Inited(); }));
     auto* world = starter->World();
     auto& heroes = world->GetFilter<Include<Orv::Hero::PlayerComponent, Orv::Ecs::TransformComponent>>();
     auto& flares = world->GetFilter<Include<Orv::Hero::BurstingFlareAbilityComponent, Orv::Hero::ChargesComponent>>();
@@ -120,10 +107,8 @@ TEST_F(AbilityScenario, TheFlareFromThePanelStrikesAnEnemyAheadOfTheHero)
 TEST_F(AbilityScenario, TheTrackerAndTheDashRunFromThePanelOnceUnlocked)
 {
     Scenario::GameRun game(dataFolder, 0);
-    ASSERT_TRUE(Scenario::EnterLevelOne(game));
-    auto* starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+    auto* starter = Scenario::EnterLevelOneBattle(game);
     ASSERT_NE(starter, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return starter->Inited(); }));
     auto* world = starter->World();
     auto& heroes = world->GetFilter<Include<Orv::Hero::PlayerComponent, Orv::Ecs::TransformComponent>>();
     auto& spirals = world->GetFilter<Include<Orv::Hero::SpiralTrackerAbilityComponent, Orv::Hero::ChargesComponent>>();

@@ -1,6 +1,7 @@
 // Level 1's real hero collecting a reward: the piles dropped beside it fly into it and the battle's gold
 // counter shows the amount collected.
 #include "LevelOneRoute.h"
+#include "LevelOneTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/DropComponent.h"
@@ -20,27 +21,13 @@ namespace {
 using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 
-class DropScenario : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-drops-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
-    }
-    void TearDown() override { std::filesystem::remove_all(dataFolder); }
-
-    std::filesystem::path dataFolder;
-};
+class DropScenario : public Scenario::LevelOneTest {};
 
 TEST_F(DropScenario, TheHeroCollectsPilesBesideItIntoTheGoldCounter)
 {
     Scenario::GameRun game(dataFolder, 0);
-    ASSERT_TRUE(Scenario::EnterLevelOne(game));
-    auto* starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+    auto* starter = Scenario::EnterLevelOneBattle(game);
     ASSERT_NE(starter, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return starter->Inited(); }));
     auto* world = starter->World();
     auto& heroes = world->GetFilter<Include<Orv::Hero::PlayerComponent, Orv::Ecs::TransformComponent>>();
     ASSERT_TRUE(game.RunUntil([&] { return !heroes.IsEmpty(); }, 600));

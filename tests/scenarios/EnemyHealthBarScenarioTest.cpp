@@ -1,6 +1,7 @@
 // Level 1's enemies carry their health bar over their heads: each spawned enemy is anchored at the top of its
 // view, and a change of its health brings its bar up there.
 #include "LevelOneRoute.h"
+#include "LevelOneTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/EnemyComponent.h"
@@ -24,42 +25,35 @@ using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 
-TEST(EnemyHealthBarScenario, ASpawnedEnemyIsAnchoredAtItsHeadAndShowsItsBarThereOnceHurt)
+class EnemyHealthBarScenario : public Scenario::LevelOneTest {};
+
+TEST_F(EnemyHealthBarScenario, ASpawnedEnemyIsAnchoredAtItsHeadAndShowsItsBarThereOnceHurt)
 {
-    char pattern[] = "/tmp/orv-enemybar-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path dataFolder = pattern;
-    Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
-    {
-        Scenario::GameRun game(dataFolder, 0);
-        ASSERT_TRUE(Scenario::EnterLevelOne(game));
-        auto* starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
-        ASSERT_NE(starter, nullptr);
-        ASSERT_TRUE(game.RunUntil([&] { return starter->Inited(); }));
-        auto* world = starter->World();
-        const char* startWave = "ScreenController/UiRoot/BattleScreen/Hud/StartWave";
-        ASSERT_TRUE(game.RunUntil([&] { return UiTestDriver::Find(startWave) != nullptr; }, 900));
-        ASSERT_TRUE(game.driver.Click(startWave));
-        auto& enemies = world->GetFilter<Include<Orv::Battle::EnemyComponent, Orv::Ecs::TransformComponent>>();
-        ASSERT_TRUE(game.RunUntil([&] { return !enemies.IsEmpty(); }, 900));
+    Scenario::GameRun game(dataFolder, 0);
+    auto* starter = Scenario::EnterLevelOneBattle(game);
+    ASSERT_NE(starter, nullptr);
+    auto* world = starter->World();
+    const char* startWave = "ScreenController/UiRoot/BattleScreen/Hud/StartWave";
+    ASSERT_TRUE(game.RunUntil([&] { return UiTestDriver::Find(startWave) != nullptr; }, 900));
+    ASSERT_TRUE(game.driver.Click(startWave));
+    auto& enemies = world->GetFilter<Include<Orv::Battle::EnemyComponent, Orv::Ecs::TransformComponent>>();
+    ASSERT_TRUE(game.RunUntil([&] { return !enemies.IsEmpty(); }, 900));
 
-        const auto enemy = enemies.First();
-        const auto* anchor = world->GetStore<Orv::Ecs::AnchorComponent>().TryGet(enemy);
-        ASSERT_NE(anchor, nullptr) << "every enemy view carries its anchor";
-        const auto* view = world->GetStore<Orv::Ecs::TransformComponent>().Get(enemy).Transform.Get();
-        ASSERT_NE(anchor->WorldAnchor.Get(), nullptr);
-        EXPECT_TRUE(anchor->WorldAnchor->IsChildOf(*view));
-        EXPECT_GT(anchor->WorldAnchor->Position().y, view->Position().y) << "above the enemy";
+    const auto enemy = enemies.First();
+    const auto* anchor = world->GetStore<Orv::Ecs::AnchorComponent>().TryGet(enemy);
+    ASSERT_NE(anchor, nullptr) << "every enemy view carries its anchor";
+    const auto* view = world->GetStore<Orv::Ecs::TransformComponent>().Get(enemy).Transform.Get();
+    ASSERT_NE(anchor->WorldAnchor.Get(), nullptr);
+    EXPECT_TRUE(anchor->WorldAnchor->IsChildOf(*view));
+    EXPECT_GT(anchor->WorldAnchor->Position().y, view->Position().y) << "above the enemy";
 
-        world->GetStore<Orv::Combat::HealthChangedRequest>().Add(world->NewEntity()).Target = world->Pack(enemy);
-        ASSERT_TRUE(game.RunUntil([&] { return world->GetStore<Orv::Combat::HealthViewLinkComponent>().Has(enemy); }, 120));
-        std::int32_t ui = Engine::Ecs::NoEntity;
-        ASSERT_TRUE(world->GetStore<Orv::Combat::HealthViewLinkComponent>().Get(enemy).UiEntity.Unpack(world, ui));
-        const auto* bar = world->GetStore<Orv::Combat::HealthBarViewComponent>().Get(ui).HealthBarView.Get();
-        ASSERT_NE(bar, nullptr);
-        EXPECT_EQ(bar->GetGameObject().Name().rfind("HealthBar_Enemy", 0), 0u) << bar->GetGameObject().Name();
-    }
-    std::filesystem::remove_all(dataFolder);
+    world->GetStore<Orv::Combat::HealthChangedRequest>().Add(world->NewEntity()).Target = world->Pack(enemy);
+    ASSERT_TRUE(game.RunUntil([&] { return world->GetStore<Orv::Combat::HealthViewLinkComponent>().Has(enemy); }, 120));
+    std::int32_t ui = Engine::Ecs::NoEntity;
+    ASSERT_TRUE(world->GetStore<Orv::Combat::HealthViewLinkComponent>().Get(enemy).UiEntity.Unpack(world, ui));
+    const auto* bar = world->GetStore<Orv::Combat::HealthBarViewComponent>().Get(ui).HealthBarView.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetGameObject().Name().rfind("HealthBar_Enemy", 0), 0u) << bar->GetGameObject().Name();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the level's finish, in this order and with the figures the battle had. The battle screen's wave bars show
 // the waves between waves and the running wave's spawned share while it runs.
 #include "LevelOneRoute.h"
+#include "LevelOneTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/NexusComponent.h"
@@ -35,19 +36,7 @@ using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 using Json = nlohmann::json;
 
-class LevelAnalyticsScenario : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-analytics-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
-    }
-    void TearDown() override { std::filesystem::remove_all(dataFolder); }
-
-    std::filesystem::path dataFolder;
-};
+class LevelAnalyticsScenario : public Scenario::LevelOneTest {};
 
 // What the test saw of one wave in the world.
 struct PlayedWave {
@@ -95,10 +84,8 @@ std::vector<Json> BattleEvents(const std::vector<Json>& journal)
 TEST_F(LevelAnalyticsScenario, APlayedLevelReportsItsStartEachWaveWithItsRewardAndItsFinishInOrder)
 {
     Scenario::GameRun game(dataFolder, 0);
-    ASSERT_TRUE(Scenario::EnterLevelOne(game));
-    auto* starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+    auto* starter = Scenario::EnterLevelOneBattle(game);
     ASSERT_NE(starter, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return starter->Inited(); }));
     auto* world = starter->World();
     const auto level = world->GetFilter<Include<Orv::Core::LevelDataComponent>>().First();
     const auto nexus = world->GetFilter<Include<Orv::Battle::NexusComponent>>().First();
@@ -235,10 +222,8 @@ TEST_F(LevelAnalyticsScenario, APlayedLevelReportsItsStartEachWaveWithItsRewardA
 TEST_F(LevelAnalyticsScenario, ALostWaveReportsTheShareOfItsEnemiesTheHudLastShowed)
 {
     Scenario::GameRun game(dataFolder, 0);
-    ASSERT_TRUE(Scenario::EnterLevelOne(game));
-    auto* starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+    auto* starter = Scenario::EnterLevelOneBattle(game);
     ASSERT_NE(starter, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return starter->Inited(); }));
     auto* world = starter->World();
     const auto level = world->GetFilter<Include<Orv::Core::LevelDataComponent>>().First();
     const auto nexus = world->GetFilter<Include<Orv::Battle::NexusComponent>>().First();

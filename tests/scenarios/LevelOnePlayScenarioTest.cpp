@@ -2,6 +2,7 @@
 // tapping the basic attack while each wave is started from the HUD. The enemy kinds of level 1 are tuned so
 // that this wins every wave with health to spare, whether the finger is brisk or steady.
 #include "LevelOneRoute.h"
+#include "LevelOneTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/EnemyComponent.h"
@@ -34,19 +35,7 @@ using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 
-class LevelOnePlay : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-levelplay-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
-    }
-    void TearDown() override { std::filesystem::remove_all(dataFolder); }
-
-    std::filesystem::path dataFolder;
-};
+class LevelOnePlay : public Scenario::LevelOneTest {};
 
 struct WaveFigures {
     double Seconds = 0.0;
@@ -66,10 +55,8 @@ struct PlayResult {
 void Play(const std::filesystem::path& dataFolder, float along, float side, int tapFrames, PlayResult& result)
 {
     Scenario::GameRun game(dataFolder, 0);
-    ASSERT_TRUE(Scenario::EnterLevelOne(game));
-    auto* starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+    auto* starter = Scenario::EnterLevelOneBattle(game);
     ASSERT_NE(starter, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return starter->Inited(); }));
     auto* world = starter->World();
     auto& heroes = world->GetFilter<Include<Orv::Hero::PlayerComponent, Orv::Ecs::TransformComponent>>();
     ASSERT_TRUE(game.RunUntil([&] { return !heroes.IsEmpty(); }, 900));

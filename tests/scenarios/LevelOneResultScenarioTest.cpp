@@ -4,6 +4,7 @@
 // is recorded as completed and the battle profile goes, the popup's exit leads to the global map); another
 // lets the Nexus fall and restarts the level from the lose popup; a third lets the hero fall.
 #include "LevelOneRoute.h"
+#include "LevelOneTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/DropComponent.h"
@@ -221,19 +222,7 @@ private:
     Scenario::GameRun& _game;
 };
 
-class LevelOneResultScenario : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-levelresult-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
-    }
-    void TearDown() override { std::filesystem::remove_all(dataFolder); }
-
-    std::filesystem::path dataFolder;
-};
+class LevelOneResultScenario : public Scenario::LevelOneTest {};
 
 
 TEST_F(LevelOneResultScenario, TheHeroHoldsTheRoadThroughEveryWaveAndTheWonLevelLeadsBackToTheMap)

@@ -4,6 +4,8 @@
 // point. Scenario tests that play level 1 start with it.
 #include "GameRun.h"
 
+#include "battle/BattleWorldStarter.h"
+
 #include "core/GlobalMapController.h"
 #include "core/MapPoint.h"
 #include "engine/camera/Camera.h"
@@ -48,6 +50,19 @@ inline bool EnterLevelOne(GameRun& game)
     game.Run(1);
     Engine::Input::Input::PointerUp(0, glm::vec2(onScreen));
     return game.RunUntil([&] { return activeIs("Scenes/Level1"); });
+}
+
+// Into level 1 and on until its battle world is up: the level's starter, or null when a step did not come.
+inline Orv::Battle::BattleWorldStarter* EnterLevelOneBattle(GameRun& game)
+{
+    if (!EnterLevelOne(game)) {
+        return nullptr;
+    }
+    auto* starter = Engine::Scene::SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+    if (starter == nullptr || !game.RunUntil([&] { return starter->Inited(); })) {
+        return nullptr;
+    }
+    return starter;
 }
 
 } // namespace Scenario

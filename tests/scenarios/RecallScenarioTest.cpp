@@ -2,6 +2,7 @@
 // bar's experience bar, and the battle screen's teleport button recalls it onto the Nexus's pivot; the
 // analytics hear of both.
 #include "LevelOneRoute.h"
+#include "LevelOneTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/NexusComponent.h"
@@ -35,27 +36,13 @@ using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 
-class RecallScenario : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-recall-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
-    }
-    void TearDown() override { std::filesystem::remove_all(dataFolder); }
-
-    std::filesystem::path dataFolder;
-};
+class RecallScenario : public Scenario::LevelOneTest {};
 
 TEST_F(RecallScenario, TheHeroLevelsUpAndIsRecalledToTheNexusInLevelOne)
 {
     Scenario::GameRun game(dataFolder, 0);
-    ASSERT_TRUE(Scenario::EnterLevelOne(game));
-    auto* starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+    auto* starter = Scenario::EnterLevelOneBattle(game);
     ASSERT_NE(starter, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return starter->Inited(); }));
     auto* world = starter->World();
 
     const char* teleport = "ScreenController/UiRoot/BattleScreen/AbilityPanel/Teleport";

@@ -1,6 +1,7 @@
 // Level 1's first wave meeting the hero beside the road: the grunts that pass leave the road, close in and hit
 // the spawned hero with their melee attack through the damage pipeline.
 #include "LevelOneRoute.h"
+#include "LevelOneTest.h"
 
 #include "battle/AggressiveBehaviourComponent.h"
 #include "battle/BattleWorldStarter.h"
@@ -29,27 +30,13 @@ using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 
-class WaveFightScenario : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-wavefight-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
-    }
-    void TearDown() override { std::filesystem::remove_all(dataFolder); }
-
-    std::filesystem::path dataFolder;
-};
+class WaveFightScenario : public Scenario::LevelOneTest {};
 
 TEST_F(WaveFightScenario, LevelOneGruntsLeaveTheRoadAndHitTheHeroBesideIt)
 {
     Scenario::GameRun game(dataFolder, 0);
-    ASSERT_TRUE(Scenario::EnterLevelOne(game));
-    auto* starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+    auto* starter = Scenario::EnterLevelOneBattle(game);
     ASSERT_NE(starter, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return starter->Inited(); }));
     auto* world = starter->World();
 
     // The hero, once spawned, steps beside the middle of the road.

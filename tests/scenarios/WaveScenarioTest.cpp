@@ -1,6 +1,7 @@
 // The first wave of level 1 as a player plays it: a tap on the start-wave button, enemies out of the portal at
 // their queue's delays walking the road, collapsing at the Nexus, and the wave's end with its pay and saves.
 #include "LevelOneRoute.h"
+#include "LevelOneTest.h"
 
 #include "battle/ActivePortalComponent.h"
 #include "battle/BattleWorldStarter.h"
@@ -35,27 +36,13 @@ using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 
-class WaveScenario : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-wave-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
-    }
-    void TearDown() override { std::filesystem::remove_all(dataFolder); }
-
-    std::filesystem::path dataFolder;
-};
+class WaveScenario : public Scenario::LevelOneTest {};
 
 TEST_F(WaveScenario, LevelOneFirstWaveSpawnsWalksCollapsesAtTheNexusAndPays)
 {
     Scenario::GameRun game(dataFolder, 0);
-    ASSERT_TRUE(Scenario::EnterLevelOne(game));
-    auto* starter = SceneManager::FindObjectOfType<Orv::Battle::BattleWorldStarter>();
+    auto* starter = Scenario::EnterLevelOneBattle(game);
     ASSERT_NE(starter, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return starter->Inited(); }));
     auto* world = starter->World();
 
     // The road, its portal and the Nexus are in place; between waves the road is shown, not active.
