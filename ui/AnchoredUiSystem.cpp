@@ -6,12 +6,12 @@
 #include "ecs/pools/SceneObjectPoolComponent.h"
 #include "ecs/shared/AnchorComponent.h"
 #include "ecs/shared/CameraBrainComponent.h"
-#include "ecs/utils/UITools.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/MathUtil.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasPointMapper.h"
 #include "ui/AnchoredUiOffsetComponent.h"
 #include "ui/AnchoredUiPerspectiveShiftComponent.h"
 #include "ui/ScreenComponents.h"
@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Orv::Ui {
 
@@ -40,32 +41,48 @@ void AnchoredUiSystem::Init(SystemGroup& systems)
     _cameras = &_world->GetFilter<Include<Orv::Ecs::CameraBrainComponent>>();
 }
 
-glm::vec3 AnchoredUiSystem::ShiftedPosition(const Engine::Camera::Camera& camera, const glm::vec3& point,
-                                            const glm::vec3& viewport, float radius, float normalCameraAngle)
+AnchoredUiSystem::ShiftBasis AnchoredUiSystem::BasisOf(const Engine::Camera::Camera& camera)
 {
-    const float h = glm::radians(camera.FieldOfView / 2.0f);
-    const float a = 0.5f / std::sin(h);
-    const float t = viewport.y < 0.5f ? viewport.y : 1.0f - viewport.y;
-    const float c = std::sqrt(t * t + a * a - 2.0f * a * t * std::sin(h));
-    const float g = std::acos(std::clamp((a * a + c * c - t * t) / (2.0f * a * c), -1.0f, 1.0f));
-    const float offset = viewport.y < 0.5f ? h - g : g - h;
-    const float d = viewport.y >= 0.0f && viewport.y <= 1.0f ? std::abs(viewport.y - 0.5f) : 0.5f;
-    const float pitch = Engine::Core::MathUtil::EulerAngles(camera.GetTransform().Rotation()).x;
-    const float correction = glm::radians(pitch - normalCameraAngle) * 2.0f * std::sqrt(std::max(0.25f - d * d, 0.0f));
-    const float angle = offset + correction;
-
+    ShiftBasis basis;
+    basis.HalfFieldOfView = glm::radians(camera.FieldOfView / 2.0f);
+    basis.SinHalfFieldOfView = std::sin(basis.HalfFieldOfView);
+    basis.Pitch = Engine::Core::MathUtil::EulerAngles(camera.GetTransform().Rotation()).x;
     glm::vec3 forward = camera.GetTransform().Forward();
     forward.y = 0.0f;
     const float length = glm::length(forward);
-    const glm::vec3 up = Engine::Core::MathUtil::Up;
-    if (length <= 0.00001f) {
+    basis.LooksStraightDown = length <= 0.00001f;
+    basis.Forward = basis.LooksStraightDown ? forward : forward / length;
+    return basis;
+}
+
+glm::vec3 AnchoredUiSystem::ShiftedPosition(const Engine::Camera::Camera& camera, const glm::vec3& point,
+                                            const glm::vec3& viewport, float radius, float normalCameraAngle)
+{
+    return ShiftedPosition(BasisOf(camera), point, viewport, radius, normalCameraAngle);
+}
+
+glm::vec3 AnchoredUiSystem::ShiftedPosition(const ShiftBasis& basis, const glm::vec3& point, const glm::vec3& viewport,
+                                            float radius, float normalCameraAngle)
+{
+    if (basis.LooksStraightDown) {
         return point;
     }
-    forward /= length;
+    const float h = basis.HalfFieldOfView;
+    const float a = 0.5f / basis.SinHalfFieldOfView;
+    const float t = viewport.y < 0.5f ? viewport.y : 1.0f - viewport.y;
+    const float c = std::sqrt(t * t + a * a - 2.0f * a * t * basis.SinHalfFieldOfView);
+    const float g = std::acos(std::clamp((a * a + c * c - t * t) / (2.0f * a * c), -1.0f, 1.0f));
+    const float offset = viewport.y < 0.5f ? h - g : g - h;
+    const float d = viewport.y >= 0.0f && viewport.y <= 1.0f ? std::abs(viewport.y - 0.5f) : 0.5f;
+    const float correction =
+        glm::radians(basis.Pitch - normalCameraAngle) * 2.0f * std::sqrt(std::max(0.25f - d * d, 0.0f));
+    const float angle = offset + correction;
+
     // Up and the flattened forward are orthonormal: turning up towards forward stops at forward (a quarter
     // turn), turning away stops at its opposite.
+    const glm::vec3 up = Engine::Core::MathUtil::Up;
     const float turned = std::clamp(angle, -glm::half_pi<float>(), glm::half_pi<float>());
-    const glm::vec3 u = std::cos(turned) * up + std::sin(turned) * forward;
+    const glm::vec3 u = std::cos(turned) * up + std::sin(turned) * basis.Forward;
     return point + radius * (u - up);
 }
 
@@ -99,12 +116,16 @@ void AnchoredUiSystem::Run(SystemGroup&)
     const float border = _data.BorderStopOffset;
     auto& shifts = _world->GetStore<AnchoredUiPerspectiveShiftComponent>();
     auto& offsets = _world->GetStore<AnchoredUiOffsetComponent>();
+    auto& brains = _world->GetStore<Orv::Ecs::CameraBrainComponent>();
     for (const std::int32_t cameraEntity : *_cameras) {
-        const auto* brain = _world->GetStore<Orv::Ecs::CameraBrainComponent>().Get(cameraEntity).Brain.Get();
+        const auto* brain = brains.Get(cameraEntity).Brain.Get();
         const auto* camera = brain != nullptr ? brain->GetGameObject().GetComponent<Engine::Camera::Camera>() : nullptr;
         if (camera == nullptr) {
             continue;
         }
+        // Nothing in the pass moves the camera or the canvas: their matrices and placement are taken once.
+        const Engine::Ui::CanvasPointMapper mapper(*camera, *canvas);
+        const ShiftBasis basis = BasisOf(*camera);
         for (const std::int32_t widget : *_widgets) {
             const Engine::Scene::Transform* anchor = anchors.Get(widget).WorldAnchor.Get();
             RectUiView* view = views.Get(widget).UiView.Get();
@@ -112,16 +133,21 @@ void AnchoredUiSystem::Run(SystemGroup&)
                 continue;
             }
             glm::vec3 point = anchor->Position();
-            const glm::vec3 viewport = camera->WorldToViewportPoint(point);
+            const glm::vec3 viewport = mapper.WorldToViewportPoint(point);
             if (viewport.x > 1.0f + border || viewport.x < -border || viewport.y > 1.0f + border ||
                 viewport.y < -border) {
                 view->SetActive(false);
                 continue;
             }
+            // The canvas's origin when the UI cannot place the point, as UITools gives it.
+            std::optional<glm::vec3> placed;
             if (const auto* shift = shifts.TryGet(widget)) {
-                point = ShiftedPosition(*camera, point, viewport, shift->SphericalShiftRadius, _data.NormalCameraAngle);
+                point = ShiftedPosition(basis, point, viewport, shift->SphericalShiftRadius, _data.NormalCameraAngle);
+                placed = mapper.WorldToLocalCanvasPoint(point, false);
+            } else {
+                placed = mapper.ViewportToLocalCanvasPoint(viewport, false);
             }
-            glm::vec3 local = Orv::Ecs::UITools::WorldPositionToLocalCanvasPoint(*camera, *canvas, point, false);
+            glm::vec3 local = placed.value_or(glm::vec3(0.0f));
             view->SetActive(true);
             if (const auto* offset = offsets.TryGet(widget)) {
                 local += offset->Offset;

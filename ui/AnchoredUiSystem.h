@@ -29,6 +29,18 @@ public:
                                      const glm::vec3& viewport, float radius, float normalCameraAngle);
 
 private:
+    // What the perspective shift needs of a camera, worked out once per camera and pass.
+    struct ShiftBasis {
+        float HalfFieldOfView = 0.0f;  // radians
+        float SinHalfFieldOfView = 0.0f;
+        float Pitch = 0.0f;  // degrees
+        glm::vec3 Forward{0.0f};  // flattened onto the ground, unit length
+        bool LooksStraightDown = false;  // no flattened forward: nothing to shift along
+    };
+    static ShiftBasis BasisOf(const Engine::Camera::Camera& camera);
+    static glm::vec3 ShiftedPosition(const ShiftBasis& basis, const glm::vec3& point, const glm::vec3& viewport,
+                                     float radius, float normalCameraAngle);
+
     Engine::Ecs::World* _world = nullptr;
     Orv::Core::AnchoredUiData _data;
     Engine::Ecs::Filter* _widgets = nullptr;

@@ -36,13 +36,33 @@ glm::mat4 CameraLens::ProjectionMatrix() const
     return glm::perspectiveLH_NO(glm::radians(FieldOfView), Aspect(), NearClip, FarClip);
 }
 
-glm::vec3 CameraLens::WorldToViewportPoint(const glm::vec3& world) const
+LensProjection CameraLens::Projection() const
 {
-    const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
-    const glm::vec4 clip = ProjectionMatrix() * view;
+    return {ViewMatrix(), ProjectionMatrix(), PixelRect()};
+}
+
+glm::vec3 LensProjection::WorldToViewportPoint(const glm::vec3& world) const
+{
+    const glm::vec4 view = View * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = Projection * view;
     // A point behind the camera still maps to a finite place (mirrored, as perspective division gives).
     const float w = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
     return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, view.z};
+}
+
+glm::vec3 LensProjection::ViewportToScreenPoint(const glm::vec3& viewport) const
+{
+    return {PixelRect.x + viewport.x * PixelRect.z, PixelRect.y + viewport.y * PixelRect.w, viewport.z};
+}
+
+glm::vec3 LensProjection::WorldToScreenPoint(const glm::vec3& world) const
+{
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+glm::vec3 CameraLens::WorldToViewportPoint(const glm::vec3& world) const
+{
+    return Projection().WorldToViewportPoint(world);
 }
 
 glm::vec3 CameraLens::ViewportToWorldPoint(const glm::vec3& viewport) const
@@ -74,7 +94,7 @@ glm::vec3 CameraLens::ViewportToScreenPoint(const glm::vec3& viewport) const
 
 glm::vec3 CameraLens::WorldToScreenPoint(const glm::vec3& world) const
 {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
+    return Projection().WorldToScreenPoint(world);
 }
 
 glm::vec3 CameraLens::ScreenToWorldPoint(const glm::vec3& screen) const

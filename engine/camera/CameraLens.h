@@ -14,6 +14,20 @@ struct Ray {
     [[nodiscard]] glm::vec3 GetPoint(float distance) const { return Origin + Direction * distance; }
 };
 
+// A lens's view and projection matrices worked out once, to project many points through a camera that does
+// not move meanwhile: each point then costs two matrix-vector products instead of rebuilding both matrices
+// (an inverse among them). The arithmetic is CameraLens's own, so the points land exactly where its
+// WorldToViewportPoint / WorldToScreenPoint put them.
+struct LensProjection {
+    glm::mat4 View{1.0f};
+    glm::mat4 Projection{1.0f};
+    glm::vec4 PixelRect{0.0f, 0.0f, 1.0f, 1.0f};
+
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
+};
+
 // The projection math of one camera. Viewport points run 0..1 from the bottom-left of the camera's rect;
 // screen points are pixels from the bottom-left of the drawable (Y up, as pointers report them); the z of
 // either is the distance in front of the camera along its forward axis.
@@ -32,6 +46,7 @@ struct CameraLens {
     float Aspect() const;
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
+    LensProjection Projection() const;
 
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;

@@ -2,6 +2,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasPointMapper.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IUiCamera.h"
 #include "engine/ui/Image.h"
@@ -292,6 +293,50 @@ TEST_F(CanvasLayoutTest, WorldPointsLandOnTheCanvas)
     ui.Rebuild();
     // World-space canvases draw in their own layer and take no screen touches.
     EXPECT_EQ(ui.DrawList().Layers.size(), 2u);
+}
+
+// The mapper takes the camera's matrices and the canvas's placement once: every point must land exactly
+// where the one-point tool puts it, ahead of the camera or behind it, on either kind of canvas, and
+// nowhere when the canvas cannot be placed.
+TEST_F(CanvasLayoutTest, APointMapperPlacesPointsAsTheOnePointToolDoes)
+{
+    ui.SetScreenSize({960, 540});
+    auto& main = Canvas("Main");
+    auto& canvas = *main.GetComponent<Engine::Ui::Canvas>();
+    auto& eye = GameObject::Create("Eye");
+    eye.GetTransform().SetPositionAndRotation({3, 12, -9}, glm::quat(glm::radians(glm::vec3(50, 20, 0))));
+    auto& camera = eye.AddComponent<Engine::Camera::Camera>();
+    camera.FieldOfView = 40;
+    Engine::Camera::Camera::SetScreenSize({960, 540});
+    const glm::vec3 points[] = {{0, 0, 0}, {7.5f, 0.3f, 4}, {-20, 1, 30}, {3, 12, -30}, {3.01f, 12, -9}, {100, -5, 2}};
+
+    auto& map = Canvas("Map");
+    auto& worldCanvas = *map.GetComponent<Engine::Ui::Canvas>();
+    worldCanvas.RenderMode = CanvasRenderMode::WorldSpace;
+    worldCanvas.SetCamera(&camera);
+    map.GetTransform().SetPositionAndRotation({3, 0, 6}, glm::quat(glm::radians(glm::vec3(70, 0, 0))));
+
+    for (const auto* target : {&canvas, &worldCanvas}) {
+        const CanvasPointMapper mapper(camera, *target);
+        int placed = 0;
+        for (const glm::vec3& point : points) {
+            SCOPED_TRACE(testing::Message() << target->GetGameObject().Name() << " (" << point.x << ", " << point.y
+                                            << ", " << point.z << ")");
+            EXPECT_EQ(mapper.WorldToViewportPoint(point), camera.WorldToViewportPoint(point));
+            for (const bool correct : {false, true}) {
+                const auto expected = UiTools::WorldPositionToLocalCanvasPoint(camera, *target, point, correct);
+                EXPECT_EQ(mapper.WorldToLocalCanvasPoint(point, correct), expected);
+                EXPECT_EQ(mapper.ViewportToLocalCanvasPoint(mapper.WorldToViewportPoint(point), correct), expected);
+                placed += expected.has_value() ? 1 : 0;
+            }
+        }
+        EXPECT_GE(placed, 4) << "most points land on " << target->GetGameObject().Name();
+    }
+
+    canvas.SetEnabled(false);
+    const CanvasPointMapper unplaced(camera, canvas);
+    EXPECT_EQ(unplaced.WorldToLocalCanvasPoint({0, 0, 0}, false), std::nullopt);
+    Engine::Camera::Camera::SetScreenSize({1920, 1080});
 }
 
 } // namespace
