@@ -25,17 +25,6 @@ const std::vector<AnimationClip>& NoClips()
 
 } // namespace
 
-int Animator::StringToHash(std::string_view name)
-{
-    // FNV-1a: stable across runs and builds, so ids can be kept in tables.
-    std::uint32_t hash = 2166136261u;
-    for (char c : name) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 16777619u;
-    }
-    return static_cast<int>(hash);
-}
-
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller)
 {
     _controller = std::move(controller);
@@ -44,15 +33,15 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::Rebind()
 {
-    _ids.clear();
+    _tables.reset();
     _values.clear();
     _state = -1;
     _time = 0.0f;
     if (!_controller) {
         return;
     }
+    _tables = _controller->Tables();
     for (const AnimatorParameter& parameter : _controller->Parameters) {
-        _ids.push_back(StringToHash(parameter.Name));
         _values.push_back(Value{parameter.DefaultFloat, parameter.DefaultInt,
                                 parameter.Type == ParameterType::Trigger ? false : parameter.DefaultBool});
     }
@@ -63,8 +52,13 @@ void Animator::Rebind()
 
 int Animator::Find(int id) const
 {
-    for (std::size_t i = 0; i < _ids.size(); ++i) {
-        if (_ids[i] == id) {
+    if (!_tables) {
+        return -1;
+    }
+    const std::vector<int>& ids = _tables->ParameterIds;
+    const std::size_t count = std::min(ids.size(), _values.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (ids[i] == id) {
             return static_cast<int>(i);
         }
     }
@@ -74,7 +68,7 @@ int Animator::Find(int id) const
 int Animator::FindTyped(int id, ParameterType type, const char* action) const
 {
     const int index = Find(id);
-    if (index < 0 || _controller->Parameters[static_cast<std::size_t>(index)].Type != type) {
+    if (index < 0 || _tables->ParameterTypes[static_cast<std::size_t>(index)] != type) {
         Core::Log::Warning("Animator on '{}': no {} parameter with id {} to {}", GetGameObject().Name(),
                            type == ParameterType::Trigger ? "trigger"
                            : type == ParameterType::Bool  ? "bool"
@@ -174,12 +168,12 @@ std::span<const float> Animator::BlendWeights() const
     if (!state.IsBlend()) {
         return {};
     }
-    _blendPoints.clear();
-    for (const BlendMotion& motion : state.Motions) {
-        _blendPoints.push_back(motion.Position);
-    }
+    const auto index = static_cast<std::size_t>(_state);
+    const auto value = [this](int parameter) {
+        return parameter >= 0 ? _values[static_cast<std::size_t>(parameter)].Float : 0.0f;
+    };
     _blendWeights.resize(state.Motions.size());
-    BlendWeights2D(_blendPoints, BlendPoint{GetFloat(StringToHash(state.BlendX)), GetFloat(StringToHash(state.BlendY))},
+    BlendWeights2D(_tables->BlendPoints[index], BlendPoint{value(_tables->BlendX[index]), value(_tables->BlendY[index])},
                    _blendWeights);
     return _blendWeights;
 }
@@ -277,28 +271,32 @@ void Animator::Deliver(const AnimationEvent& event)
     }
 }
 
-void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom)
+void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom, const Scene::WeakRef<Animator>& self)
 {
     for (const AnimationEvent& event : clip.Events) {
         if ((event.Time > from || (includeFrom && event.Time == from)) && event.Time <= to) {
             Deliver(event);
-            if (!IsAlive() || !IsActiveAndEnabled()) {
+            // Through the reference: a receiver that destroys the object at once may have freed it.
+            if (!self || !IsActiveAndEnabled()) {
                 return;
             }
         }
     }
 }
 
-bool Animator::Holds(const AnimatorTransition& transition) const
+bool Animator::Holds(const ControllerTables::Transition& transition) const
 {
     if (transition.HasExitTime && NormalizedTime() < transition.ExitTime) {
         return false;
     }
-    for (const TransitionCondition& condition : transition.Conditions) {
-        const int index = _controller->FindParameter(condition.Parameter);
-        const Value& value = _values[static_cast<std::size_t>(index)];
-        const ParameterType type = _controller->Parameters[static_cast<std::size_t>(index)].Type;
-        const float number = type == ParameterType::Int ? static_cast<float>(value.Int) : value.Float;
+    const ControllerTables::Condition* conditions = _tables->Conditions.data() + transition.FirstCondition;
+    for (std::uint32_t c = 0; c < transition.ConditionCount; ++c) {
+        const ControllerTables::Condition& condition = conditions[c];
+        if (condition.Parameter < 0) {
+            return false;  // a hand-made controller's condition naming no parameter never holds
+        }
+        const Value& value = _values[static_cast<std::size_t>(condition.Parameter)];
+        const float number = condition.Type == ParameterType::Int ? static_cast<float>(value.Int) : value.Float;
         bool holds = false;
         switch (condition.Mode) {
         case ConditionMode::If: holds = value.Bool; break;
@@ -317,27 +315,36 @@ bool Animator::Holds(const AnimatorTransition& transition) const
 
 void Animator::TakeTransitions()
 {
-    const std::string_view current = CurrentStateName();
+    const ControllerTables& tables = *_tables;
+    const auto state = static_cast<std::size_t>(_state);
+    const int current = _state;
     // Transitions from any state come first, then the current state's, in the controller's order.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const AnimatorTransition& transition : _controller->Transitions) {
-            const bool fromAny = transition.From.empty();
-            if ((pass == 0) != fromAny || (!fromAny && transition.From != current)) {
-                continue;
-            }
-            if (fromAny && transition.To == current && transition.Conditions.empty()) {
-                continue;
-            }
-            if (!Holds(transition)) {
-                continue;
-            }
-            for (const TransitionCondition& condition : transition.Conditions) {
-                const int index = _controller->FindParameter(condition.Parameter);
-                if (_controller->Parameters[static_cast<std::size_t>(index)].Type == ParameterType::Trigger) {
-                    _values[static_cast<std::size_t>(index)].Bool = false;
+    const auto take = [&](const ControllerTables::Transition& transition) {
+        if (transition.ResetsTriggers) {
+            const ControllerTables::Condition* conditions = tables.Conditions.data() + transition.FirstCondition;
+            for (std::uint32_t c = 0; c < transition.ConditionCount; ++c) {
+                if (conditions[c].Type == ParameterType::Trigger) {
+                    _values[static_cast<std::size_t>(conditions[c].Parameter)].Bool = false;
                 }
             }
-            Enter(_controller->FindState(transition.To), 0.0f);
+        }
+        Enter(transition.To, 0.0f);
+    };
+    const ControllerTables::Transition* transitions = tables.Transitions.data();
+    for (std::uint32_t t = tables.FromAnyState.First; t < tables.FromAnyState.First + tables.FromAnyState.Count; ++t) {
+        const ControllerTables::Transition& transition = transitions[t];
+        if (transition.To == current && transition.ConditionCount == 0) {
+            continue;
+        }
+        if (Holds(transition)) {
+            take(transition);
+            return;
+        }
+    }
+    const ControllerTables::Range own = tables.FromState[state];
+    for (std::uint32_t t = own.First; t < own.First + own.Count; ++t) {
+        if (Holds(transitions[t])) {
+            take(transitions[t]);
             return;
         }
     }
@@ -352,9 +359,14 @@ void Animator::Advance(float deltaTime)
     if (step <= 0.0f) {
         return;
     }
-    const Scene::WeakRef<Animator> self(this);
     const int state = _state;
     const AnimationClip* clip = CurrentClip();
+    // Only an event's receiver can destroy the animator: without events there is nothing to watch.
+    Scene::WeakRef<Animator> self;
+    if (clip != nullptr && !clip->Events.empty()) {
+        self.Reset(this);
+    }
+    const auto alive = [&self] { return !self.IsSet() || self.Get() != nullptr; };
     const bool blend = _controller->States[static_cast<std::size_t>(_state)].IsBlend();
     float clipStep = step;
     if (blend) {
@@ -381,8 +393,8 @@ void Animator::Advance(float deltaTime)
             for (int lap = 0; lap < 1000; ++lap) {
                 const float localTo = static_cast<float>(std::min(static_cast<double>(_time) - lapStart,
                                                                   static_cast<double>(clip->Length)));
-                FireEvents(*clip, localFrom, localTo, include);
-                if (!self || _state != state || static_cast<double>(_time) - lapStart <= clip->Length) {
+                FireEvents(*clip, localFrom, localTo, include, self);
+                if (!alive() || _state != state || static_cast<double>(_time) - lapStart <= clip->Length) {
                     break;
                 }
                 lapStart += clip->Length;
@@ -392,14 +404,14 @@ void Animator::Advance(float deltaTime)
         } else {
             const float to = std::min(_time, clip->Length);
             if (to > from || includeFrom) {
-                FireEvents(*clip, from, to, includeFrom);
+                FireEvents(*clip, from, to, includeFrom, self);
             }
         }
     }
-    if (blend && self && _state == state) {
+    if (blend && alive() && _state == state) {
         _phase = _time / clip->Length;
     }
-    if (self && _state == state && IsActiveAndEnabled()) {
+    if (alive() && _state == state && IsActiveAndEnabled()) {
         TakeTransitions();
     }
 }
@@ -408,12 +420,22 @@ void Animator::Install(Engine::Core::FrameLoop& loop) { loop.Add(Engine::Core::F
 
 void Animator::UpdateAll()
 {
-    // A snapshot, reused from frame to frame: updates may enable or disable others.
-    _snapshot.assign(_animators.begin(), _animators.end());
-    for (const auto& animator : _snapshot) {
-        if (Animator* a = animator.Get(); a != nullptr && a->IsActiveAndEnabled()) {
+    // A copy, reused from frame to frame: updates may enable or disable others. An animator destroyed during
+    // the walk stays readable until the scene frees it (IsAlive), and one freed is taken out by its destructor.
+    _walk.assign(_animators.begin(), _animators.end());
+    _walking = true;
+    for (std::size_t i = 0; i < _walk.size(); ++i) {
+        if (Animator* a = _walk[i]; a != nullptr && a->IsAlive() && a->IsActiveAndEnabled()) {
             a->Advance(a->UnscaledTime ? Core::Time::UnscaledDeltaTime() : Core::Time::DeltaTime());
         }
+    }
+    _walking = false;
+}
+
+Animator::~Animator()
+{
+    if (_walking) {
+        std::replace(_walk.begin(), _walk.end(), this, static_cast<Animator*>(nullptr));
     }
 }
 
@@ -430,7 +452,7 @@ void Animator::Awake()
         // The animator keeps the controller it shares; the cache lets go of it with the last user.
         handle.Release();
     }
-    if (_controller && _state < 0) {
+    if (_controller && (_state < 0 || !_tables)) {
         Rebind();
     }
 }

@@ -28,7 +28,7 @@ public:
     // The controller asset a template names; loaded when the animator wakes without a controller.
     Serialize::AssetAddress ControllerAddress;
 
-    static int StringToHash(std::string_view name);
+    static int StringToHash(std::string_view name) { return ParameterId(name); }
 
     const std::shared_ptr<const AnimatorController>& Controller() const { return _controller; }
     void SetController(std::shared_ptr<const AnimatorController> controller);
@@ -67,6 +67,8 @@ public:
     const std::vector<AnimationClip>& Clips() const;
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
+    ~Animator() override;
+
     void Advance(float deltaTime);
     static void Install(Engine::Core::FrameLoop& loop);
     static void UpdateAll();
@@ -84,16 +86,18 @@ private:
     };
 
     static inline std::vector<Animator*> _animators;
-    static inline std::vector<Scene::WeakRef<Animator>> _snapshot;
+    // UpdateAll's copy of _animators, walked while updates enable or disable others; an animator freed
+    // during the walk takes itself out of it.
+    static inline std::vector<Animator*> _walk;
+    static inline bool _walking = false;
 
     std::shared_ptr<const AnimatorController> _controller;
-    std::vector<int> _ids;
+    std::shared_ptr<const ControllerTables> _tables;  // the controller's, as bound by Rebind
     std::vector<Value> _values;
     int _state = -1;
     float _time = 0.0f;
     float _phase = 0.0f;  // a blend state's normalised time, which its motions share
     bool _fromStateStart = false;
-    mutable std::vector<BlendPoint> _blendPoints;
     mutable std::vector<float> _blendWeights;
 
     [[nodiscard]] int Find(int id) const;
@@ -101,9 +105,9 @@ private:
     void Enter(int state, float time);
     // The heaviest motion of the current blend state (its clip index), with the weights refreshed.
     int HeaviestMotionClip() const;
-    void FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom);
+    void FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom, const Scene::WeakRef<Animator>& self);
     void Deliver(const AnimationEvent& event);
-    bool Holds(const AnimatorTransition& transition) const;
+    bool Holds(const ControllerTables::Transition& transition) const;
     void TakeTransitions();
 };
 

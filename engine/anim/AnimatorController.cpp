@@ -58,6 +58,72 @@ ConditionMode ParseMode(const std::string& text, const std::string& origin)
 
 } // namespace
 
+ControllerTables ControllerTables::Build(const AnimatorController& controller)
+{
+    ControllerTables tables;
+    for (const AnimatorParameter& parameter : controller.Parameters) {
+        tables.ParameterIds.push_back(ParameterId(parameter.Name));
+        tables.ParameterTypes.push_back(parameter.Type);
+    }
+    const auto byId = [&](const std::string& name) {
+        const auto it = std::find(tables.ParameterIds.begin(), tables.ParameterIds.end(), ParameterId(name));
+        return it == tables.ParameterIds.end() ? -1 : static_cast<int>(it - tables.ParameterIds.begin());
+    };
+    const std::size_t states = controller.States.size();
+    tables.FromState.resize(states);
+    tables.BlendX.assign(states, -1);
+    tables.BlendY.assign(states, -1);
+    tables.BlendPoints.resize(states);
+    for (std::size_t s = 0; s < states; ++s) {
+        const AnimatorState& state = controller.States[s];
+        if (state.IsBlend()) {
+            tables.BlendX[s] = byId(state.BlendX);
+            tables.BlendY[s] = byId(state.BlendY);
+            for (const BlendMotion& motion : state.Motions) {
+                tables.BlendPoints[s].push_back(motion.Position);
+            }
+        }
+    }
+    const auto add = [&](const AnimatorTransition& transition) {
+        Transition compiled;
+        compiled.To = controller.FindState(transition.To);
+        compiled.HasExitTime = transition.HasExitTime;
+        compiled.ExitTime = transition.ExitTime;
+        compiled.FirstCondition = static_cast<std::uint32_t>(tables.Conditions.size());
+        compiled.ConditionCount = static_cast<std::uint32_t>(transition.Conditions.size());
+        for (const TransitionCondition& condition : transition.Conditions) {
+            Condition c;
+            c.Parameter = controller.FindParameter(condition.Parameter);
+            c.Mode = condition.Mode;
+            c.Threshold = condition.Threshold;
+            if (c.Parameter >= 0) {
+                c.Type = controller.Parameters[static_cast<std::size_t>(c.Parameter)].Type;
+                compiled.ResetsTriggers = compiled.ResetsTriggers || c.Type == ParameterType::Trigger;
+            }
+            tables.Conditions.push_back(c);
+        }
+        tables.Transitions.push_back(compiled);
+    };
+    for (const AnimatorTransition& transition : controller.Transitions) {
+        if (transition.From.empty()) {
+            add(transition);
+        }
+    }
+    tables.FromAnyState.Count = static_cast<std::uint32_t>(tables.Transitions.size());
+    for (std::size_t s = 0; s < states; ++s) {
+        tables.FromState[s].First = static_cast<std::uint32_t>(tables.Transitions.size());
+        for (const AnimatorTransition& transition : controller.Transitions) {
+            if (!transition.From.empty() && transition.From == controller.States[s].Name) {
+                add(transition);
+            }
+        }
+        tables.FromState[s].Count = static_cast<std::uint32_t>(tables.Transitions.size()) - tables.FromState[s].First;
+    }
+    return tables;
+}
+
+void AnimatorController::Compile() const { _tables = std::make_shared<const ControllerTables>(ControllerTables::Build(*this)); }
+
 int AnimatorController::FindState(std::string_view name) const { return IndexByName(States, name); }
 int AnimatorController::FindParameter(std::string_view name) const { return IndexByName(Parameters, name); }
 int AnimatorController::FindClip(std::string_view name) const { return IndexByName(Clips, name); }
@@ -172,6 +238,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
     } catch (const nlohmann::json::exception& e) {
         Fail(origin, e.what());
     }
+    controller->Compile();
     return controller;
 }
 

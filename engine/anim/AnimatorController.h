@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/BlendTree.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -57,6 +58,57 @@ struct AnimatorState {
     bool IsBlend() const { return !Motions.empty(); }
 };
 
+class AnimatorController;
+
+// A parameter's id from its name (Animator::StringToHash). FNV-1a: stable across runs and builds, so ids
+// can be kept in tables.
+[[nodiscard]] constexpr int ParameterId(std::string_view name)
+{
+    std::uint32_t hash = 2166136261u;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return static_cast<int>(hash);
+}
+
+// A controller's names resolved to indices once, so that an animator's frame compares numbers. Each name
+// resolves to its first match by name (states, parameters in conditions) or by id (the parameters a blend
+// state reads), as a lookup by name each frame did; an animator only ever enters the first state of a name.
+struct ControllerTables {
+    struct Condition {
+        int Parameter = -1;  // -1: names no parameter, never holds
+        ParameterType Type = ParameterType::Float;
+        ConditionMode Mode = ConditionMode::If;
+        float Threshold = 0.0f;
+    };
+    struct Transition {
+        int To = -1;  // the first state of that name, -1 when there is none
+        bool HasExitTime = false;
+        float ExitTime = 1.0f;
+        bool ResetsTriggers = false;  // one of its conditions reads a trigger
+        std::uint32_t FirstCondition = 0;
+        std::uint32_t ConditionCount = 0;
+    };
+    struct Range {
+        std::uint32_t First = 0;
+        std::uint32_t Count = 0;
+    };
+
+    std::vector<int> ParameterIds;  // Animator::StringToHash of each parameter's name
+    std::vector<ParameterType> ParameterTypes;
+    std::vector<Condition> Conditions;
+    // Transitions from any state first, then each state's own, each run in the controller's order.
+    std::vector<Transition> Transitions;
+    Range FromAnyState;
+    std::vector<Range> FromState;  // by state: those whose From names it
+    std::vector<int> BlendX;  // by state: the parameter its blend reads (-1: none, reads as 0)
+    std::vector<int> BlendY;
+    std::vector<std::vector<BlendPoint>> BlendPoints;  // by state: its motions' positions
+
+    static ControllerTables Build(const AnimatorController& controller);
+};
+
 // The controller asset: parameters, clips, states and transitions. Read from JSON:
 // {"Parameters": [{"Name": "Moving", "Type": "Bool"}], "Clips": [{"Name": "Run", "Length": 0.8, "Loop": true,
 //  "Events": [{"Time": 0.2, "Function": "Step", "String": "left"}]}], "States": [{"Name": "Run", "Clip": "Run"}],
@@ -77,6 +129,18 @@ public:
     [[nodiscard]] int FindParameter(std::string_view name) const;
     [[nodiscard]] int FindClip(std::string_view name) const;
 
+    // The lookup tables animators play from, built on first use (FromJson builds them). An animator keeps
+    // the tables it was bound with: a controller edited by hand is compiled again (Compile()) and its
+    // animators rebound (Animator::Rebind or SetController). Main thread only.
+    [[nodiscard]] const std::shared_ptr<const ControllerTables>& Tables() const
+    {
+        if (!_tables) {
+            Compile();
+        }
+        return _tables;
+    }
+    void Compile() const;
+
     // Throws std::runtime_error naming `origin` and what is wrong.
     static std::shared_ptr<AnimatorController> FromJson(std::string_view text, const std::string& origin);
 
@@ -90,6 +154,7 @@ public:
 
 private:
     mutable std::set<std::string, std::less<>> _unreceived;
+    mutable std::shared_ptr<const ControllerTables> _tables;
 };
 
 } // namespace Engine::Anim
