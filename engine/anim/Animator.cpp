@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace Engine::Anim {
 
@@ -21,6 +22,15 @@ const std::vector<AnimationClip>& NoClips()
 {
     static const std::vector<AnimationClip> none;
     return none;
+}
+
+// The controllers animators loaded by address, while any animator holds one: the asset cache lets go of an
+// asset with its last handle, which the animator gives back at once, so without this every spawned enemy
+// would parse and keep its own copy of its kind's controller. Main thread only (Awake).
+std::map<std::string, std::weak_ptr<const AnimatorController>, std::less<>>& SharedControllers()
+{
+    static std::map<std::string, std::weak_ptr<const AnimatorController>, std::less<>> controllers;
+    return controllers;
 }
 
 } // namespace
@@ -442,10 +452,16 @@ Animator::~Animator()
 void Animator::Awake()
 {
     if (!_controller && !ControllerAddress.Empty()) {
+        if (const auto it = SharedControllers().find(ControllerAddress.Address); it != SharedControllers().end()) {
+            _controller = it->second.lock();
+        }
+    }
+    if (!_controller && !ControllerAddress.Empty()) {
         auto handle = Assets::AssetManager::LoadAsync<AnimatorController>(ControllerAddress.Address);
         handle.WaitForCompletion();
         if (handle.Succeeded()) {
             _controller = handle.Shared();
+            SharedControllers()[ControllerAddress.Address] = _controller;
         } else {
             Core::Log::Error("Animator on '{}': {}", GetGameObject().Name(), handle.Error());
         }

@@ -1,8 +1,12 @@
 // An animator plays from lookup tables its controller builds once: these tests show the tables follow the
 // controller it has now (swapped, removed, edited by hand), that names missing from it stay harmless, and
-// that the frame's walk over every animator survives animators destroyed or enabled by an event.
+// that the frame's walk over every animator survives animators destroyed or enabled by an event, and that
+// animators loading one controller by address share it.
+#include "engine/anim/AnimationTypes.h"
 #include "engine/anim/Animator.h"
 
+#include "engine/assets/AssetManager.h"
+#include "engine/assets/AssetPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -11,10 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Engine::Anim;
 using Engine::Core::LogCapture;
@@ -254,4 +262,54 @@ TEST_F(AnimatorBindingTest, TheFrameWalkSkipsAnimatorsDestroyedAndWaitsForThoseE
     Animator::UpdateAll();
     EXPECT_NEAR(sleeper.StateTime(), Engine::Core::Time::DeltaTime(), 1e-6f);
     EXPECT_NEAR(survivor.StateTime(), 2.0f * Engine::Core::Time::DeltaTime(), 1e-6f);
+}
+
+namespace {
+
+Animator& WakeWithAddress(const char* name, const std::string& address)
+{
+    GameObject& object = GameObject::Create(name);
+    object.SetActive(false);
+    auto& animator = object.AddComponent<Animator>();
+    animator.ControllerAddress.Address = address;
+    object.SetActive(true);
+    return animator;
+}
+
+void WriteController(const std::filesystem::path& file, const char* defaultState)
+{
+    std::ofstream(file) << R"({"States": [{"Name": "Idle"}, {"Name": "Run"}], "DefaultState": ")" << defaultState << R"("})";
+}
+
+} // namespace
+
+// Every enemy of a kind names one controller: they play one parsed copy while any of them lives, and the
+// file is read again once none does.
+TEST_F(AnimatorBindingTest, AnimatorsNamingOneControllerShareItWhileAnyOfThemLives)
+{
+    RegisterAnimationTypes();
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("orv-animator-binding-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Animations");
+    WriteController(root / "Animations" / "Walker.json", "Idle");
+    Engine::Assets::AssetPaths::SetRoot(root);
+    Engine::Assets::AssetManager::Clear();
+
+    const std::size_t loads = Engine::Assets::AssetManager::LoadsStarted();
+    Animator& first = WakeWithAddress("First", "Animations/Walker");
+    Animator& second = WakeWithAddress("Second", "Animations/Walker");
+    ASSERT_NE(first.Controller(), nullptr);
+    EXPECT_EQ(first.Controller(), second.Controller());
+    EXPECT_EQ(Engine::Assets::AssetManager::LoadsStarted() - loads, 1u);
+    EXPECT_TRUE(second.IsInState("Idle"));
+
+    SceneManager::Reset();
+    WriteController(root / "Animations" / "Walker.json", "Run");
+    Animator& third = WakeWithAddress("Third", "Animations/Walker");
+    EXPECT_EQ(Engine::Assets::AssetManager::LoadsStarted() - loads, 2u);
+    EXPECT_TRUE(third.IsInState("Run"));
+
+    SceneManager::Reset();
+    Engine::Assets::AssetManager::Clear();
+    Engine::Assets::AssetPaths::ResetRoot();
+    std::filesystem::remove_all(root);
 }
