@@ -153,11 +153,14 @@ void HealthBarView::SetActive(bool value)
 
 void HealthBarView::KillTracesTweens()
 {
-    for (auto* tween : {&_mainTraceTween, &_backTraceTween, &_hideTraceTween}) {
+    for (auto* tween : {&_mainTraceTween, &_backTraceTween}) {
         if (*tween) {
             (*tween)->Kill(false);
-            tween->reset();
         }
+    }
+    if (_hideTraceTween) {
+        _hideTraceTween->Kill(false);
+        _hideTraceTween.reset();
     }
 }
 
@@ -168,10 +171,10 @@ void HealthBarView::SetValue(float current, float max)
     if (_mainTraceSlider != nullptr && _backTraceSlider != nullptr) {
         if (_mainTraceSlider->Value() < fraction) {
             _backTraceSlider->SetValue(fraction);
-            _mainTraceTween = Engine::Ui::SliderValue(*_mainTraceSlider, fraction, _traceTime);
+            _mainTraceTween = Engine::Ui::SliderValue(*_mainTraceSlider, fraction, _traceTime, _mainTraceTween);
         } else {
             _mainTraceSlider->SetValue(fraction);
-            _backTraceTween = Engine::Ui::SliderValue(*_backTraceSlider, fraction, _traceTime);
+            _backTraceTween = Engine::Ui::SliderValue(*_backTraceSlider, fraction, _traceTime, _backTraceTween);
         }
     }
     if (_numberText != nullptr) {

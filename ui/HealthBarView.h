@@ -21,6 +21,8 @@ class RectTransform;
 }
 namespace Engine::Tween {
 class Tween;
+template <typename T>
+class Tweener;
 }
 namespace Engine::Ui {
 class CanvasGroup;
@@ -88,8 +90,9 @@ private:
     std::shared_ptr<Engine::Ecs::World> _world;
     Orv::Core::SharedData* _sharedData = nullptr;
     const Orv::Core::NumberFormatData* _formatData = nullptr;
-    std::shared_ptr<Engine::Tween::Tween> _mainTraceTween;
-    std::shared_ptr<Engine::Tween::Tween> _backTraceTween;
+    // The traces' tweens are kept once killed, to be replayed by the next change rather than made anew.
+    std::shared_ptr<Engine::Tween::Tweener<float>> _mainTraceTween;
+    std::shared_ptr<Engine::Tween::Tweener<float>> _backTraceTween;
     std::shared_ptr<Engine::Tween::Tween> _hideTraceTween;
     std::vector<std::pair<std::string, BuffLaunchedData>> _buffs;
     std::shared_ptr<IconPool> _buffViewPool;

@@ -136,9 +136,8 @@ void WaveBarView::UpdateProgress()
     const float progress =
         _totalEnemiesCount > 0.0f ? std::min(static_cast<float>(spawned) / _totalEnemiesCount, 1.0f) : 1.0f;
     if (auto* slider = _slider.Get()) {
-        auto tween = Engine::Ui::SliderValue(*slider, progress, _animationTime);
-        tween->SetEase(Engine::Tween::Ease::OutCubic);
-        _sliderTween = std::move(tween);
+        _sliderTween = Engine::Ui::SliderValue(*slider, progress, _animationTime, _sliderTween);
+        _sliderTween->SetEase(Engine::Tween::Ease::OutCubic);
     }
     Orv::Ecs::EcsExtensions::SendEvent(_world, Orv::Battle::OnWaveUiUpdateEvent{progress});
 }
@@ -186,7 +185,6 @@ void WaveBarView::KillSliderTween()
 {
     if (_sliderTween != nullptr) {
         _sliderTween->Kill();
-        _sliderTween.reset();
     }
 }
 

@@ -14,7 +14,8 @@ class Filter;
 class World;
 }
 namespace Engine::Tween {
-class Tween;
+template <typename T>
+class Tweener;
 }
 namespace Engine::Ui {
 class Image;
@@ -71,7 +72,8 @@ private:
     int _currentWave = 0;
     int _prevSpawnedEnemiesCount = 0;
     float _totalEnemiesCount = 0.0f;
-    std::shared_ptr<Engine::Tween::Tween> _sliderTween;
+    // Kept once killed, to be replayed by the next change rather than made anew.
+    std::shared_ptr<Engine::Tween::Tweener<float>> _sliderTween;
     Engine::Ecs::Filter* _waveStartEvent = nullptr;
     Engine::Ecs::Filter* _waveCompleteEvent = nullptr;
     Engine::Ecs::Filter* _waveLoseEvent = nullptr;

@@ -71,6 +71,25 @@ Tween& Tween::OnKill(Callback callback)
     return *this;
 }
 
+void Tween::Rewind(float duration)
+{
+    _duration = duration > 0.0f ? duration : 0.0f;
+    _delay = 0.0f;
+    _delayLeft = 0.0f;
+    _position = 0.0f;
+    _loops = 1;
+    _loopType = LoopType::Restart;
+    _unscaled = false;
+    _active = true;
+    _paused = false;
+    _started = false;
+    _complete = false;
+    _onStart = nullptr;
+    _onUpdate = nullptr;
+    _onComplete = nullptr;
+    _onKill = nullptr;
+}
+
 float Tween::TotalDuration() const
 {
     return _loops < 0 ? std::numeric_limits<float>::infinity() : _duration * static_cast<float>(_loops);

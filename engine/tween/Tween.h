@@ -7,6 +7,8 @@
 
 namespace Engine::Tween {
 
+class TweenManager;
+
 enum class LoopType { Restart, Yoyo };
 
 // One running animation. It waits out its delay, starts (taking its start value then), advances by the
@@ -45,6 +47,8 @@ public:
     [[nodiscard]] bool IsPlaying() const { return _active && !_paused; }
     [[nodiscard]] bool IsStarted() const { return _started; }
     [[nodiscard]] bool IsComplete() const { return _complete; }
+    // False once the object it is linked to (SetLink) is gone; always true without a link.
+    [[nodiscard]] bool IsLinkAlive() const { return !_alive || _alive(); }
     // Seconds played since the start (the delay not counted).
     float Elapsed() const { return _position; }
     int CompletedLoops() const;
@@ -71,8 +75,14 @@ protected:
 
     Ease _ease = Ease::OutQuad;
 
+    // Back to a just-made tween of `duration` seconds, to be played again by TweenManager::Replay: its
+    // target and link stay, every other setting (delay, loops, time mode, callbacks) and the play state go
+    // back to a new tween's.
+    void Rewind(float duration);
+
 private:
     friend class Sequence;
+    friend class TweenManager;
 
     float _duration;
     float _delay = 0.0f;
@@ -92,6 +102,10 @@ private:
     Callback _onUpdate;
     Callback _onComplete;
     Callback _onKill;
+    // The manager whose lists hold the tween (null once it was swept out of them, or that manager went).
+    TweenManager* _manager = nullptr;
+    // Replayed while its manager was updating: waits for the next update, as a tween made then would.
+    bool _held = false;
 
     void EnsureStarted();
 };

@@ -29,6 +29,11 @@ TweenManager::TweenManager()
 
 TweenManager::~TweenManager()
 {
+    for (auto* list : {&_tweens, &_added}) {
+        for (const auto& tween : *list) {
+            tween->_manager = nullptr;
+        }
+    }
     if (_loop != nullptr) {
         _loop->Remove(_loopHandle);
     }
@@ -51,7 +56,25 @@ void TweenManager::Install(Engine::Core::FrameLoop& loop)
 void TweenManager::Add(const std::shared_ptr<Tween>& tween)
 {
     tween->SetEase(DefaultEase);
+    tween->_manager = this;
     (_updating ? _added : _tweens).push_back(tween);
+}
+
+bool TweenManager::CanReplay(const Tween& tween) const
+{
+    return !tween.IsActive() && !tween.InSequence() && (tween._manager == nullptr || tween._manager == this);
+}
+
+void TweenManager::Readd(Tween& tween)
+{
+    if (tween._manager == nullptr) {
+        Add(tween.shared_from_this());
+        return;
+    }
+    // Still in a list (killed or finished since the last sweep): it stays where it is. A tween made during
+    // an update waits for the next one, and so does one replayed then.
+    tween.SetEase(DefaultEase);
+    tween._held = _updating;
 }
 
 std::shared_ptr<JumpTween> TweenManager::Jump(JumpTween::Getter getter, JumpTween::Setter setter,
@@ -84,7 +107,7 @@ void TweenManager::Run(bool unscaled, float delta)
     // Index loop: callbacks may add tweens (they wait for the next frame) or kill any tween.
     for (std::size_t i = 0; i < _tweens.size(); ++i) {
         const std::shared_ptr<Tween> tween = _tweens[i];
-        if (tween->IsActive() && !tween->InSequence() && tween->IsUnscaled() == unscaled) {
+        if (tween->IsActive() && !tween->InSequence() && !tween->_held && tween->IsUnscaled() == unscaled) {
             tween->Advance(delta);
         }
     }
@@ -96,7 +119,17 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta)
     Run(false, scaledDelta);
     Run(true, unscaledDelta);
     _updating = false;
-    std::erase_if(_tweens, [](const std::shared_ptr<Tween>& t) { return !t->IsActive() || t->InSequence(); });
+    std::erase_if(_tweens, [](const std::shared_ptr<Tween>& t) {
+        t->_held = false;
+        if (!t->IsActive() || t->InSequence()) {
+            t->_manager = nullptr;
+            return true;
+        }
+        return false;
+    });
+    for (const auto& tween : _added) {
+        tween->_held = false;
+    }
     _tweens.insert(_tweens.end(), _added.begin(), _added.end());
     _added.clear();
 }

@@ -45,6 +45,21 @@ public:
     {
         return To<float>(std::move(getter), std::move(setter), end, duration);
     }
+    // Plays a tweener made by To again towards `end` over `duration`, as a tweener just made by To with the
+    // same getter and setter would play (the ease back to DefaultEase; delay, loops, time mode and callbacks
+    // back to a new tween's; target and link kept), without allocating: for a widget that animates one value
+    // again and again. Refused (false, nothing changed) while the tweener still plays, once it was put in a
+    // sequence, or when another live manager holds it.
+    template <typename T>
+    bool Replay(Tweener<T>& tween, const T& end, float duration)
+    {
+        if (!CanReplay(tween)) {
+            return false;
+        }
+        tween.Retarget(end, duration);
+        Readd(tween);
+        return true;
+    }
     std::shared_ptr<JumpTween> Jump(JumpTween::Getter getter, JumpTween::Setter setter, const glm::vec3& end,
                                     float height, int jumps, float duration);
     std::shared_ptr<Sequence> CreateSequence();
@@ -69,6 +84,8 @@ private:
     bool _updating = false;
 
     void Add(const std::shared_ptr<Tween>& tween);
+    [[nodiscard]] bool CanReplay(const Tween& tween) const;
+    void Readd(Tween& tween);
     void Run(bool unscaled, float delta);
 };
 

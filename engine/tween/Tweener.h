@@ -34,6 +34,16 @@ public:
     const T& EndValue() const { return _end; }
 
 protected:
+    friend class TweenManager;
+    // A just-made tweener towards `end` again, with the same getter and setter (see TweenManager::Replay).
+    void Retarget(const T& end, float duration)
+    {
+        Rewind(duration);
+        _end = end;
+        _start = T{};
+        _from.reset();
+    }
+
     void Begin() override { _start = _from ? *_from : (_getter ? _getter() : T{}); }
     void Render(float loopTime) override
     {

@@ -51,4 +51,16 @@ std::shared_ptr<Tween::Tweener<float>> SliderValue(Slider& slider, float value, 
                   [](Slider& s, float v) { s.SetValue(v); });
 }
 
+std::shared_ptr<Tween::Tweener<float>> SliderValue(Slider& slider, float value, float duration,
+                                                   const std::shared_ptr<Tween::Tweener<float>>& reuse)
+{
+    Tween::TweenManager* manager = Tween::TweenManager::Current();
+    // Its target and live link make it this very slider's tween: its getter and setter are the slider's.
+    if (reuse && manager != nullptr && reuse->Target() == &slider && reuse->IsLinkAlive() &&
+        manager->Replay(*reuse, value, duration)) {
+        return reuse;
+    }
+    return SliderValue(slider, value, duration);
+}
+
 } // namespace Engine::Ui

@@ -2,6 +2,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiTweens.h"
 
 #include "engine/app/Application.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -260,5 +262,106 @@ TEST(UiTweenTest, FadesGroupsAndFillsImages)
     tweens.Update(0.5f, 0.5f);
     EXPECT_FLOAT_EQ(group.Alpha, 0.0f);
     EXPECT_FLOAT_EQ(bar.FillAmount(), 0.75f);
+    Engine::Scene::SceneManager::Reset();
+}
+
+// A replayed tweener must play exactly as one just made: the old use's settings, start value and
+// callbacks gone, whether it finished long ago (swept out of the manager's list) or was killed a moment
+// ago (still in it).
+TEST(TweenReplayTest, PlaysAsANewTweenWould)
+{
+    for (const bool sweptFirst : {true, false}) {
+        SCOPED_TRACE(sweptFirst ? "finished and swept" : "killed and still listed");
+        TweenManager tweens;
+        FloatBox replayed;
+        FloatBox fresh;
+        int oldCallbacks = 0;
+        auto tween = tweens.To(replayed.Get(), replayed.Set(), 10.0f, 1.0f);
+        tween->From(4.0f).SetDelay(0.5f).SetLoops(3, LoopType::Yoyo).SetUpdate(true).SetEase(Ease::InCubic);
+        tween->OnComplete([&] { ++oldCallbacks; }).OnKill([&] { ++oldCallbacks; }).OnUpdate([&] { ++oldCallbacks; });
+        if (sweptFirst) {
+            tween->Complete();
+            tweens.Update(0.1f, 0.1f);
+        } else {
+            tweens.Update(0.7f, 0.7f);
+            tween->Kill();
+        }
+        const int callbacksSoFar = oldCallbacks;
+        replayed.Value = fresh.Value = 2.0f;
+
+        ASSERT_TRUE(tweens.Replay(*tween, -6.0f, 2.0f));
+        auto reference = tweens.To(fresh.Get(), fresh.Set(), -6.0f, 2.0f);
+        EXPECT_TRUE(tween->IsActive());
+        EXPECT_EQ(tween->GetEase(), tweens.DefaultEase);
+        EXPECT_EQ(tweens.ActiveCount(), 2u);
+        for (const float step : {0.25f, 0.5f, 0.75f, 1.0f}) {
+            tweens.Update(step, 0.0f);  // scaled time only: the replay is no longer unscaled
+            EXPECT_FLOAT_EQ(replayed.Value, fresh.Value) << "after " << step;
+        }
+        EXPECT_FLOAT_EQ(replayed.Value, -6.0f);
+        EXPECT_TRUE(tween->IsComplete());
+        EXPECT_EQ(oldCallbacks, callbacksSoFar);
+        EXPECT_EQ(tweens.ActiveCount(), 0u);
+    }
+}
+
+TEST(TweenReplayTest, RefusedWhilePlayingInASequenceOrUnderAnotherManager)
+{
+    FloatBox box;
+    auto other = std::make_unique<TweenManager>();
+    TweenManager tweens;
+    auto playing = tweens.To(box.Get(), box.Set(), 1.0f, 1.0f);
+    EXPECT_FALSE(tweens.Replay(*playing, 5.0f, 1.0f));
+    EXPECT_FLOAT_EQ(playing->EndValue(), 1.0f);
+
+    auto sequenced = tweens.To(box.Get(), box.Set(), 1.0f, 1.0f);
+    tweens.CreateSequence()->Append(sequenced);
+    sequenced->Kill();
+    EXPECT_FALSE(tweens.Replay(*sequenced, 5.0f, 1.0f));
+
+    auto elsewhere = other->To(box.Get(), box.Set(), 1.0f, 1.0f);
+    elsewhere->Kill();
+    EXPECT_FALSE(tweens.Replay(*elsewhere, 5.0f, 1.0f));
+    other.reset();  // its manager gone, the tween is free to play under this one
+    EXPECT_TRUE(tweens.Replay(*elsewhere, 5.0f, 1.0f));
+    EXPECT_TRUE(tweens.IsTweening(nullptr));
+}
+
+// A tween made by a callback during the manager's update first moves in the next update; one replayed
+// then must wait as well, even though it is still in the list being run.
+TEST(TweenReplayTest, ReplayedDuringAnUpdateWaitsForTheNext)
+{
+    TweenManager tweens;
+    FloatBox box;
+    std::shared_ptr<Tweener<float>> late;
+    tweens.DelayedCall(0.1f, [&] { ASSERT_TRUE(tweens.Replay(*late, 10.0f, 1.0f)); });
+    late = tweens.To(box.Get(), box.Set(), 100.0f, 1.0f);  // after the call in the list
+    late->Kill();
+    tweens.Update(0.5f, 0.5f);
+    EXPECT_TRUE(late->IsActive());
+    EXPECT_FALSE(late->IsStarted());
+    EXPECT_FLOAT_EQ(box.Value, 0.0f);
+    tweens.Update(0.25f, 0.25f);
+    EXPECT_NEAR(box.Value, 10.0f * Evaluate(tweens.DefaultEase, 0.25f), 1e-5f);
+}
+
+TEST(UiTweenTest, ASliderTweenIsReplayedOnlyForItsOwnSliderOnceStopped)
+{
+    Engine::Scene::SceneManager::Reset();
+    TweenManager tweens;
+    auto& panel = Engine::Scene::GameObject::Create("Panel");
+    auto& slider = panel.AddComponent<Engine::Ui::Slider>();
+    auto& other = Engine::Scene::GameObject::Create("Other").AddComponent<Engine::Ui::Slider>();
+    auto first = SliderValue(slider, 0.5f, 1.0f);
+    EXPECT_NE(SliderValue(slider, 0.2f, 1.0f, first), first) << "still playing";
+    tweens.KillAll();
+    EXPECT_NE(SliderValue(other, 0.2f, 1.0f, first), first) << "another slider's";
+    const auto replayed = SliderValue(slider, 0.25f, 1.0f, first);
+    EXPECT_EQ(replayed, first);
+    tweens.Update(1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(slider.Value(), 0.25f);
+    Engine::Scene::GameObject::Destroy(panel);
+    Engine::Scene::SceneManager::RunEndOfFrame();
+    EXPECT_EQ(SliderValue(other, 0.5f, 1.0f, first)->Target(), &other);
     Engine::Scene::SceneManager::Reset();
 }
