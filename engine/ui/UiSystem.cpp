@@ -161,13 +161,7 @@ void UiSystem::OnObjectChanged(Scene::GameObject& object, Scene::Change change)
     }
     const Node* node = NodeOf(object);
     if (change == Scene::Change::Tree) {
-        // Only changes in or next to the laid-out tree matter: a new object under a laid-out one, a UI
-        // object (re)activated or moved. Objects of the 3D world come and go without a rebuild.
-        const Scene::Transform* parent = object.GetTransform().Parent();
-        if (node != nullptr || object.GetTransform().IsRect() ||
-            (parent != nullptr && NodeOf(parent->GetGameObject()) != nullptr)) {
-            _stale = true;
-        }
+        NoteTreeChange(object, node);
         return;
     }
     if (node == nullptr) {
@@ -179,6 +173,74 @@ void UiSystem::OnObjectChanged(Scene::GameObject& object, Scene::Change change)
         _dirty.push_back(static_cast<std::uint32_t>(node - _nodes.data()));
     }
     noted.QueuedPlacement = noted.QueuedPlacement || change == Scene::Change::Placement;
+}
+
+void UiSystem::NoteTreeChange(Scene::GameObject& object, const Node* node)
+{
+    // Only changes in or next to the laid-out tree matter: a new object under a laid-out one, a UI
+    // object (re)activated or moved. Objects of the 3D world come and go without a rebuild.
+    const Scene::Transform* parent = object.GetTransform().Parent();
+    const Node* parentNode = parent != nullptr ? NodeOf(parent->GetGameObject()) : nullptr;
+    if (node != nullptr) {
+        if (node->Parent == NoNode) {
+            _stale = true;  // a root canvas: the list of roots and layers may change with it
+            return;
+        }
+        // The object is visited again where it now is; the one it was under drops or keeps it.
+        MarkRedo(static_cast<std::uint32_t>(node - _nodes.data()));
+        MarkChildren(node->Parent);
+    }
+    if (_stale) {
+        return;
+    }
+    if (parentNode != nullptr) {
+        if (node == nullptr || static_cast<std::uint32_t>(parentNode - _nodes.data()) != node->Parent) {
+            MarkChildren(static_cast<std::uint32_t>(parentNode - _nodes.data()));
+        }
+        return;
+    }
+    // Under nothing laid out: a new root, or an object that may carry a canvas of its own into the
+    // tree. Under an inactive parent it shows nowhere until that parent is switched on (which is a
+    // change of its own).
+    if (parent == nullptr) {
+        if (node != nullptr || object.GetTransform().IsRect()) {
+            _stale = true;
+        }
+    } else if (parent->GetGameObject().ActiveInHierarchy() && (node != nullptr || object.GetTransform().IsRect())) {
+        _stale = true;
+    }
+}
+
+void UiSystem::MarkRedo(std::uint32_t index)
+{
+    Node& node = _nodes[index];
+    if (!node.Redo) {
+        node.Redo = true;
+        _treeDirty.push_back(index);
+    }
+}
+
+void UiSystem::MarkChildren(std::uint32_t index)
+{
+    if (_nodes[index].Layout != nullptr) {
+        // A layout group arranges its children again, and may fit its size to them and push its
+        // siblings in a group above: the topmost group of the chain is visited again.
+        std::uint32_t from = index;
+        while (_nodes[from].Parent != NoNode && _nodes[_nodes[from].Parent].Layout != nullptr) {
+            from = _nodes[from].Parent;
+        }
+        if (_nodes[from].Parent == NoNode) {
+            _stale = true;
+        } else {
+            MarkRedo(from);
+        }
+        return;
+    }
+    Node& node = _nodes[index];
+    if (!node.ChildrenChanged) {
+        node.ChildrenChanged = true;
+        _treeDirty.push_back(index);
+    }
 }
 
 const UiSystem::Node* UiSystem::NodeOf(const Scene::GameObject& object) const
@@ -194,6 +256,9 @@ void UiSystem::Rebuild()
 {
     if (!_stale) {
         FollowLayers();
+    }
+    if (!_stale && !_treeDirty.empty() && !Merge()) {
+        _stale = true;
     }
     if (_stale) {
         Build();
@@ -225,6 +290,7 @@ void UiSystem::Build()
     _pass = ++_lastPass;
     _nodes.clear();
     _dirty.clear();
+    _treeDirty.clear();
     _scratchItems.clear();
     _scratchNode.clear();
     _scratchLayers.clear();
@@ -253,7 +319,12 @@ void UiSystem::Build()
             _nodes[first].RootCanvas = canvas;
         }
     }
+    FinishList();
+    _building = false;
+}
 
+void UiSystem::FinishList()
+{
     // Layers in draw order, then each item into its layer's slot, keeping tree order inside a layer.
     const std::size_t layerCount = _scratchLayers.size();
     _layerRank.resize(layerCount);
@@ -299,7 +370,7 @@ void UiSystem::Build()
             node.FirstItem = node.FirstScratch;
         }
         _dirty.reserve(_nodes.size());
-        _building = false;
+        _treeDirty.reserve(2 * _nodes.size());
         return;
     }
     _drawList.Items.resize(_scratchItems.size());
@@ -315,9 +386,10 @@ void UiSystem::Build()
         }
         _drawList.Items[position] = item;
     }
-    // Every object may report a change before the next build: room for all of them now.
+    // Every object may report a change before the next build: room for all of them now (a node is
+    // noted at most once as redone and once for its children).
     _dirty.reserve(_nodes.size());
-    _building = false;
+    _treeDirty.reserve(2 * _nodes.size());
 }
 
 void UiSystem::ApplyGroup(const CanvasGroup* group, State& state) const
@@ -436,6 +508,7 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
         layer.TakesTouches = TakesTouches(*canvas);
         state.Layer = _scratchLayers.size();
         _scratchLayers.push_back(layer);
+        node.Layered = true;
     }
     if (node.Layout != nullptr) {
         const State parentState = root == nullptr ? ChildState(parent) : State{};
@@ -452,6 +525,9 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
         Visit(children[i]->GetGameObject(), index, nullptr);
     }
     _nodes[index].End = static_cast<std::uint32_t>(_nodes.size());
+    if (_nodes[index].Layered && parent != NoNode) {
+        _nodes[parent].Layered = true;
+    }
 }
 
 void UiSystem::Fill(UiDrawItem& item, const State& state, const Outline* outline)
@@ -520,6 +596,119 @@ void UiSystem::Emit(Scene::GameObject& object, std::uint32_t node, const State& 
         }
     }
     n.ItemCount = static_cast<std::uint32_t>(_scratchItems.size()) - n.FirstScratch;
+}
+
+bool UiSystem::Merge()
+{
+    // The new list is made in tree order from the old one: unmarked subtrees are copied over with their
+    // items, marked ones visited again. Old nodes are reached only through live objects: a marked
+    // parent's current children, or the old children of an object known to be alive, so nothing
+    // destroyed since the last build is looked at.
+    _building = true;
+    std::sort(_treeDirty.begin(), _treeDirty.end());
+    std::swap(_nodes, _oldNodes);
+    _nodes.clear();
+    _dirty.clear();
+    _scratchItems.clear();
+    _scratchNode.clear();
+    const std::uint32_t oldPass = _pass;
+    _pass = ++_lastPass;
+    // The layers stay as they are: a change that would open or close one falls back to a full build.
+    // World-space layers have followed their canvases since that build.
+    const std::size_t layerCount = _scratchLayers.size();
+    for (std::size_t rank = 0; rank < _drawList.Layers.size() && rank < _layerRank.size(); ++rank) {
+        _scratchLayers[_layerRank[rank]].CanvasToWorld = _drawList.Layers[rank].CanvasToWorld;
+    }
+    bool kept = true;
+    for (std::uint32_t k = 0; k < _oldNodes.size() && kept; k = _oldNodes[k].End) {
+        kept = Keep(k, NoNode, oldPass);
+    }
+    _treeDirty.clear();
+    if (!kept || _scratchLayers.size() != layerCount) {
+        _building = false;
+        return false;
+    }
+    FinishList();
+    _building = false;
+    return true;
+}
+
+std::uint32_t UiSystem::CopyNode(std::uint32_t old, std::uint32_t parent, std::uint32_t base, std::uint32_t first)
+{
+    // `first` is the old index of the copied block's top, `base` its new one.
+    Node node = _oldNodes[old];
+    const auto index = static_cast<std::uint32_t>(_nodes.size());
+    node.Parent = old == first ? parent : node.Parent - first + base;
+    node.End = node.End - first + base;
+    node.Redo = false;
+    node.ChildrenChanged = false;
+    node.FirstScratch = static_cast<std::uint32_t>(_scratchItems.size());
+    for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
+        UiDrawItem item = _drawList.Items[node.FirstItem + k];
+        item.Layer = _layerRank[item.Layer];  // back from draw order to the order layers were opened in
+        _scratchItems.push_back(item);
+        _scratchNode.push_back(index);
+    }
+    if (node.Queued) {
+        _dirty.push_back(index);
+    }
+    node.Object->Slot() = {_pass, index};
+    _nodes.push_back(node);
+    return index;
+}
+
+bool UiSystem::Keep(std::uint32_t old, std::uint32_t parent, std::uint32_t oldPass)
+{
+    const Node& source = _oldNodes[old];
+    if (source.Redo) {
+        if (source.Layered) {
+            return false;
+        }
+        Visit(*source.Object, parent, nullptr);
+        return true;
+    }
+    const auto marked = std::lower_bound(_treeDirty.begin(), _treeDirty.end(), old);
+    if (marked == _treeDirty.end() || *marked >= source.End) {
+        // Nothing changed in the subtree: copy it as it was, indices shifted.
+        const auto base = static_cast<std::uint32_t>(_nodes.size());
+        for (std::uint32_t k = old; k < source.End; ++k) {
+            CopyNode(k, parent, base, old);
+        }
+        if (source.Layered && parent != NoNode) {
+            _nodes[parent].Layered = true;
+        }
+        return true;
+    }
+    if (source.ChildrenChanged && source.Layered) {
+        return false;  // layers under it may come, go or swap places
+    }
+    const std::uint32_t index = CopyNode(old, parent, static_cast<std::uint32_t>(_nodes.size()), old);
+    if (source.ChildrenChanged) {
+        // Its children as they are now: the old ones still under it keep what they can.
+        for (const Scene::Transform* child : source.Object->GetTransform().Children()) {
+            Scene::GameObject& object = child->GetGameObject();
+            const Scene::ListenerSlot slot = object.Slot();
+            if (slot.Pass == oldPass && slot.Index < _oldNodes.size() && _oldNodes[slot.Index].Object == &object &&
+                _oldNodes[slot.Index].Parent == old) {
+                if (!Keep(slot.Index, index, oldPass)) {
+                    return false;
+                }
+            } else {
+                Visit(object, index, nullptr);
+            }
+        }
+    } else {
+        for (std::uint32_t k = old + 1; k < source.End; k = _oldNodes[k].End) {
+            if (!Keep(k, index, oldPass)) {
+                return false;
+            }
+        }
+    }
+    _nodes[index].End = static_cast<std::uint32_t>(_nodes.size());
+    if (_nodes[index].Layered && parent != NoNode) {
+        _nodes[parent].Layered = true;
+    }
+    return true;
 }
 
 void UiSystem::Refresh()

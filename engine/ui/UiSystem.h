@@ -38,9 +38,12 @@ class RectMask;
 // them changed; the UI hears of changes as the scene's change listener. A changed look (a text, a
 // colour) rewrites that object's items; a moved or resized object (or a changed fade) is placed again
 // with its subtree, in place in the list (from the nearest layout group above it, whose siblings it
-// may push); a change of the tree's shape (objects or components come, go, switch on or off, move in
-// the hierarchy or the sibling order; a canvas's sorting, mode or scale; the screen size) rebuilds
-// the whole list. Rebuild does what is pending, so a frame with no change costs nothing.
+// may push). A change of the tree's shape below a laid-out object (objects or components come, go,
+// switch on or off, move in the hierarchy or the sibling order) visits again only the subtrees it
+// touched and copies the rest of the list over as it was (a pooled widget shown or hidden costs its
+// own objects and a copy); the shape of a subtree that opens a draw layer of its own, a root canvas,
+// a canvas's sorting, mode or scale and the screen size rebuild the whole list. Rebuild does what is
+// pending, so a frame with no change costs nothing.
 class UiSystem final : private Scene::IChangeListener {
 public:
     UiSystem();
@@ -130,6 +133,9 @@ private:
         State Own;  // as its items are placed (its own mask applies to its children only)
         bool Queued = false;
         bool QueuedPlacement = false;
+        bool Redo = false;             // its subtree is visited again at the next rebuild
+        bool ChildrenChanged = false;  // its list of children is walked again at the next rebuild
+        bool Layered = false;          // it or an object below it opens a draw layer of its own
     };
     static inline UiSystem* _current = nullptr;
     static inline std::uint32_t _lastPass = 0;  // passes are numbered across UI instances
@@ -144,8 +150,10 @@ private:
     std::vector<std::size_t> _layerFill;
     std::vector<std::size_t> _rankOf;
     std::vector<Node> _nodes;
+    std::vector<Node> _oldNodes;  // the last list of nodes, while a rebuild copies from it
     std::vector<std::pair<Canvas*, CanvasScaler>> _rootScalers;
     std::vector<std::uint32_t> _dirty;
+    std::vector<std::uint32_t> _treeDirty;  // nodes marked Redo or ChildrenChanged
     std::uint32_t _pass = 0;
     bool _stale = true;
     bool _building = false;
@@ -156,6 +164,13 @@ private:
     void OnObjectChanged(Scene::GameObject& object, Scene::Change change) override;
     const Node* NodeOf(const Scene::GameObject& object) const;
     void Build();
+    void FinishList();
+    void NoteTreeChange(Scene::GameObject& object, const Node* node);
+    void MarkRedo(std::uint32_t index);
+    void MarkChildren(std::uint32_t index);
+    bool Merge();
+    bool Keep(std::uint32_t old, std::uint32_t parent, std::uint32_t oldPass);
+    std::uint32_t CopyNode(std::uint32_t old, std::uint32_t parent, std::uint32_t base, std::uint32_t first);
     void Refresh();
     void FollowLayers();
     void Place(std::uint32_t index);

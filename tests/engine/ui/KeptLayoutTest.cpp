@@ -140,6 +140,61 @@ TEST_F(KeptLayoutTest, EveryChangeLeavesTheListABuildFromScratchWouldMake)
     }
 }
 
+// Shape changes below the canvas redo only the subtrees they touch and copy the rest; several in one
+// frame, and other changes noted around them, must still add up to a build from scratch.
+TEST_F(KeptLayoutTest, ShapeChangesInOneFrameLeaveTheListABuildFromScratchWouldMake)
+{
+    auto& world = GameObject::Create("World");  // a 3D object, outside every canvas
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a popup opened while a sibling moves and a colour changes", [this] {
+             RectOf("Main/Clip").SetAnchoredPosition({400, 40});
+             popup->SetActive(true);
+             UiTestDriver::Get("Main/Panel/Icon").GetComponent<Image>()->Color = {0, 1, 0, 1};
+         }},
+        {"a widget hidden and another shown under the same parent", [this] {
+             ok->SetActive(false);
+             Rect("Cancel", *popup, {100, 40}, {0, -100}).AddComponent<Image>();
+         }},
+        {"an object switched off and on again", [] {
+             auto& label = UiTestDriver::Get("Main/Panel/Label");
+             label.SetActive(false);
+             label.SetActive(true);
+         }},
+        {"a moved child of an object destroyed in the same frame", [] {
+             RectOf("Main/Clip/Inside").SetAnchoredPosition({5, 5});
+             GameObject::Destroy(UiTestDriver::Get("Main/Clip"));
+         }},
+        {"a new object under a closed parent that then opens", [this] {
+             popup->SetActive(false);
+             Rect("Title", *popup, {200, 30}, {0, 120}).AddComponent<Text>().SetText("Paused");
+             popup->SetActive(true);
+         }},
+        {"a new sibling order outside any layout group", [] { RectOf("Main/Panel/Icon").SetAsFirstSibling(); }},
+        {"a graphic added to a laid-out object", [] { UiTestDriver::Get("Main/Popup/Cancel").AddComponent<Outline>(); }},
+        {"an object moved between two laid-out parents", [] {
+             RectOf("Main/Popup/Cancel").SetParent(&RectOf("Main/Panel"), false);
+         }},
+        {"a shown child of a layout group", [] { UiTestDriver::Get("Main/Row/B").SetActive(false); }},
+        {"an object taken out of the UI", [&world] { RectOf("Main/Panel/Cancel").SetParent(&world.GetTransform(), false); }},
+        {"an object brought back into the UI", [] {
+             UiTestDriver::Get("World/Cancel").GetTransform().SetParent(&RectOf("Main/Popup"), false);
+         }},
+        {"a hidden object under a canvas with its own sorting", [] { UiTestDriver::Get("Main/Lifted/Badge").SetActive(false); }},
+        {"a destroyed parent of objects just shown", [this] {
+             ok->SetActive(true);
+             GameObject::Destroy(*popup);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        ExpectSameAsAFreshBuild(c.what);
+    }
+    EXPECT_EQ(ui.DrawIndexOf(*popup), std::nullopt);
+}
+
 TEST_F(KeptLayoutTest, AChangedTextRelaysItsLabelOut)
 {
     auto& text = *UiTestDriver::Get("Main/Panel/Label").GetComponent<Text>();
