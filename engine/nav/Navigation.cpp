@@ -11,10 +11,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Engine::Nav {
 
 namespace {
+
+// One avoiding agent as the pair pass reads it: the agents sorted by cell, so that the neighbours of one
+// cell lie next to each other in memory.
+struct AvoidingBody {
+    glm::vec2 Point;
+    float Radius;
+    int Index;  // into AvoidanceScratch::Agents, which keeps the registration order
+};
 
 // The avoidance pass's buffers, kept from frame to frame so that a steady frame allocates nothing.
 struct AvoidanceScratch {
@@ -22,15 +31,43 @@ struct AvoidanceScratch {
     std::vector<glm::vec2> Points;
     std::vector<float> Radii;
     std::vector<int> CellStart;
-    std::vector<int> Order;
     std::vector<int> CellOf;
-    std::vector<glm::vec3> Push;
+    std::vector<AvoidingBody> Bodies;
+    std::vector<std::uint8_t> Moving;  // by position in Bodies
+    std::vector<glm::vec2> Pushed;     // by position in Bodies
+    std::vector<glm::vec3> Push;       // by index in Agents
 };
 
 AvoidanceScratch& Scratch()
 {
     static AvoidanceScratch scratch;
     return scratch;
+}
+
+// Pushes agent `k` and each agent of bodies[begin, end) apart where they come closer than their two radii:
+// (reach - distance) / reach along the line between them, equal and opposite.
+void Meet(const AvoidingBody* bodies, const std::uint8_t* moving, glm::vec2* pushed, int k, int begin, int end)
+{
+    const AvoidingBody& a = bodies[k];
+    glm::vec2 own{0.0f};
+    for (int l = begin; l < end; ++l) {
+        const AvoidingBody& b = bodies[l];
+        const glm::vec2 away = a.Point - b.Point;
+        const float reach = a.Radius + b.Radius;
+        const float sqr = glm::dot(away, away);
+        // Only moving agents take a push; two standing ones have nothing to work out.
+        if (sqr >= reach * reach || (moving[k] | moving[l]) == 0) {
+            continue;
+        }
+        const float distance = std::sqrt(sqr);
+        // Two agents on one spot part along X, the earlier one to the left.
+        const glm::vec2 push = distance > 1e-4f
+                                   ? away * ((reach - distance) / (reach * distance))
+                                   : glm::vec2{a.Index < b.Index ? -1.0f : 1.0f, 0.0f} * ((reach - distance) / reach);
+        own += push;
+        pushed[l] -= push;
+    }
+    pushed[k] += own;
 }
 
 constexpr int MaxAvoidanceCells = 256;
@@ -191,7 +228,7 @@ void Navigation::MoveAgents(float deltaTime)
     }
 
     // Avoidance: the avoiding agents sorted into a grid of cells at least two radii wide, so that each
-    // agent only looks at the 3 x 3 cells around its own.
+    // agent only meets the agents of the 3 x 3 cells around its own.
     const int avoiding = static_cast<int>(s.Agents.size());
     s.Push.assign(static_cast<std::size_t>(avoiding), glm::vec3{0.0f});
     if (avoiding > 1 && maxRadius > 0.0f) {
@@ -218,13 +255,17 @@ void Navigation::MoveAgents(float deltaTime)
         for (std::size_t c = 1; c < s.CellStart.size(); ++c) {
             s.CellStart[c] += s.CellStart[c - 1];
         }
-        s.Order.resize(static_cast<std::size_t>(avoiding));
+        s.Bodies.resize(static_cast<std::size_t>(avoiding));
+        s.Moving.resize(static_cast<std::size_t>(avoiding));
         {
-            // Fill each cell from its end backwards, using the counts as cursors.
+            // Fill each cell from its end backwards, using the counts as cursors, so that a cell holds
+            // its agents in registration order.
             std::vector<int>& cursor = s.CellStart;
             for (int i = avoiding - 1; i >= 0; --i) {
-                const auto c = static_cast<std::size_t>(s.CellOf[static_cast<std::size_t>(i)]) + 1;
-                s.Order[static_cast<std::size_t>(--cursor[c])] = i;
+                const auto index = static_cast<std::size_t>(i);
+                const auto slot = static_cast<std::size_t>(--cursor[static_cast<std::size_t>(s.CellOf[index]) + 1]);
+                s.Bodies[slot] = AvoidingBody{s.Points[index], s.Radii[index], i};
+                s.Moving[slot] = s.Agents[index]->_moving ? 1 : 0;
             }
             // The cursors now hold each cell's start one slot to the right; shift them back.
             for (std::size_t c = 0; c + 1 < cursor.size(); ++c) {
@@ -232,39 +273,35 @@ void Navigation::MoveAgents(float deltaTime)
             }
             cursor.back() = avoiding;
         }
-        for (int i = 0; i < avoiding; ++i) {
-            NavAgent* agent = s.Agents[static_cast<std::size_t>(i)];
-            if (!agent->_moving) {
-                continue;
-            }
-            const glm::vec2 p = s.Points[static_cast<std::size_t>(i)];
-            const float r = s.Radii[static_cast<std::size_t>(i)];
-            const int cx = s.CellOf[static_cast<std::size_t>(i)] % width;
-            const int cz = s.CellOf[static_cast<std::size_t>(i)] / width;
-            glm::vec2 push{0.0f};
-            for (int z = std::max(0, cz - 1); z <= std::min(depth - 1, cz + 1); ++z) {
-                for (int x = std::max(0, cx - 1); x <= std::min(width - 1, cx + 1); ++x) {
-                    const auto c = static_cast<std::size_t>(z * width + x);
-                    for (int k = s.CellStart[c]; k < s.CellStart[c + 1]; ++k) {
-                        const int j = s.Order[static_cast<std::size_t>(k)];
-                        if (j == i) {
-                            continue;
-                        }
-                        const float reach = r + s.Radii[static_cast<std::size_t>(j)];
-                        const glm::vec2 away = p - s.Points[static_cast<std::size_t>(j)];
-                        const float sqr = glm::dot(away, away);
-                        if (sqr >= reach * reach || reach <= 0.0f) {
-                            continue;
-                        }
-                        const float distance = std::sqrt(sqr);
-                        // Two agents on one spot part along X, the lower index to the left.
-                        const glm::vec2 direction = distance > 1e-4f ? away / distance : glm::vec2{i < j ? -1.0f : 1.0f, 0.0f};
-                        push += direction * ((reach - distance) / reach);
-                    }
+        s.Pushed.assign(static_cast<std::size_t>(avoiding), glm::vec2{0.0f});
+        // Each pair once: a pair's pushes are equal and opposite, so an agent meets the rest of its own
+        // cell after it and the cells right of it, and below-left, below and below-right; those cells
+        // being next to each other in the row, each is one run of Bodies. Cells are at least two radii
+        // wide, so no pair that touches lies farther apart.
+        const AvoidingBody* bodies = s.Bodies.data();
+        const std::uint8_t* moving = s.Moving.data();
+        glm::vec2* pushed = s.Pushed.data();
+        for (int z = 0; z < depth; ++z) {
+            for (int x = 0; x < width; ++x) {
+                const int c = z * width + x;
+                const int rowEnd = s.CellStart[static_cast<std::size_t>(std::min(x + 1, width - 1) + z * width + 1)];
+                const int below = z + 1 < depth ? (z + 1) * width : -1;
+                const int belowStart = below < 0 ? 0 : s.CellStart[static_cast<std::size_t>(below + std::max(x - 1, 0))];
+                const int belowEnd = below < 0 ? 0 : s.CellStart[static_cast<std::size_t>(below + std::min(x + 1, width - 1) + 1)];
+                for (int k = s.CellStart[static_cast<std::size_t>(c)]; k < s.CellStart[static_cast<std::size_t>(c) + 1]; ++k) {
+                    Meet(bodies, moving, pushed, k, k + 1, rowEnd);
+                    Meet(bodies, moving, pushed, k, belowStart, belowEnd);
                 }
             }
+        }
+        for (int k = 0; k < avoiding; ++k) {
+            const AvoidingBody& body = bodies[k];
+            if (moving[k] == 0) {
+                continue;
+            }
+            NavAgent* agent = s.Agents[static_cast<std::size_t>(body.Index)];
             const float speed = agent->MaxSpeed * deltaTime;
-            s.Push[static_cast<std::size_t>(i)] = glm::vec3{push.x, 0.0f, push.y} * speed;
+            s.Push[static_cast<std::size_t>(body.Index)] = glm::vec3{pushed[k].x, 0.0f, pushed[k].y} * speed;
         }
     }
 

@@ -11,6 +11,7 @@
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
@@ -307,6 +308,89 @@ TEST_F(NavigationTest, AvoidingAgentsKeepApartWhereOthersOverlap)
         EXPECT_EQ(apart > 0.5f, c.Apart) << "avoidance " << c.Avoidance << ": " << apart;
         GameObject::Destroy(a.GetGameObject());
         GameObject::Destroy(b.GetGameObject());
+        Frames(1);
+    }
+}
+
+// Agents standing on their own destination (a cell centre) move by their push alone, so one step shows
+// each agent's push against a plain all-pairs sum: every pair closer than its two radii pushes both apart by
+// (reach - distance) / reach along the line between them (two on one spot: along X, the earlier one to
+// the left), scaled by the agent's step and never longer than it. Agents that stand, stop or do not avoid
+// still push or are left out as they should; the far ones stretch the crowd's grid to its coarsest.
+TEST_F(NavigationTest, AvoidancePushesMatchTheSumOverAllCloseAvoidingPairs)
+{
+    Navigation::SetGraphs(OpenGrid(20));
+    struct Case {
+        const char* Name;
+        bool FarAgents;
+    };
+    for (const Case c : {Case{"compact crowd", false}, Case{"crowd with far agents", true}}) {
+        SCOPED_TRACE(c.Name);
+        struct Member {
+            NavAgent* Agent;
+            glm::vec3 At;
+            float Radius;  // < 0: no avoidance
+            bool Moves;
+        };
+        std::vector<Member> crowd;
+        Engine::Core::Random random(11);
+        const auto add = [&](const glm::vec3& at, float radius, bool destination, bool stopped) {
+            NavAgent& agent = Walker("Member", at, random.Range(0.5f, 4.0f), Grid);
+            agent.UpdateRotation = false;
+            agent.IsStopped = stopped;
+            if (destination) {
+                agent.SetDestination(at);
+            }
+            if (radius >= 0.0f) {
+                agent.GetGameObject().AddComponent<AvoidanceController>().Radius = radius;
+            }
+            crowd.push_back(Member{&agent, at, radius, destination && !stopped});
+        };
+        for (int i = 0; i < 80; ++i) {
+            const glm::vec3 at{static_cast<float>(random.Range(4, 13)), 0.0f, static_cast<float>(random.Range(4, 13))};
+            const int kind = i % 10;
+            add(at, kind == 9 ? -1.0f : random.Range(0.0f, 1.3f), kind != 7, kind == 8);
+        }
+        if (c.FarAgents) {
+            add({900, 0, 900}, 0.5f, false, false);
+            add({-800, 0, 700}, 0.5f, false, false);
+        }
+
+        constexpr float dt = 1.0f / 60.0f;
+        Navigation::Step(dt);
+
+        int pushed = 0;
+        for (std::size_t i = 0; i < crowd.size(); ++i) {
+            const Member& m = crowd[i];
+            glm::vec2 push{0.0f};
+            if (m.Moves && m.Radius >= 0.0f) {
+                for (std::size_t j = 0; j < crowd.size(); ++j) {
+                    const Member& o = crowd[j];
+                    const float reach = m.Radius + o.Radius;
+                    const glm::vec2 away{m.At.x - o.At.x, m.At.z - o.At.z};
+                    const float distance = glm::length(away);
+                    if (j == i || o.Radius < 0.0f || !(distance < reach)) {
+                        continue;
+                    }
+                    const glm::vec2 direction = distance > 1e-4f ? away / distance : glm::vec2{i < j ? -1.0f : 1.0f, 0.0f};
+                    push += direction * ((reach - distance) / reach);
+                }
+            }
+            const float step = m.Agent->MaxSpeed * dt;
+            push *= step;
+            if (glm::length(push) > step) {
+                push *= step / glm::length(push);
+            }
+            pushed += glm::length(push) > 0.0f ? 1 : 0;
+            const glm::vec3 moved = m.Agent->Position() - m.At;
+            EXPECT_NEAR(moved.x, push.x, 1e-5f) << "member " << i;
+            EXPECT_NEAR(moved.z, push.y, 1e-5f) << "member " << i;
+            EXPECT_EQ(moved.y, 0.0f) << "member " << i;
+        }
+        EXPECT_GT(pushed, 40);
+        for (const Member& m : crowd) {
+            GameObject::Destroy(m.Agent->GetGameObject());
+        }
         Frames(1);
     }
 }
