@@ -1,7 +1,8 @@
 // Navigation figures: A* on a 200 x 200 grid with obstacles beside the same searches with a zero heuristic
-// (a plain cheapest-first search), and one step of 1,000 agents walking their road graphs with avoidance,
-// its heap allocations counted. Budgets on the medians (CPU time) of five repetitions; exits non-zero over
-// budget: A* at least 3x faster than the zero heuristic, a step at most 0.2 ms and no allocation in it.
+// (a plain cheapest-first search), one step of 1,000 agents walking their road graphs with avoidance, its
+// heap allocations counted, and one step of 1,000 agents packed tight (a figure, no budget). Budgets on the
+// medians (CPU time) of five repetitions; exits non-zero over budget: A* at least 3x faster than the zero
+// heuristic, a step at most 0.2 ms and no allocation in it.
 
 #include "AllocationCounter.h"
 #include "BenchReport.h"
@@ -167,6 +168,54 @@ void BM_AgentStep(benchmark::State& state)
 }
 BENCHMARK(BM_AgentStep)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A crowd as level 1's road packs one when a thousand enemies jam: a thousand agents of radius 0.35 a
+// unit's third apart in a 10 x 10 square, all walking one road; each has some thirty neighbours within
+// reach. The crowd is put back in place (untimed) before each step, so every step meets the same crowd.
+void BM_CrowdStep(benchmark::State& state)
+{
+    Engine::Scene::SceneManager::Reset();
+    Navigation::Reset();
+    NavGraphBuilder builder("Bench");
+    std::vector<glm::vec3> road;
+    for (int i = 0; i <= 200; ++i) {
+        road.push_back({5.0f, 0.0f, static_cast<float>(i)});
+    }
+    builder.AddPointGraph("Road", std::move(road));
+    Navigation::SetGraphs(builder.Build());
+    const GraphMask mask = Navigation::MaskOf("Road");
+    constexpr int Side = 32;
+    constexpr float Spacing = 10.0f / Side;
+    std::vector<std::pair<Engine::Scene::Transform*, glm::vec3>> places;
+    for (int i = 0; i < Side * Side && i < Agents; ++i) {
+        auto& object = Engine::Scene::GameObject::Create("Enemy");
+        const glm::vec3 at{static_cast<float>(i % Side) * Spacing, 0.0f, static_cast<float>(i / Side) * Spacing};
+        object.GetTransform().SetPosition(at);
+        object.AddComponent<PathSearcher>().Mask = mask;
+        object.AddComponent<AvoidanceController>().Radius = 0.35f;
+        auto& agent = object.AddComponent<NavAgent>();
+        agent.MaxSpeed = 1.5f;
+        agent.SetDestination({5.0f, 0.0f, 200.0f});
+        places.emplace_back(&object.GetTransform(), at);
+    }
+    for (int i = 0; i < 10; ++i) {
+        Navigation::Step(StepSeconds);
+    }
+    const long long before = AllocationCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& [transform, at] : places) {
+            transform->SetPosition(at);
+        }
+        state.ResumeTiming();
+        Navigation::Step(StepSeconds);
+    }
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations()));
+    Engine::Scene::SceneManager::Reset();
+    Navigation::Reset();
+}
+BENCHMARK(BM_CrowdStep)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5)->ReportAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,6 +243,10 @@ int main(int argc, char** argv)
         std::printf("Step of %d agents on road graphs: %.3f ms (budget 0.2 ms: %s), %.2f heap allocations per step "
                     "(budget 0: %s)\n",
                     Agents, step->CpuSeconds * 1e3, fast ? "ok" : "OVER", allocations, quiet ? "ok" : "OVER");
+    }
+    if (const Bench::Figures* crowd = reporter.Median("BM_CrowdStep")) {
+        std::printf("Step of %d agents packed in a 10 x 10 square: %.3f ms, %.2f heap allocations per step\n", Agents,
+                    crowd->CpuSeconds * 1e3, crowd->Counter("allocs_per_step"));
     }
     return budgets.ExitCode();
 }

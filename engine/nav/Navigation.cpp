@@ -13,16 +13,35 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine::Nav {
 
 namespace {
 
-// One avoiding agent as the pair pass reads it: the agents sorted by cell, so that the neighbours of one
-// cell lie next to each other in memory.
-struct AvoidingBody {
-    glm::vec2 Point;
-    float Radius;
-    int Index;  // into AvoidanceScratch::Agents, which keeps the registration order
+// The avoiding agents as the pair pass reads them, sorted by cell so that the agents of neighbouring cells
+// lie next to each other: one array per field, padded by a vector's width so that the last run may be
+// read four at a time.
+struct AvoidingCrowd {
+    std::vector<float> X;
+    std::vector<float> Z;
+    std::vector<float> Radius;
+    std::vector<std::uint32_t> Moving;  // all ones for an agent that moves this step, else zero
+    std::vector<int> Index;             // into AvoidanceScratch::Agents, which keeps the registration order
+    std::vector<float> PushX;
+    std::vector<float> PushZ;
+
+    void Resize(std::size_t count)
+    {
+        const std::size_t padded = count + 3;
+        for (auto* field : {&X, &Z, &Radius, &PushX, &PushZ}) {
+            field->assign(padded, 0.0f);
+        }
+        Moving.assign(padded, 0u);
+        Index.assign(padded, 0);
+    }
 };
 
 // The avoidance pass's buffers, kept from frame to frame so that a steady frame allocates nothing.
@@ -32,10 +51,8 @@ struct AvoidanceScratch {
     std::vector<float> Radii;
     std::vector<int> CellStart;
     std::vector<int> CellOf;
-    std::vector<AvoidingBody> Bodies;
-    std::vector<std::uint8_t> Moving;  // by position in Bodies
-    std::vector<glm::vec2> Pushed;     // by position in Bodies
-    std::vector<glm::vec3> Push;       // by index in Agents
+    AvoidingCrowd Crowd;
+    std::vector<glm::vec3> Push;  // by index in Agents
 };
 
 AvoidanceScratch& Scratch()
@@ -44,30 +61,96 @@ AvoidanceScratch& Scratch()
     return scratch;
 }
 
-// Pushes agent `k` and each agent of bodies[begin, end) apart where they come closer than their two radii:
-// (reach - distance) / reach along the line between them, equal and opposite.
-void Meet(const AvoidingBody* bodies, const std::uint8_t* moving, glm::vec2* pushed, int k, int begin, int end)
+// The push that agent `b` gives agent `a` (`b` takes its opposite) when they come closer than their two
+// radii: (reach - distance) / reach along the line between them; two on one spot part along X, the
+// earlier one to the left.
+glm::vec2 PairPush(const AvoidingCrowd& c, int a, int b, float sqr)
 {
-    const AvoidingBody& a = bodies[k];
+    const glm::vec2 away{c.X[static_cast<std::size_t>(a)] - c.X[static_cast<std::size_t>(b)],
+                         c.Z[static_cast<std::size_t>(a)] - c.Z[static_cast<std::size_t>(b)]};
+    const float reach = c.Radius[static_cast<std::size_t>(a)] + c.Radius[static_cast<std::size_t>(b)];
+    const float distance = std::sqrt(sqr);
+    if (distance > 1e-4f) {
+        return away * ((reach - distance) / (reach * distance));
+    }
+    const bool earlier = c.Index[static_cast<std::size_t>(a)] < c.Index[static_cast<std::size_t>(b)];
+    return glm::vec2{earlier ? -1.0f : 1.0f, 0.0f} * ((reach - distance) / reach);
+}
+
+// Pushes agent `k` and each agent of the run [begin, end) apart where they come closer than their two
+// radii, equal and opposite. Only moving agents take a push, so two standing ones are skipped.
+void Meet(AvoidingCrowd& c, int k, int begin, int end)
+{
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
     glm::vec2 own{0.0f};
-    for (int l = begin; l < end; ++l) {
-        const AvoidingBody& b = bodies[l];
-        const glm::vec2 away = a.Point - b.Point;
-        const float reach = a.Radius + b.Radius;
-        const float sqr = glm::dot(away, away);
-        // Only moving agents take a push; two standing ones have nothing to work out.
-        if (sqr >= reach * reach || (moving[k] | moving[l]) == 0) {
+    int l = begin;
+#if defined(__SSE2__)
+    // Four at a time: the same arithmetic per pair, lanes past the run's end masked off (they read the
+    // next cell's agents or the padding and push nobody).
+    const __m128 ax = _mm_set1_ps(c.X[at(k)]);
+    const __m128 az = _mm_set1_ps(c.Z[at(k)]);
+    const __m128 ar = _mm_set1_ps(c.Radius[at(k)]);
+    const __m128 am = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(c.Moving[at(k)])));
+    const __m128 near = _mm_set1_ps(1e-4f);
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    __m128 ownX = _mm_setzero_ps();
+    __m128 ownZ = _mm_setzero_ps();
+    for (; l < end; l += 4) {
+        const __m128 dx = _mm_sub_ps(ax, _mm_loadu_ps(&c.X[at(l)]));
+        const __m128 dz = _mm_sub_ps(az, _mm_loadu_ps(&c.Z[at(l)]));
+        const __m128 reach = _mm_add_ps(ar, _mm_loadu_ps(&c.Radius[at(l)]));
+        const __m128 sqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+        const __m128 inRun = _mm_castsi128_ps(_mm_cmplt_epi32(lanes, _mm_set1_epi32(end - l)));
+        const __m128 moves = _mm_or_ps(am, _mm_loadu_ps(reinterpret_cast<const float*>(&c.Moving[at(l)])));
+        const __m128 hit = _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(sqr, _mm_mul_ps(reach, reach)), inRun), moves);
+        if (_mm_movemask_ps(hit) == 0) {
             continue;
         }
-        const float distance = std::sqrt(sqr);
-        // Two agents on one spot part along X, the earlier one to the left.
-        const glm::vec2 push = distance > 1e-4f
-                                   ? away * ((reach - distance) / (reach * distance))
-                                   : glm::vec2{a.Index < b.Index ? -1.0f : 1.0f, 0.0f} * ((reach - distance) / reach);
-        own += push;
-        pushed[l] -= push;
+        const __m128 distance = _mm_sqrt_ps(sqr);
+        const __m128 apart = _mm_cmpgt_ps(distance, near);
+        const __m128 scale = _mm_and_ps(_mm_div_ps(_mm_sub_ps(reach, distance), _mm_mul_ps(reach, distance)),
+                                        _mm_and_ps(hit, apart));
+        const __m128 px = _mm_mul_ps(dx, scale);
+        const __m128 pz = _mm_mul_ps(dz, scale);
+        ownX = _mm_add_ps(ownX, px);
+        ownZ = _mm_add_ps(ownZ, pz);
+        _mm_storeu_ps(&c.PushX[at(l)], _mm_sub_ps(_mm_loadu_ps(&c.PushX[at(l)]), px));
+        _mm_storeu_ps(&c.PushZ[at(l)], _mm_sub_ps(_mm_loadu_ps(&c.PushZ[at(l)]), pz));
+        // Pairs on one spot (rare) the slow way.
+        if (const int together = _mm_movemask_ps(_mm_andnot_ps(apart, hit)); together != 0) {
+            alignas(16) float sqrs[4];
+            _mm_store_ps(sqrs, sqr);
+            for (int lane = 0; lane < 4; ++lane) {
+                if ((together & (1 << lane)) != 0) {
+                    const glm::vec2 push = PairPush(c, k, l + lane, sqrs[lane]);
+                    own += push;
+                    c.PushX[at(l + lane)] -= push.x;
+                    c.PushZ[at(l + lane)] -= push.y;
+                }
+            }
+        }
     }
-    pushed[k] += own;
+    alignas(16) float sums[4];
+    _mm_store_ps(sums, ownX);
+    own.x += (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    _mm_store_ps(sums, ownZ);
+    own.y += (sums[0] + sums[1]) + (sums[2] + sums[3]);
+#endif
+    for (; l < end; ++l) {
+        const float dx = c.X[at(k)] - c.X[at(l)];
+        const float dz = c.Z[at(k)] - c.Z[at(l)];
+        const float reach = c.Radius[at(k)] + c.Radius[at(l)];
+        const float sqr = dx * dx + dz * dz;
+        if (sqr >= reach * reach || (c.Moving[at(k)] | c.Moving[at(l)]) == 0) {
+            continue;
+        }
+        const glm::vec2 push = PairPush(c, k, l, sqr);
+        own += push;
+        c.PushX[at(l)] -= push.x;
+        c.PushZ[at(l)] -= push.y;
+    }
+    c.PushX[at(k)] += own.x;
+    c.PushZ[at(k)] += own.y;
 }
 
 constexpr int MaxAvoidanceCells = 256;
@@ -255,8 +338,8 @@ void Navigation::MoveAgents(float deltaTime)
         for (std::size_t c = 1; c < s.CellStart.size(); ++c) {
             s.CellStart[c] += s.CellStart[c - 1];
         }
-        s.Bodies.resize(static_cast<std::size_t>(avoiding));
-        s.Moving.resize(static_cast<std::size_t>(avoiding));
+        AvoidingCrowd& crowd = s.Crowd;
+        crowd.Resize(static_cast<std::size_t>(avoiding));
         {
             // Fill each cell from its end backwards, using the counts as cursors, so that a cell holds
             // its agents in registration order.
@@ -264,8 +347,11 @@ void Navigation::MoveAgents(float deltaTime)
             for (int i = avoiding - 1; i >= 0; --i) {
                 const auto index = static_cast<std::size_t>(i);
                 const auto slot = static_cast<std::size_t>(--cursor[static_cast<std::size_t>(s.CellOf[index]) + 1]);
-                s.Bodies[slot] = AvoidingBody{s.Points[index], s.Radii[index], i};
-                s.Moving[slot] = s.Agents[index]->_moving ? 1 : 0;
+                crowd.X[slot] = s.Points[index].x;
+                crowd.Z[slot] = s.Points[index].y;
+                crowd.Radius[slot] = s.Radii[index];
+                crowd.Moving[slot] = s.Agents[index]->_moving ? ~0u : 0u;
+                crowd.Index[slot] = i;
             }
             // The cursors now hold each cell's start one slot to the right; shift them back.
             for (std::size_t c = 0; c + 1 < cursor.size(); ++c) {
@@ -273,14 +359,10 @@ void Navigation::MoveAgents(float deltaTime)
             }
             cursor.back() = avoiding;
         }
-        s.Pushed.assign(static_cast<std::size_t>(avoiding), glm::vec2{0.0f});
         // Each pair once: a pair's pushes are equal and opposite, so an agent meets the rest of its own
-        // cell after it and the cells right of it, and below-left, below and below-right; those cells
-        // being next to each other in the row, each is one run of Bodies. Cells are at least two radii
-        // wide, so no pair that touches lies farther apart.
-        const AvoidingBody* bodies = s.Bodies.data();
-        const std::uint8_t* moving = s.Moving.data();
-        glm::vec2* pushed = s.Pushed.data();
+        // cell after it and the cell right of it, then the cells below-left, below and below-right; cells
+        // next to each other in a row are one run of the crowd. Cells are at least two radii wide, so no
+        // pair that touches lies farther apart.
         for (int z = 0; z < depth; ++z) {
             for (int x = 0; x < width; ++x) {
                 const int c = z * width + x;
@@ -289,19 +371,19 @@ void Navigation::MoveAgents(float deltaTime)
                 const int belowStart = below < 0 ? 0 : s.CellStart[static_cast<std::size_t>(below + std::max(x - 1, 0))];
                 const int belowEnd = below < 0 ? 0 : s.CellStart[static_cast<std::size_t>(below + std::min(x + 1, width - 1) + 1)];
                 for (int k = s.CellStart[static_cast<std::size_t>(c)]; k < s.CellStart[static_cast<std::size_t>(c) + 1]; ++k) {
-                    Meet(bodies, moving, pushed, k, k + 1, rowEnd);
-                    Meet(bodies, moving, pushed, k, belowStart, belowEnd);
+                    Meet(crowd, k, k + 1, rowEnd);
+                    Meet(crowd, k, belowStart, belowEnd);
                 }
             }
         }
         for (int k = 0; k < avoiding; ++k) {
-            const AvoidingBody& body = bodies[k];
-            if (moving[k] == 0) {
+            const auto slot = static_cast<std::size_t>(k);
+            if (crowd.Moving[slot] == 0) {
                 continue;
             }
-            NavAgent* agent = s.Agents[static_cast<std::size_t>(body.Index)];
-            const float speed = agent->MaxSpeed * deltaTime;
-            s.Push[static_cast<std::size_t>(body.Index)] = glm::vec3{pushed[k].x, 0.0f, pushed[k].y} * speed;
+            const auto index = static_cast<std::size_t>(crowd.Index[slot]);
+            const float speed = s.Agents[index]->MaxSpeed * deltaTime;
+            s.Push[index] = glm::vec3{crowd.PushX[slot], 0.0f, crowd.PushZ[slot]} * speed;
         }
     }
 
