@@ -45,6 +45,7 @@ void Animator::Rebind()
 {
     _tables.reset();
     _values.clear();
+    _settled = false;
     _state = -1;
     _time = 0.0f;
     if (!_controller) {
@@ -93,21 +94,21 @@ int Animator::FindTyped(int id, ParameterType type, const char* action) const
 void Animator::SetTrigger(int id)
 {
     if (const int i = FindTyped(id, ParameterType::Trigger, "set"); i >= 0) {
-        _values[static_cast<std::size_t>(i)].Bool = true;
+        Write(_values[static_cast<std::size_t>(i)].Bool, true);
     }
 }
 
 void Animator::ResetTrigger(int id)
 {
     if (const int i = FindTyped(id, ParameterType::Trigger, "reset"); i >= 0) {
-        _values[static_cast<std::size_t>(i)].Bool = false;
+        Write(_values[static_cast<std::size_t>(i)].Bool, false);
     }
 }
 
 void Animator::SetBool(int id, bool value)
 {
     if (const int i = FindTyped(id, ParameterType::Bool, "set"); i >= 0) {
-        _values[static_cast<std::size_t>(i)].Bool = value;
+        Write(_values[static_cast<std::size_t>(i)].Bool, value);
     }
 }
 
@@ -120,7 +121,7 @@ bool Animator::GetBool(int id) const
 void Animator::SetInteger(int id, int value)
 {
     if (const int i = FindTyped(id, ParameterType::Int, "set"); i >= 0) {
-        _values[static_cast<std::size_t>(i)].Int = value;
+        Write(_values[static_cast<std::size_t>(i)].Int, value);
     }
 }
 
@@ -133,7 +134,7 @@ int Animator::GetInteger(int id) const
 void Animator::SetFloat(int id, float value)
 {
     if (const int i = FindTyped(id, ParameterType::Float, "set"); i >= 0) {
-        _values[static_cast<std::size_t>(i)].Float = value;
+        Write(_values[static_cast<std::size_t>(i)].Float, value);
     }
 }
 
@@ -224,6 +225,7 @@ const std::vector<AnimationClip>& Animator::Clips() const { return _controller ?
 
 void Animator::Enter(int state, float time)
 {
+    _settled = false;
     _state = state;
     _time = time;
     _phase = 0.0f;
@@ -358,6 +360,9 @@ void Animator::TakeTransitions()
             return;
         }
     }
+    // Nothing holds, and nothing will until a parameter or the state changes, unless one of these
+    // transitions waits for an exit time.
+    _settled = tables.TimeDependent[state] == 0;
 }
 
 void Animator::Advance(float deltaTime)
@@ -394,7 +399,7 @@ void Animator::Advance(float deltaTime)
     const bool includeFrom = _fromStateStart;
     _fromStateStart = false;
     _time += clipStep;
-    if (clip != nullptr) {
+    if (clip != nullptr && !clip->Events.empty()) {
         if (clip->Loop) {
             // Walk each lap the step covers, so that a long step still calls every event of every lap.
             double lapStart = std::floor(from / clip->Length) * static_cast<double>(clip->Length);
@@ -421,7 +426,7 @@ void Animator::Advance(float deltaTime)
     if (blend && alive() && _state == state) {
         _phase = _time / clip->Length;
     }
-    if (alive() && _state == state && IsActiveAndEnabled()) {
+    if (alive() && !_settled && _state == state && IsActiveAndEnabled()) {
         TakeTransitions();
     }
 }

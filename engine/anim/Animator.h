@@ -98,8 +98,18 @@ private:
     float _time = 0.0f;
     float _phase = 0.0f;  // a blend state's normalised time, which its motions share
     bool _fromStateStart = false;
+    // The last look at the transitions found none to take, and no parameter, state or time they read has
+    // changed since: the next look would find none either.
+    bool _settled = false;
     mutable std::vector<float> _blendWeights;
 
+    // Every parameter write: a value written unchanged leaves the transitions as they were.
+    template <typename T>
+    void Write(T& slot, T value)
+    {
+        _settled = _settled && slot == value;
+        slot = value;
+    }
     [[nodiscard]] int Find(int id) const;
     [[nodiscard]] int FindTyped(int id, ParameterType type, const char* action) const;
     void Enter(int state, float time);

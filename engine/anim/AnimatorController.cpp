@@ -119,6 +119,18 @@ ControllerTables ControllerTables::Build(const AnimatorController& controller)
         }
         tables.FromState[s].Count = static_cast<std::uint32_t>(tables.Transitions.size()) - tables.FromState[s].First;
     }
+    const auto timed = [&](Range range) {
+        for (std::uint32_t t = range.First; t < range.First + range.Count; ++t) {
+            if (tables.Transitions[t].HasExitTime) {
+                return true;
+            }
+        }
+        return false;
+    };
+    tables.TimeDependent.resize(states);
+    for (std::size_t s = 0; s < states; ++s) {
+        tables.TimeDependent[s] = timed(tables.FromAnyState) || timed(tables.FromState[s]) ? 1 : 0;
+    }
     return tables;
 }
 

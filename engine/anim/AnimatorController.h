@@ -102,6 +102,8 @@ struct ControllerTables {
     std::vector<Transition> Transitions;
     Range FromAnyState;
     std::vector<Range> FromState;  // by state: those whose From names it
+    // By state: one of the transitions that may leave it (its own or from any state) has an exit time.
+    std::vector<char> TimeDependent;
     std::vector<int> BlendX;  // by state: the parameter its blend reads (-1: none, reads as 0)
     std::vector<int> BlendY;
     std::vector<std::vector<BlendPoint>> BlendPoints;  // by state: its motions' positions

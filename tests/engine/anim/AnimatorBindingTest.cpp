@@ -313,3 +313,68 @@ TEST_F(AnimatorBindingTest, AnimatorsNamingOneControllerShareItWhileAnyOfThemLiv
     Engine::Assets::AssetPaths::ResetRoot();
     std::filesystem::remove_all(root);
 }
+
+// An animator that found no transition to take skips looking again until something they read changes: a
+// parameter written with a new value, the state entered by Play, the controller rebound; a state left by exit
+// time keeps looking as its clip plays. Writing a value unchanged changes nothing.
+TEST_F(AnimatorBindingTest, AnAnimatorWithNothingToTakeLooksAgainWhenWhatItReadsChanges)
+{
+    auto& animator = GameObject::Create("Enemy").AddComponent<Animator>();
+    animator.SetController(AnimatorController::FromJson(R"({
+      "Parameters": [{"Name": "Moving", "Type": "Bool"}, {"Name": "Speed", "Type": "Float"},
+                     {"Name": "Hit", "Type": "Trigger"}, {"Name": "Combo", "Type": "Int"}],
+      "Clips": [{"Name": "Idle", "Length": 1, "Loop": true}, {"Name": "Flinch", "Length": 0.5}],
+      "States": [{"Name": "Idle", "Clip": "Idle"}, {"Name": "Run"}, {"Name": "Fast"}, {"Name": "Flinch", "Clip": "Flinch"},
+                 {"Name": "Strike"}],
+      "Transitions": [{"To": "Flinch", "Conditions": [{"Parameter": "Hit", "Mode": "If"}]},
+                      {"From": "Idle", "To": "Run", "Conditions": [{"Parameter": "Moving", "Mode": "If"}]},
+                      {"From": "Idle", "To": "Strike", "Conditions": [{"Parameter": "Combo", "Mode": "Equals", "Threshold": 2}]},
+                      {"From": "Run", "To": "Fast", "Conditions": [{"Parameter": "Speed", "Mode": "Greater", "Threshold": 1}]},
+                      {"From": "Flinch", "To": "Idle", "ExitTime": 1}]
+    })", "Settle.controller"));
+    const auto step = [&] { animator.Advance(0.1f); };
+
+    step();  // nothing holds in Idle
+    animator.SetBool("Moving", false);  // unchanged
+    step();
+    EXPECT_TRUE(animator.IsInState("Idle"));
+    animator.SetInteger("Combo", 2);
+    step();
+    EXPECT_TRUE(animator.IsInState("Strike"));
+
+    animator.Play("Idle");
+    animator.SetInteger("Combo", 0);
+    animator.SetBool("Moving", true);
+    step();
+    EXPECT_TRUE(animator.IsInState("Run"));
+    step();
+    animator.SetFloat("Speed", 2.0f);
+    step();
+    EXPECT_TRUE(animator.IsInState("Fast"));
+
+    // Moving still holds: entering Idle by Play must look again, though no parameter changed.
+    animator.Play("Idle");
+    step();
+    EXPECT_TRUE(animator.IsInState("Run"));
+
+    // Exit time: Flinch goes back to Idle on its own, and from there on to Run (Moving holds).
+    animator.SetTrigger("Hit");
+    step();
+    ASSERT_TRUE(animator.IsInState("Flinch"));
+    for (int i = 0; i < 4; ++i) {
+        step();
+    }
+    EXPECT_TRUE(animator.IsInState("Flinch"));
+    step();
+    EXPECT_TRUE(animator.IsInState("Idle"));
+    step();
+    EXPECT_TRUE(animator.IsInState("Run"));
+
+    // Rebind: defaults again; Moving set anew takes Idle to Run.
+    animator.Rebind();
+    step();
+    EXPECT_TRUE(animator.IsInState("Idle"));
+    animator.SetBool("Moving", true);
+    step();
+    EXPECT_TRUE(animator.IsInState("Run"));
+}
