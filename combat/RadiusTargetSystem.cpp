@@ -2,6 +2,8 @@
 
 #include "combat/TargetHelper.h"
 
+#include <algorithm>
+
 namespace Orv::Combat {
 
 using namespace Engine::Ecs;
@@ -20,19 +22,44 @@ std::int32_t RadiusTargetSystem::GetClosestTarget(std::int32_t originEntity)
         return NoEntity;
     }
     const float range = _world->GetStore<DistanceComponent>().Get(originEntity).Distance;
-    float best = range * range;
-    std::int32_t result = NoEntity;
-    for (const Candidate& candidate : CandidatesOf(*candidates)) {
-        const glm::vec3 d = candidate.Position - origin;
+    const float limit = range * range;
+    const std::vector<Candidate>& members = CandidatesOf(*candidates);
+    // The answer is the visible candidate in range with the smallest distance, the later one in filter order
+    // on a tie. Casting for sight costs far more than measuring, so the candidates are ranked first and cast
+    // for nearest first: the first one in sight is the answer, and in the common case it takes one cast.
+    _inRange.clear();
+    std::size_t nearest = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const glm::vec3 d = members[i].Position - origin;
         const float sqr = d.x * d.x + d.y * d.y + d.z * d.z;
-        // The nearest so far is replaced by one as near or nearer (ties go to the later candidate); only
-        // those are cast for sight.
-        if (sqr <= best && TargetHelper::IsTargetVisible(origin + EyeOffset, candidate.Position)) {
-            best = sqr;
-            result = candidate.Entity;
+        if (sqr <= limit) {
+            // Pushed in filter order, so `<=` keeps the later one of equals.
+            if (!_inRange.empty() && sqr <= _inRange[nearest].SqrDistance) {
+                nearest = _inRange.size();
+            }
+            _inRange.push_back({sqr, i});
         }
     }
-    return result;
+    if (_inRange.empty()) {
+        return NoEntity;
+    }
+    const glm::vec3 eye = origin + EyeOffset;
+    const RankedCandidate first = _inRange[nearest];
+    if (TargetHelper::IsTargetVisible(eye, members[first.Index].Position)) {
+        return members[first.Index].Entity;
+    }
+    // The nearest is hidden: rank the rest (nearest first, the later one first among equals) and cast on.
+    _inRange[nearest] = _inRange.back();
+    _inRange.pop_back();
+    std::sort(_inRange.begin(), _inRange.end(), [](const RankedCandidate& a, const RankedCandidate& b) {
+        return a.SqrDistance < b.SqrDistance || (a.SqrDistance == b.SqrDistance && a.Index > b.Index);
+    });
+    for (const RankedCandidate& ranked : _inRange) {
+        if (TargetHelper::IsTargetVisible(eye, members[ranked.Index].Position)) {
+            return members[ranked.Index].Entity;
+        }
+    }
+    return NoEntity;
 }
 
 void RadiusTargetSystem::HandleFindTarget()

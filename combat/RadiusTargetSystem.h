@@ -19,7 +19,15 @@ protected:
     void HandleTimeCheckTarget() override;
 
 private:
+    // An in-range candidate of the current search: its squared distance and its place in the candidate list.
+    struct RankedCandidate {
+        float SqrDistance;
+        std::size_t Index;
+    };
+
     void CheckTarget(std::int32_t originEntity);
+
+    std::vector<RankedCandidate> _inRange;  // keeps its room between searches
 };
 
 } // namespace Orv::Combat

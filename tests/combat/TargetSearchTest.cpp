@@ -142,6 +142,46 @@ TEST_F(TargetSearchTest, TiesGoToTheLaterCandidateAndTheRangeIsInclusive)
     EXPECT_EQ(TargetOf(tower), Pack(later));
 }
 
+TEST_F(TargetSearchTest, TheNearestInSightWinsHoweverManyNearerOrEqualOnesAreHidden)
+{
+    // Each case is a tower of range 10 with a wall 1.5 in front of it along +z: candidates at x in [-0.5,
+    // 0.5] and z >= 2 are hidden, those along the x axis are in sight. Cases stand 100 apart.
+    struct Case {
+        const char* Name;
+        std::vector<glm::vec3> Enemies;
+        int Expected;  // index into Enemies, -1 for no target
+    };
+    const std::vector<Case> cases = {
+        {"a later hidden one at the same distance does not win the tie", {{5, 0, 0}, {0, 0, 5}}, 0},
+        {"an earlier hidden one at the same distance does not either", {{0, 0, 5}, {-5, 0, 0}}, 1},
+        {"several nearer hidden ones", {{0, 0, 3}, {0.5f, 0, 3.5f}, {-7, 0, 0}, {6, 0, 0}, {0, 0, 2}}, 3},
+        {"ties behind hidden ones go to the later", {{-5, 0, 0}, {0, 0, 2}, {5, 0, 0}, {0.3f, 0, 4}}, 2},
+        {"all hidden", {{0, 0, 3}, {0, 0, 4}, {0.2f, 0, 9}}, -1},
+        {"the nearest in sight is out of range", {{0, 0, 3}, {10.5f, 0, 0}}, -1},
+    };
+    std::vector<std::pair<std::int32_t, std::int32_t>> towers;  // tower, expected target
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const glm::vec3 base{100.0f * static_cast<float>(c), 0, 0};
+        Wall(base + glm::vec3{0, 1, 1.5f}, {1.2f, 2, 0.2f});
+        std::vector<std::int32_t> enemies;
+        for (const glm::vec3& at : cases[c].Enemies) {
+            enemies.push_back(Enemy(base + at));
+        }
+        const auto tower = Tower<RadiusAttackTypeComponent>(10.0f);
+        MoveTo(tower, base);
+        towers.emplace_back(tower, cases[c].Expected < 0 ? -1 : enemies[static_cast<std::size_t>(cases[c].Expected)]);
+    }
+    Frame();
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const auto [tower, expected] = towers[c];
+        if (expected < 0) {
+            EXPECT_FALSE(Has<TargetComponent>(tower)) << cases[c].Name;
+        } else {
+            EXPECT_EQ(TargetOf(tower), Pack(expected)) << cases[c].Name;
+        }
+    }
+}
+
 TEST_F(TargetSearchTest, LockedOriginsWaitBlockedOnesKeepTheirTargetAndOthersAreServed)
 {
     const auto enemy = Enemy({3, 0, 0});
