@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Orv::Combat {
 
@@ -21,13 +22,48 @@ void DirectionLookSystem::Init(SystemGroup& systems)
     _lookFilter = &_world->GetFilter<Include<DirectionLookComponent>, Exclude<Orv::Hero::BlockControlComponent>>();
 }
 
+namespace {
+
+template <typename T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+} // namespace
+
 void DirectionLookSystem::Run(SystemGroup&)
 {
     const float deltaTime = Engine::Core::Time::DeltaTime();
-    _lookFilter->Each<DirectionLookComponent>([deltaTime](std::int32_t, DirectionLookComponent& look) {
-        if (auto* pivot = look.RotationPivot.Get()) {
-            RotateToDirection(*pivot, look.LookDirection, look.RotationSpeed, look.Axis, deltaTime);
+    _lookFilter->Each<DirectionLookComponent>([this, deltaTime](std::int32_t entity, DirectionLookComponent& look) {
+        auto* pivot = look.RotationPivot.Get();
+        if (pivot == nullptr) {
+            return;
         }
+        const auto index = static_cast<std::size_t>(entity);
+        if (index >= _lastTurns.size()) {
+            _lastTurns.resize(index + 1);
+        }
+        LastTurn& last = _lastTurns[index];
+        const glm::quat current = pivot->Rotation();
+        if (last.Known && last.Axis == look.Axis && SameBits(last.Look, look.LookDirection) &&
+            SameBits(last.Current, current)) {
+            if (last.SetsGoal) {
+                pivot->SetRotation(last.Goal);
+            }
+            return;
+        }
+        const Turn turn = TurnOf(current, look.LookDirection, look.RotationSpeed, look.Axis, deltaTime);
+        if (turn.Kind != TurnKind::None) {
+            pivot->SetRotation(turn.Rotation);
+        }
+        // A step part of the way hangs on the time step and the speed; the other outcomes only on these.
+        last.Known = turn.Kind != TurnKind::Step;
+        last.SetsGoal = turn.Kind == TurnKind::Goal;
+        last.Axis = look.Axis;
+        last.Look = look.LookDirection;
+        last.Current = current;
+        last.Goal = turn.Rotation;
     });
 }
 
@@ -37,10 +73,21 @@ void DirectionLookSystem::RotateToDirection(Engine::Scene::Transform& pivot, con
     if (glm::dot(lookDirection, lookDirection) == 0.0f) {
         return;
     }
+    const Turn turn = TurnOf(pivot.Rotation(), lookDirection, rotationSpeed, axis, deltaTime);
+    if (turn.Kind != TurnKind::None) {
+        pivot.SetRotation(turn.Rotation);
+    }
+}
+
+DirectionLookSystem::Turn DirectionLookSystem::TurnOf(const glm::quat& current, const glm::vec3& lookDirection,
+                                                      float rotationSpeed, RotateAxis axis, float deltaTime)
+{
+    if (glm::dot(lookDirection, lookDirection) == 0.0f) {
+        return {TurnKind::None, current};
+    }
     const glm::quat look = Engine::Core::MathUtil::LookRotation(lookDirection, Engine::Core::MathUtil::Up);
-    const glm::quat current = pivot.Rotation();
     if (glm::dot(look, current) > 0.999999f) {
-        return;
+        return {TurnKind::None, current};
     }
     const glm::vec3 l = EulerAngles(look);
     const glm::vec3 r = EulerAngles(current);
@@ -58,15 +105,14 @@ void DirectionLookSystem::RotateToDirection(Engine::Scene::Transform& pivot, con
     }
     const float d = std::min(std::abs(glm::dot(current, goal)), 1.0f);
     if (d > 0.999999f) {
-        pivot.SetRotation(goal);
-        return;
+        return {TurnKind::Goal, goal};
     }
     const float angle = glm::degrees(2.0f * std::acos(d));
     if (angle == 0.0f) {
-        pivot.SetRotation(goal);
-        return;
+        return {TurnKind::Goal, goal};
     }
-    pivot.SetRotation(Engine::Core::MathUtil::Slerp(current, goal, std::min(1.0f, deltaTime * rotationSpeed / angle)));
+    return {TurnKind::Step,
+            Engine::Core::MathUtil::Slerp(current, goal, std::min(1.0f, deltaTime * rotationSpeed / angle))};
 }
 
 } // namespace Orv::Combat

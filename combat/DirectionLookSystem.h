@@ -6,6 +6,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+#include <vector>
+
 namespace Engine::Scene {
 class Transform;
 }
@@ -25,8 +28,30 @@ public:
                                   float rotationSpeed, RotateAxis axis, float deltaTime);
 
 private:
+    enum class TurnKind : std::uint8_t { None, Goal, Step };
+    struct Turn {
+        TurnKind Kind;
+        glm::quat Rotation;  // what the pivot is set to, unless None
+    };
+    // The inputs of an entity's last turn and its outcome, kept when that outcome does not hang on the time
+    // step: a turner facing its direction (or set straight to its goal) sees the same inputs frame after
+    // frame, and skips the trigonometry. Keyed by the exact bits of the inputs, so a stale entry of a
+    // recycled entity is simply missed.
+    struct LastTurn {
+        bool Known = false;
+        bool SetsGoal = false;
+        RotateAxis Axis = RotateAxis::Y;
+        glm::vec3 Look{0.0f};
+        glm::quat Current{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat Goal{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    static Turn TurnOf(const glm::quat& current, const glm::vec3& lookDirection, float rotationSpeed, RotateAxis axis,
+                       float deltaTime);
+
     Engine::Ecs::World* _world = nullptr;
     Engine::Ecs::Filter* _lookFilter = nullptr;
+    std::vector<LastTurn> _lastTurns;  // by entity; grows with the highest entity that turns
 };
 
 } // namespace Orv::Combat

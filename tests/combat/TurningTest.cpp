@@ -8,6 +8,7 @@
 #include "combat/TargetLookSystem.h"
 #include "ecs/links/TransformComponent.h"
 #include "engine/core/MathUtil.h"
+#include "engine/scene/GameObject.h"
 #include "hero/BlockControlComponent.h"
 #include "tests/combat/CombatFixture.h"
 
@@ -92,6 +93,41 @@ TEST_F(TurningTest, AZeroDirectionAGroupTargetAndAControlBlockLeaveThePivotStill
     }
     EXPECT_EQ(Get<DirectionLookComponent>(grouped).LookDirection, glm::vec3(0.0f));
     EXPECT_TRUE(Has<AngleRestrictionPassed>(grouped)) << "a zero look direction counts as angle 0";
+}
+
+TEST_F(TurningTest, EachFrameGivesExactlyTheOneStepTurnOfItsInputsEvenAfterComingToRest)
+{
+    // The turner comes to rest, then its pivot is turned from outside, its direction and its axis change;
+    // each frame must leave it exactly where one step of turning from where it stood would.
+    const auto turner = Turner(400.0f);
+    Pivot(turner).SetEulerAngles({20, 0, 10});
+    auto& reference = Engine::Scene::GameObject::Create("Reference").GetTransform();
+    reference.SetEulerAngles({20, 0, 10});
+    auto& look = Get<DirectionLookComponent>(turner);
+    look.LookDirection = {1, 0.3f, 0};
+    // Each change comes after the turner has had time to come to rest (at most 180 degrees, 40 a frame).
+    for (int frame = 0; frame < 48; ++frame) {
+        if (frame == 8) {
+            Pivot(turner).SetEulerAngles({5, 200, 0});
+            reference.SetEulerAngles({5, 200, 0});
+        } else if (frame == 16) {
+            look.LookDirection = {-1, 0, 1};
+        } else if (frame == 24) {
+            look.Axis = RotateAxis::X;
+        } else if (frame == 32) {
+            look.Axis = RotateAxis::Z;
+            look.LookDirection = {0, 1, 1};
+        } else if (frame == 40) {
+            look.LookDirection = glm::vec3(0.0f);
+        }
+        const glm::vec3 direction = look.LookDirection;
+        const RotateAxis axis = look.Axis;
+        Frame(0.1);
+        DirectionLookSystem::RotateToDirection(reference, direction, 400.0f, axis, 0.1f);
+        const glm::quat got = Pivot(turner).Rotation();
+        const glm::quat want = reference.Rotation();
+        EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.w == want.w) << "frame " << frame;
+    }
 }
 
 TEST_F(TurningTest, AnAngleEqualToTheLimitPasses)
