@@ -127,20 +127,33 @@ void UiSystem::FitRootCanvas(Canvas& canvas) const
 
 UiSystem::State UiSystem::Child(const State& parent, const Scene::Transform& child)
 {
-    State state = parent;
+    Node own;
+    return Child(parent, child, own);
+}
+
+UiSystem::State UiSystem::Child(const State& parent, const Scene::Transform& child, Node& node)
+{
     const glm::vec3& scale3 = child.LocalScale();
-    const glm::vec2 scale{scale3.x, scale3.y};
+    node.LayoutScale = {scale3.x, scale3.y};
+    UiRect local;
     if (child.IsRect()) {
         const auto& rt = static_cast<const Scene::RectTransform&>(child);
         const RectLayoutInput input{rt.AnchorMin(), rt.AnchorMax(), rt.Pivot(), rt.AnchoredPosition(), rt.SizeDelta()};
         const RectLayoutResult layout = RectLayout::Compute(parent.Local, input);
-        state.Pivot = parent.Pivot + parent.Scale * layout.LocalPosition;
-        state.Local = layout.Rect;
+        node.LayoutPosition = layout.LocalPosition;
+        local = layout.Rect;
     } else {
-        const glm::vec3 local = child.LocalPosition();
-        state.Pivot = parent.Pivot + parent.Scale * glm::vec2(local.x, local.y);
-        state.Local = {};
+        const glm::vec3 position = child.LocalPosition();
+        node.LayoutPosition = {position.x, position.y};
     }
+    return Under(parent, node.LayoutPosition, node.LayoutScale, local);
+}
+
+UiSystem::State UiSystem::Under(const State& parent, glm::vec2 position, glm::vec2 scale, const UiRect& local)
+{
+    State state = parent;
+    state.Pivot = parent.Pivot + parent.Scale * position;
+    state.Local = local;
     state.Scale = parent.Scale * scale;
     return state;
 }
@@ -408,12 +421,11 @@ void UiSystem::ApplyGroup(const CanvasGroup* group, State& state) const
     }
 }
 
-void UiSystem::ApplyLayout(LayoutGroup& layout, const Scene::Transform& transform, const State* parent,
-                           State& state) const
+void UiSystem::ApplyLayout(Node& node, const State* parent, State& state) const
 {
-    if (layout.Arrange(state.Local, parent != nullptr ? parent->Local : UiRect{}) && parent != nullptr) {
+    if (node.Layout->Arrange(state.Local, parent != nullptr ? parent->Local : UiRect{}) && parent != nullptr) {
         // It fitted its own size to its children: place it again.
-        const State refitted = Child(*parent, transform);
+        const State refitted = Child(*parent, node.Object->GetTransform(), node);
         state.Pivot = refitted.Pivot;
         state.Local = refitted.Local;
         state.Scale = refitted.Scale;
@@ -494,7 +506,7 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
         }
     }
 
-    State state = root != nullptr ? *root : Child(ChildState(parent), object.GetTransform());
+    State state = root != nullptr ? *root : Child(ChildState(parent), object.GetTransform(), node);
     ApplyGroup(node.Group, state);
     if (root == nullptr && canvas != nullptr && canvas->OverrideSorting) {
         UiDrawLayer layer;
@@ -512,7 +524,7 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
     }
     if (node.Layout != nullptr) {
         const State parentState = root == nullptr ? ChildState(parent) : State{};
-        ApplyLayout(*node.Layout, object.GetTransform(), root == nullptr ? &parentState : nullptr, state);
+        ApplyLayout(node, root == nullptr ? &parentState : nullptr, state);
     }
     node.Own = state;
     _nodes[index] = node;
@@ -555,6 +567,17 @@ void UiSystem::Fill(UiDrawItem& item, const State& state, const Outline* outline
         item.OutlineColor.w *= state.Alpha;
         item.OutlineDistance = outline->Distance;
     }
+}
+
+void UiSystem::FillPlacement(UiDrawItem& item, const State& state)
+{
+    // What Fill takes from the state other than its fade and its size.
+    item.Rect = ScreenRect(state);
+    item.Scale = state.Scale;
+    item.Clipped = state.Clipped;
+    item.Clip = state.Clip;
+    item.BlocksRaycasts = state.BlocksRaycasts;
+    item.Interactable = state.Interactable;
 }
 
 void UiSystem::Emit(Scene::GameObject& object, std::uint32_t node, const State& state,
@@ -718,10 +741,9 @@ void UiSystem::Refresh()
     std::sort(_dirty.begin(), _dirty.end());
     std::uint32_t placedUpTo = 0;  // nodes below this index were just placed with an ancestor
     for (const std::uint32_t index : _dirty) {
-        Node& node = _nodes[index];
+        // The flags stay up until every range is placed: a queued node in a range is placed in full.
+        const Node& node = _nodes[index];
         const bool placement = node.QueuedPlacement;
-        node.Queued = false;
-        node.QueuedPlacement = false;
         if (index < placedUpTo) {
             continue;
         }
@@ -739,7 +761,7 @@ void UiSystem::Refresh()
         }
         const std::uint32_t end = _nodes[from].End;
         for (std::uint32_t i = from; i < end; ++i) {
-            Place(i);
+            Place(i, i == from);
         }
         placedUpTo = std::max(placedUpTo, end);
     }
@@ -752,7 +774,7 @@ void UiSystem::Refresh()
     _building = false;
 }
 
-void UiSystem::Place(std::uint32_t index)
+void UiSystem::Place(std::uint32_t index, bool top)
 {
     Node& node = _nodes[index];
     State state;
@@ -760,21 +782,37 @@ void UiSystem::Place(std::uint32_t index)
         FitRootCanvas(*node.RootCanvas);
         state = RootState(*node.RootCanvas);
     } else {
-        state = Child(ChildState(node.Parent), node.Object->GetTransform());
+        const Node& parent = _nodes[node.Parent];
+        if (!top && !node.Queued && !parent.LocalChanged && parent.Layout == nullptr && node.Layout == nullptr) {
+            // Carried along by an ancestor: nothing of its own changed and its parent's rectangle is
+            // where it was, so its own part of the placement stands (the same sums as Child's).
+            state = Under(ChildState(node.Parent), node.LayoutPosition, node.LayoutScale, node.Own.Local);
+        } else {
+            state = Child(ChildState(node.Parent), node.Object->GetTransform(), node);
+        }
     }
     state.Layer = node.Own.Layer;
     ApplyGroup(node.Group, state);
     if (node.Layout != nullptr) {
         if (node.Parent != NoNode) {
             const State parentState = ChildState(node.Parent);
-            ApplyLayout(*node.Layout, node.Object->GetTransform(), &parentState, state);
+            ApplyLayout(node, &parentState, state);
         } else {
-            ApplyLayout(*node.Layout, node.Object->GetTransform(), nullptr, state);
+            ApplyLayout(node, nullptr, state);
         }
     }
+    // Only where it sits changed when its own looks, its fade and its size (a text's fitted size) did
+    // not: its graphics need not be read again.
+    const bool moved = !node.Queued && state.Alpha == node.Own.Alpha && state.Local.Width == node.Own.Local.Width &&
+                       state.Local.Height == node.Own.Local.Height;
+    node.LocalChanged = !(state.Local == node.Own.Local);
     node.Own = state;
     for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
-        Fill(_drawList.Items[node.FirstItem + k], state, node.OutlineOf);
+        if (moved) {
+            FillPlacement(_drawList.Items[node.FirstItem + k], state);
+        } else {
+            Fill(_drawList.Items[node.FirstItem + k], state, node.OutlineOf);
+        }
     }
 }
 

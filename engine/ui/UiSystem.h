@@ -131,6 +131,12 @@ private:
         std::uint32_t FirstItem = 0;  // in the draw list
         std::uint32_t ItemCount = 0;
         State Own;  // as its items are placed (its own mask applies to its children only)
+        // Its own transform's part of its placement, as last worked out: its pivot in its parent's
+        // space and its scale. Good until its transform reports a change, its parent's rectangle
+        // changes size or place (LocalChanged in a pass), or a layout group above arranges it.
+        glm::vec2 LayoutPosition{0.0f};
+        glm::vec2 LayoutScale{1.0f};
+        bool LocalChanged = false;  // within one placing pass: Own.Local changed
         bool Queued = false;
         bool QueuedPlacement = false;
         bool Redo = false;             // its subtree is visited again at the next rebuild
@@ -173,14 +179,18 @@ private:
     std::uint32_t CopyNode(std::uint32_t old, std::uint32_t parent, std::uint32_t base, std::uint32_t first);
     void Refresh();
     void FollowLayers();
-    void Place(std::uint32_t index);
+    void Place(std::uint32_t index, bool top);
     State ChildState(std::uint32_t parent) const;
     void ApplyGroup(const CanvasGroup* group, State& state) const;
-    void ApplyLayout(LayoutGroup& layout, const Scene::Transform& transform, const State* parent, State& state) const;
+    void ApplyLayout(Node& node, const State* parent, State& state) const;
     State RootState(Canvas& canvas) const;
     // The object's state from its topmost enabled canvas down, worked out from the transforms alone.
     std::optional<State> Resolve(const Scene::Transform& transform, Canvas*& rootCanvas) const;
     static State Child(const State& parent, const Scene::Transform& child);
+    // The same, keeping the child's own part in `node` (LayoutPosition, LayoutScale) for Under.
+    static State Child(const State& parent, const Scene::Transform& child, Node& node);
+    static State Under(const State& parent, glm::vec2 position, glm::vec2 scale, const UiRect& local);
+    static void FillPlacement(UiDrawItem& item, const State& state);
     static UiRect ScreenRect(const State& state);
     static bool TakesTouches(const Canvas& canvas);
     static void Fill(UiDrawItem& item, const State& state, const Outline* outline);

@@ -172,6 +172,26 @@ TEST_F(KeptLayoutTest, ShapeChangesInOneFrameLeaveTheListABuildFromScratchWouldM
              Rect("Title", *popup, {200, 30}, {0, 120}).AddComponent<Text>().SetText("Paused");
              popup->SetActive(true);
          }},
+        {"a moved panel whose icon grows and whose label fades in the same frame", [] {
+             RectOf("Main/Panel").SetAnchoredPosition({-280, 90});
+             RectOf("Main/Panel/Icon").SetSizeDelta({40, 40});
+             UiTestDriver::Get("Main/Panel").GetComponent<CanvasGroup>()->Alpha = 0.5f;
+         }},
+        {"a resized panel whose stretched label carries a child", [this] {
+             Rect("Mark", UiTestDriver::Get("Main/Panel/Label"), {8, 8}, {0, 0}, {1, 1}, {1, 1}).AddComponent<Image>();
+             ui.Rebuild();  // laid out before the panel changes
+             RectOf("Main/Panel").SetSizeDelta({420, 180});
+         }},
+        {"a moved icon of a new colour, and a new colour in a moving panel", [] {
+             RectOf("Main/Row/A").SetAnchoredPosition({5, 5});
+             UiTestDriver::Get("Main/Row/A").GetComponent<Image>()->Color = {0, 0, 1, 1};
+             RectOf("Main/Panel").SetAnchoredPosition({-290, 95});
+             UiTestDriver::Get("Main/Panel/Icon").GetComponent<Image>()->Color = {1, 1, 0, 1};
+         }},
+        {"a moved panel with a scaled child", [] {
+             RectOf("Main/Panel/Label").SetLocalScale({1.5f, 1.5f, 1});
+             RectOf("Main/Panel").SetAnchoredPosition({-300, 100});
+         }},
         {"a new sibling order outside any layout group", [] { RectOf("Main/Panel/Icon").SetAsFirstSibling(); }},
         {"a graphic added to a laid-out object", [] { UiTestDriver::Get("Main/Popup/Cancel").AddComponent<Outline>(); }},
         {"an object moved between two laid-out parents", [] {
