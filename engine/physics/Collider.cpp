@@ -17,7 +17,18 @@ void Collider::SetTrigger(bool isTrigger)
 
 ColliderId Collider::Id() const { return _epoch == Physics::_epoch ? _id : ColliderId{}; }
 
-Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::AttachedRigidbody() const
+{
+    const Scene::GameObject& object = GetGameObject();
+    // The walk below skips an inactive object's own components, so only an active one may take the
+    // remembered body.
+    if (_ownBody != nullptr && !_ownBody->IsDestroyPending() && object.ActiveInHierarchy()) {
+        return _ownBody;
+    }
+    Rigidbody* body = GetComponentInParent<Rigidbody>();
+    _ownBody = body != nullptr && &body->GetGameObject() == &object ? body : nullptr;
+    return body;
+}
 
 void Collider::OnEnable() { Physics::Register(*this); }
 void Collider::OnDisable() { Physics::Unregister(*this, false); }

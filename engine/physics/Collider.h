@@ -17,7 +17,9 @@ public:
     void SetTrigger(bool isTrigger);
     // The handle in the physics world; none while not registered there.
     ColliderId Id() const;
-    // The body on this object or a parent, if any.
+    // The body on this object or a parent, if any. A body on the collider's own object is remembered: it
+    // stays the answer while the object is active and the body is neither destroyed nor on its way out
+    // (bodies added later come after it, and parents are never asked while it stands).
     Rigidbody* AttachedRigidbody() const;
     // The shape in local space.
     virtual Shape LocalShape() const = 0;
@@ -30,7 +32,9 @@ protected:
 
 private:
     friend class Physics;
+    friend class Rigidbody;
     bool _isTrigger = false;
+    mutable Rigidbody* _ownBody = nullptr;
     ColliderId _id;
     std::uint32_t _epoch = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace Engine::Physics {
@@ -165,6 +166,11 @@ Pose PhysicsWorld::GetPose(ColliderId id) const
 void PhysicsWorld::SetShape(ColliderId id, const Shape& shape)
 {
     if (ColliderRecord* record = Find(id)) {
+        // The scene sets every collider's shape each step: the same shape placed again would give the
+        // same world shape and the same cells, so it is left alone.
+        if (std::memcmp(&record->Desc.Geometry, &shape, sizeof(Shape)) == 0) {
+            return;
+        }
         record->Desc.Geometry = shape;
         UpdateWorldShape(id.Index);
     }
@@ -196,7 +202,11 @@ int PhysicsWorld::GetLayer(ColliderId id) const
 void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger)
 {
     if (ColliderRecord* record = Find(id)) {
-        if (SeenAsStatic(id.Index) && record->Desc.IsTrigger != isTrigger) {
+        // The scene sets it every step: only a change lists the triggers again.
+        if (record->Desc.IsTrigger == isTrigger) {
+            return;
+        }
+        if (SeenAsStatic(id.Index)) {
             ++_staticVersion;
         }
         record->Desc.IsTrigger = isTrigger;

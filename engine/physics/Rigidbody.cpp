@@ -1,6 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/serialize/FieldVisitor.h"
 
@@ -55,6 +57,15 @@ glm::quat Rigidbody::Rotation() const
 
 void Rigidbody::OnEnable() { Physics::Register(*this); }
 void Rigidbody::OnDisable() { Physics::Unregister(*this); }
+
+void Rigidbody::OnDestroy()
+{
+    for (const auto& component : GetGameObject().Components()) {
+        if (auto* collider = dynamic_cast<Collider*>(component.get()); collider != nullptr && collider->_ownBody == this) {
+            collider->_ownBody = nullptr;
+        }
+    }
+}
 
 void Rigidbody::Fields(Engine::Serialize::FieldVisitor& visitor)
 {

@@ -24,6 +24,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Colliders on this object forget it here, before it is freed.
+    void OnDestroy() override;
 
 private:
     friend class Physics;

@@ -21,6 +21,8 @@ struct Shape {
     static Shape Box(const glm::vec3& size, const glm::vec3& center = glm::vec3{0.0f});
     static Shape Capsule(float radius, float height, int direction = 1, const glm::vec3& center = glm::vec3{0.0f});
 };
+// Compared byte for byte when a collider's shape is set again (no padding to compare).
+static_assert(sizeof(Shape) == 10 * sizeof(float));
 
 // Where a collider sits in the world: its object's position, rotation and lossy scale.
 struct Pose {

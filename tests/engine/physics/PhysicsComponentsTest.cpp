@@ -158,3 +158,67 @@ TEST_F(PhysicsComponentsTest, ComponentsOfAnEarlierWorldLeaveANewOneAlone)
     ASSERT_EQ(Physics::OverlapSphere({0, 0, 0}, 1.0f, found), 1u);
     EXPECT_EQ(&found[0]->GetGameObject(), &fresh);
 }
+
+TEST_F(PhysicsComponentsTest, CollidersFollowTheirBodiesAsBodiesAndParentsComeAndGo)
+{
+    GameObject& carrier = GameObject::Create("Carrier");
+    auto& carrierBody = carrier.AddComponent<Rigidbody>();
+    carrierBody.SetKinematic(true);
+    GameObject& unit = GameObject::Create("Unit", &carrier.GetTransform());
+    auto& collider = unit.AddComponent<SphereCollider>();
+    auto& ownBody = unit.AddComponent<Rigidbody>();
+    ownBody.SetKinematic(true);
+    const auto carriedBy = [&] {
+        Physics::Step(0.02f);
+        return Physics::World().GetBody(collider.Id());
+    };
+    EXPECT_EQ(collider.AttachedRigidbody(), &ownBody);
+    EXPECT_EQ(carriedBy(), ownBody.Id());
+
+    // On its way out the own body is passed over at once, and once it is gone the parent's carries the collider.
+    GameObject::Destroy(&ownBody);
+    EXPECT_EQ(collider.AttachedRigidbody(), &carrierBody);
+    EXPECT_EQ(carriedBy(), carrierBody.Id());
+    SceneManager::RunEndOfFrame();
+    EXPECT_EQ(collider.AttachedRigidbody(), &carrierBody);
+    EXPECT_EQ(carriedBy(), carrierBody.Id());
+
+    // Moved out from under the carrier: nothing carries it; a body added on its own object does.
+    unit.GetTransform().SetParent(nullptr);
+    EXPECT_EQ(collider.AttachedRigidbody(), nullptr);
+    EXPECT_EQ(carriedBy(), BodyId{});
+    auto& second = unit.AddComponent<Rigidbody>();
+    EXPECT_EQ(collider.AttachedRigidbody(), &second);
+    EXPECT_EQ(carriedBy(), second.Id());
+
+    // Moved under another carrier, its own body still comes first.
+    unit.GetTransform().SetParent(&carrier.GetTransform());
+    EXPECT_EQ(carriedBy(), second.Id());
+    GameObject::Destroy(&second);
+    SceneManager::RunEndOfFrame();
+    EXPECT_EQ(carriedBy(), carrierBody.Id());
+}
+
+TEST_F(PhysicsComponentsTest, ShapeAndTriggerChangesTakeEffectAtTheNextStep)
+{
+    GameObject& zone = GameObject::Create("Zone");
+    auto& sphere = zone.AddComponent<SphereCollider>();
+    auto& log = zone.AddComponent<TriggerLog>();
+    GameObject& crate = GameObject::Create("Crate");
+    crate.GetTransform().SetPosition({2, 0, 0});
+    crate.AddComponent<BoxCollider>();
+    std::vector<Collider*> found;
+
+    Physics::Step(0.02f);
+    EXPECT_EQ(Physics::OverlapSphere({1.2f, 0, 0}, 0.1f, found), 0u);
+    sphere.Radius = 1.6f;
+    Physics::Step(0.02f);
+    EXPECT_EQ(Physics::OverlapSphere({1.2f, 0, 0}, 0.1f, found), 1u);
+    EXPECT_TRUE(log.Lines.empty());
+
+    sphere.SetTrigger(true);
+    Physics::Step(0.02f);
+    sphere.SetTrigger(false);
+    Physics::Step(0.02f);
+    EXPECT_EQ(log.Lines, (std::vector<std::string>{"enter Crate", "exit Crate"}));
+}
