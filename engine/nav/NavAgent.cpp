@@ -130,16 +130,18 @@ void NavAgent::PlanSearch(float deltaTime)
         Request();
         return;
     }
-    if (_searcher == nullptr || !_searcher->IsActiveAndEnabled() || _searcher->IsSearching()) {
-        return;
-    }
     const float moved = SqrGround(_destination, _requestedDestination) +
                         (_destination.y - _requestedDestination.y) * (_destination.y - _requestedDestination.y);
     // Also without a path (the last search found none or was dropped): try again each interval.
     const bool due = _sinceRequest >= RepathInterval;
-    if ((moved > 1e-6f && (due || moved > RepathJump * RepathJump)) || (!_hasPath && due)) {
-        Request();
+    // The agent's own fields first: most frames ask for nothing, and the searcher lies elsewhere in memory.
+    if (!((moved > 1e-6f && (due || moved > RepathJump * RepathJump)) || (!_hasPath && due))) {
+        return;
     }
+    if (_searcher == nullptr || !_searcher->IsActiveAndEnabled() || _searcher->IsSearching()) {
+        return;
+    }
+    Request();
 }
 
 void NavAgent::TakePath(const Path& path)
