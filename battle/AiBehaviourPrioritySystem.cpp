@@ -67,13 +67,17 @@ void AiBehaviourPrioritySystem::Run(SystemGroup&)
 
 void AiBehaviourPrioritySystem::CheckOutOfPath()
 {
-    for (const auto entity : *_aggressivesWhoCanFollowFilter) {
-        if (!NavigationHelper::IsCloseToPath(_world, entity)) {
-            TrySetTooFarAndBlockTarget(entity);
-        } else if (_world->GetStore<TooFarToAgroComponent>().Has(entity)) {
-            ClearTooFarToAgro(entity);
-        }
-    }
+    auto& tooFar = _world->GetStore<TooFarToAgroComponent>();
+    _aggressivesWhoCanFollowFilter->Each<NavigationComponent, CachePathComponent, AggressiveDataComponent>(
+        [&](std::int32_t entity, NavigationComponent& navigation, CachePathComponent& cache,
+            AggressiveDataComponent& data) {
+            if (!NavigationHelper::IsCloseToPath(navigation.Agent.Get(), cache.OrderedNodes,
+                                                 data.AllowableDistanceFromPath)) {
+                TrySetTooFarAndBlockTarget(entity);
+            } else if (tooFar.Has(entity)) {
+                ClearTooFarToAgro(entity);
+            }
+        });
 }
 
 void AiBehaviourPrioritySystem::CheckOutOfDefenceRadius()

@@ -48,41 +48,43 @@ bool AiDestinationSystem::TryKeepDistance(std::int32_t entity, const glm::vec3& 
 
 void AiDestinationSystem::Run(SystemGroup&)
 {
-    auto& goals = _world->GetStore<DestinationTransformComponent>();
     auto& points = _world->GetStore<DestinationPositionComponent>();
-    auto& navigation = _world->GetStore<NavigationComponent>();
     auto& reached = _world->GetStore<DestinationReachedComponent>();
 
-    for (const auto entity : *_destinationTransformFilter) {
-        const auto* goal = goals.Get(entity).Value.Get();
-        if (goal == nullptr) {
-            continue;
-        }
-        const glm::vec3 position = goal->Position();
-        (points.Has(entity) ? points.Get(entity) : points.Add(entity)).Value = position;
-    }
-    for (const auto entity : *_destinationPositionFilter) {
-        auto* agent = navigation.Get(entity).Agent.Get();
-        if (agent == nullptr) {
-            continue;
-        }
-        const glm::vec3 goal = points.Get(entity).Value;
-        if (TryKeepDistance(entity, agent->Position(), goal)) {
-            NavigationHelper::StopNavigationAgent(*agent);
-            reached.Add(entity);
-            continue;
-        }
-        agent->SetDestination(goal);
-        if (agent->ReachedDestination()) {
-            reached.Add(entity);
-        }
-    }
-    for (const auto entity : *_outOfKeepingDistanceFilter) {
-        auto* agent = navigation.Get(entity).Agent.Get();
-        if (agent != nullptr && !TryKeepDistance(entity, agent->Position(), points.Get(entity).Value)) {
-            reached.Remove(entity);
-        }
-    }
+    _destinationTransformFilter->Each<DestinationTransformComponent>(
+        [&](std::int32_t entity, DestinationTransformComponent& destination) {
+            const auto* goal = destination.Value.Get();
+            if (goal == nullptr) {
+                return;
+            }
+            const glm::vec3 position = goal->Position();
+            (points.Has(entity) ? points.Get(entity) : points.Add(entity)).Value = position;
+        });
+    _destinationPositionFilter->Each<NavigationComponent, DestinationPositionComponent>(
+        [&](std::int32_t entity, NavigationComponent& navigation, DestinationPositionComponent& point) {
+            auto* agent = navigation.Agent.Get();
+            if (agent == nullptr) {
+                return;
+            }
+            const glm::vec3 goal = point.Value;
+            if (TryKeepDistance(entity, agent->Position(), goal)) {
+                NavigationHelper::StopNavigationAgent(*agent);
+                reached.Add(entity);
+                return;
+            }
+            agent->SetDestination(goal);
+            if (agent->ReachedDestination()) {
+                reached.Add(entity);
+            }
+        });
+    _outOfKeepingDistanceFilter->Each<NavigationComponent, DestinationPositionComponent>(
+        [&](std::int32_t entity, NavigationComponent& navigation, DestinationPositionComponent& point) {
+            auto* agent = navigation.Agent.Get();
+            if (agent != nullptr && !TryKeepDistance(entity, agent->Position(), point.Value)) {
+                reached.Remove(entity);
+            }
+        });
+    auto& navigation = _world->GetStore<NavigationComponent>();
     auto& requests = _world->GetStore<ForceSearchPathRequest>();
     for (const auto entity : *_forceSearchPathFilter) {
         if (auto* agent = navigation.Get(entity).Agent.Get(); agent != nullptr) {

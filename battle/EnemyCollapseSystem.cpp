@@ -56,21 +56,20 @@ void EnemyCollapseSystem::Run(SystemGroup&)
     auto* animator = _world->GetStore<Orv::Ecs::AnimatorComponent>().Get(nexus).Animator.Get();
     const glm::vec3 nexusPosition = nexusTransform->Position();
     const float radius2 = _collapseRadius * _collapseRadius;
-    auto& views = _world->GetStore<Orv::Ecs::ViewComponent>();
     auto& links = _world->GetStore<Orv::Combat::BasicAbilityLinkComponent>();
     auto& damage = _world->GetStore<Orv::Combat::DamageDealerComponent>();
-    for (const auto enemy : *_enemyAliveFilter) {
-        auto* view = views.Get(enemy).View.Get();
+    _enemyAliveFilter->Each<Orv::Ecs::ViewComponent>([&](std::int32_t enemy, Orv::Ecs::ViewComponent& enemyView) {
+        auto* view = enemyView.View.Get();
         if (view == nullptr) {
-            continue;
+            return;
         }
         const glm::vec3 offset = view->GetTransform().Position() - nexusPosition;
         if (glm::dot(offset, offset) > radius2) {
-            continue;
+            return;
         }
         std::int32_t ability = NoEntity;
         if (!links.Has(enemy) || !links.Get(enemy).AbilityEntity.Unpack(_world, ability) || !damage.Has(ability)) {
-            continue;
+            return;
         }
         Orv::Combat::ApplyDamageEvent hit;
         hit.Target = _world->Pack(nexus);
@@ -88,7 +87,7 @@ void EnemyCollapseSystem::Run(SystemGroup&)
                                                      view->GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f),
                                                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f), nullptr);
         _world->GetStore<Orv::Ecs::DisposeRequest>().Add(enemy);
-    }
+    });
 }
 
 } // namespace Orv::Battle

@@ -133,10 +133,19 @@ bool NavigationHelper::IsCloseToPath(Engine::Ecs::World* world, std::int32_t ent
     if (agent == nullptr || !caches.Has(entity) || !data.Has(entity)) {
         return false;
     }
+    return IsCloseToPath(agent, caches.Get(entity).OrderedNodes, data.Get(entity).AllowableDistanceFromPath);
+}
+
+bool NavigationHelper::IsCloseToPath(const Engine::Nav::NavAgent* agent, std::span<const glm::vec3> cachedRoad,
+                                     float allowableDistance)
+{
+    if (agent == nullptr) {
+        return false;
+    }
     const glm::vec3 p = agent->Position();
-    const float r = data.Get(entity).AllowableDistanceFromPath;
+    const float r = allowableDistance;
     const float r2 = r * r;
-    const auto [c1, c2] = PathClosestNodes(caches.Get(entity).OrderedNodes, p);
+    const auto [c1, c2] = PathClosestNodes(cachedRoad, p);
     if (c1.SqrMag < r2 || !c2.Found()) {
         return c1.SqrMag < r2;
     }

@@ -48,6 +48,9 @@ public:
     static std::vector<glm::vec3> TrimPathNodes(std::span<const glm::vec3> nodes, const glm::vec3& steeringTarget);
     // Whether the agent lies within AllowableDistanceFromPath of the cached road (an empty cache never is).
     static bool IsCloseToPath(Engine::Ecs::World* world, std::int32_t entity);
+    // The same from the enemy's parts, for a walk that already holds them (a null agent never is).
+    static bool IsCloseToPath(const Engine::Nav::NavAgent* agent, std::span<const glm::vec3> cachedRoad,
+                              float allowableDistance);
     // Squared distance from the agent to the point below distance squared (strict).
     static bool IsInDistance(Engine::Ecs::World* world, std::int32_t entity, const glm::vec3& targetPosition,
                              float distance);

@@ -132,31 +132,30 @@ void BuffVfxSystem::Spawn()
 
 void BuffVfxSystem::Follow()
 {
-    auto& vfx = _world->GetStore<BuffVfxComponent>();
-    auto& views = _world->GetStore<ViewComponent>();
-    auto& transforms = _world->GetStore<TransformComponent>();
     auto& pending = _world->GetStore<BuffVfxDespawnPending>();
-    for (const std::int32_t entity : *_buffVfxFilter) {
-        if (pending.Has(entity)) {
-            continue;
-        }
-        std::int32_t anchor = 0;
-        if (!vfx.Get(entity).Target.Unpack(_world.get(), anchor) || _world->GetStore<Orv::Ecs::DeadComponent>().Has(anchor)) {
-            pending.Add(entity);
-            continue;
-        }
-        auto* view = views.Get(entity).View.Get();
-        if (view == nullptr) {
-            continue;
-        }
-        auto* anchorTransform = transforms.Get(entity).Transform.Get();
-        if (anchorTransform == nullptr) {
-            Release(entity);
-            continue;
-        }
-        view->GetGameObject().GetTransform().SetPositionAndRotation(anchorTransform->Position(),
-                                                                    anchorTransform->Rotation());
-    }
+    auto& dead = _world->GetStore<Orv::Ecs::DeadComponent>();
+    _buffVfxFilter->Each<BuffVfxComponent, TransformComponent, ViewComponent>(
+        [&](std::int32_t entity, BuffVfxComponent& vfx, TransformComponent& transform, ViewComponent& viewLink) {
+            if (pending.Has(entity)) {
+                return;
+            }
+            std::int32_t anchor = 0;
+            if (!vfx.Target.Unpack(_world.get(), anchor) || dead.Has(anchor)) {
+                pending.Add(entity);
+                return;
+            }
+            auto* view = viewLink.View.Get();
+            if (view == nullptr) {
+                return;
+            }
+            auto* anchorTransform = transform.Transform.Get();
+            if (anchorTransform == nullptr) {
+                Release(entity);
+                return;
+            }
+            view->GetGameObject().GetTransform().SetPositionAndRotation(anchorTransform->Position(),
+                                                                        anchorTransform->Rotation());
+        });
 }
 
 void BuffVfxSystem::Endings()

@@ -21,9 +21,13 @@ std::int32_t RadiusTargetSystem::GetClosestTarget(std::int32_t originEntity)
     if (candidates == nullptr || !OriginPosition(originEntity, origin)) {
         return NoEntity;
     }
-    const float range = _world->GetStore<DistanceComponent>().Get(originEntity).Distance;
+    return ClosestOf(origin, *candidates, _world->GetStore<DistanceComponent>().Get(originEntity).Distance);
+}
+
+std::int32_t RadiusTargetSystem::ClosestOf(const glm::vec3& origin, Filter& candidates, float range)
+{
     const float limit = range * range;
-    const std::vector<Candidate>& members = CandidatesOf(*candidates);
+    const std::vector<Candidate>& members = CandidatesOf(candidates);
     // The answer is the visible candidate in range with the smallest distance, the later one in filter order
     // on a tie. Casting for sight costs far more than measuring, so the candidates are ranked first and cast
     // for nearest first: the first one in sight is the answer, and in the common case it takes one cast.
@@ -65,28 +69,34 @@ std::int32_t RadiusTargetSystem::GetClosestTarget(std::int32_t originEntity)
 void RadiusTargetSystem::HandleFindTarget()
 {
     auto& targets = _world->GetStore<TargetComponent>();
-    for (const std::int32_t origin : *_withoutTargetFilter) {
-        if (IsControlLocked(origin)) {
-            continue;
-        }
-        const std::int32_t closest = GetClosestTarget(origin);
-        if (closest == NoEntity) {
-            continue;
-        }
-        HandleTargetUpdate(targets.Add(origin), origin, closest);
-        AttachTargetCheckDelay(origin);
-    }
+    auto& ranges = _world->GetStore<DistanceComponent>();
+    _withoutTargetFilter->Each<CanHasTargetComponent, Orv::Ecs::TransformComponent>(
+        [&](std::int32_t origin, CanHasTargetComponent& searcher, Orv::Ecs::TransformComponent& transform) {
+            if (IsControlLocked(origin)) {
+                return;
+            }
+            const Engine::Scene::Transform* t = transform.Transform.Get();
+            if (searcher.TargetFilter == nullptr || t == nullptr) {
+                return;
+            }
+            const std::int32_t closest = ClosestOf(t->Position(), *searcher.TargetFilter, ranges.Get(origin).Distance);
+            if (closest == NoEntity) {
+                return;
+            }
+            HandleTargetUpdate(targets.Add(origin), origin, closest);
+            AttachTargetCheckDelay(origin);
+        });
 }
 
 void RadiusTargetSystem::HandleTimeCheckTarget()
 {
-    for (const std::int32_t origin : *_hasTargetFilter) {
-        if (!TimerRanOut(origin)) {
-            continue;
+    _hasTargetFilter->Each<CanHasTargetComponent>([&](std::int32_t origin, CanHasTargetComponent& searcher) {
+        if (searcher.DelayEntity.IsAlive(_world)) {
+            return;
         }
         CheckTarget(origin);
         AttachTargetCheckDelay(origin);
-    }
+    });
 }
 
 void RadiusTargetSystem::CheckTarget(std::int32_t originEntity)
@@ -102,7 +112,11 @@ void RadiusTargetSystem::CheckTarget(std::int32_t originEntity)
         // Nothing to measure from: the target is kept.
         return;
     }
-    const std::int32_t closest = GetClosestTarget(originEntity);
+    Filter* candidates = _world->GetStore<CanHasTargetComponent>().Get(originEntity).TargetFilter;
+    const std::int32_t closest =
+        candidates != nullptr
+            ? ClosestOf(origin, *candidates, _world->GetStore<DistanceComponent>().Get(originEntity).Distance)
+            : NoEntity;
     if (closest == NoEntity) {
         HandleTargetRemove(originEntity);
         return;

@@ -26,6 +26,8 @@ private:
     };
 
     void CheckTarget(std::int32_t originEntity);
+    // The closest candidate of `candidates` seen from `origin` within `range`, or -1.
+    std::int32_t ClosestOf(const glm::vec3& origin, Engine::Ecs::Filter& candidates, float range);
 
     std::vector<RankedCandidate> _inRange;  // keeps its room between searches
 };
