@@ -439,7 +439,17 @@ void Animator::UpdateAll()
     // the walk stays readable until the scene frees it (IsAlive), and one freed is taken out by its destructor.
     _walk.assign(_animators.begin(), _animators.end());
     _walking = true;
-    for (std::size_t i = 0; i < _walk.size(); ++i) {
+    const std::size_t count = _walk.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The walk is bound by memory: the animators, their life tokens and objects lie all over the heap.
+        // Ask for them ahead: an animator eight steps on, and what it points to four steps on.
+        if (i + 8 < count && _walk[i + 8] != nullptr) {
+            __builtin_prefetch(_walk[i + 8]);
+        }
+        if (const Animator* next = i + 4 < count ? _walk[i + 4] : nullptr; next != nullptr) {
+            __builtin_prefetch(next->LifeToken().get());
+            __builtin_prefetch(&next->GetGameObject());
+        }
         if (Animator* a = _walk[i]; a != nullptr && a->IsAlive() && a->IsActiveAndEnabled()) {
             a->Advance(a->UnscaledTime ? Core::Time::UnscaledDeltaTime() : Core::Time::DeltaTime());
         }
