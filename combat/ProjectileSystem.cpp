@@ -249,15 +249,14 @@ void ProjectileSystem::PlaceOnView(std::int32_t projectile, ProjectileView& view
 
 void ProjectileSystem::Turn()
 {
-    auto& positions = _world->GetStore<Orv::Ecs::PositionComponent>();
-    auto& previous = _world->GetStore<Orv::Ecs::PrevPositionComponent>();
-    auto& looks = _world->GetStore<DirectionLookComponent>();
-    for (const std::int32_t entity : *_directionRotationFilter) {
-        const glm::vec3 moved = positions.Get(entity).Position - previous.Get(entity).Value;
-        if (glm::dot(moved, moved) >= 1e-10f) {
-            looks.Get(entity).LookDirection = moved;
-        }
-    }
+    _directionRotationFilter->Each<DirectionLookComponent, Orv::Ecs::PrevPositionComponent, Orv::Ecs::PositionComponent>(
+        [](std::int32_t, DirectionLookComponent& look, const Orv::Ecs::PrevPositionComponent& previous,
+           const Orv::Ecs::PositionComponent& position) {
+            const glm::vec3 moved = position.Position - previous.Value;
+            if (glm::dot(moved, moved) >= 1e-10f) {
+                look.LookDirection = moved;
+            }
+        });
 }
 
 void ProjectileSystem::Arrive()
