@@ -12,6 +12,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine::Nav {
@@ -104,7 +105,31 @@ glm::quat NavAgent::SimulateRotationTowards(const glm::vec3& direction, float ma
     if (glm::dot(flat, flat) < Core::MathUtil::Epsilon * Core::MathUtil::Epsilon) {
         return Rotation();
     }
-    return Core::MathUtil::RotateTowards(Rotation(), Core::MathUtil::LookRotation(flat), maxDegrees);
+    const glm::quat from = Rotation();
+    const glm::quat to = Core::MathUtil::LookRotation(flat);
+    // An upright agent (a turn about Y only, as every turn here leaves it) turns by the step's own angle:
+    // the slerp below would work out the same rotation with two arc cosines and three sines.
+    if (from.x != 0.0f || from.z != 0.0f || !(maxDegrees > 0.0f && maxDegrees < 180.0f)) {
+        return Core::MathUtil::RotateTowards(from, to, maxDegrees);
+    }
+    const float dot = from.w * to.w + from.y * to.y;
+    const float cosine = std::min(std::fabs(dot), 1.0f);
+    if (cosine > 1.0f - 1e-6f) {
+        return to;  // as RotateTowards: already facing it
+    }
+    const glm::quat toward = dot < 0.0f ? -to : to;  // the short way round, as the slerp takes it
+    if (maxDegrees != _turnDegrees) {
+        const float half = glm::radians(maxDegrees) * 0.5f;
+        _turnDegrees = maxDegrees;
+        _turnCos = std::cos(half);
+        _turnSin = std::sin(half);
+    }
+    if (cosine >= _turnCos) {
+        return glm::normalize(toward);  // within one step's turn
+    }
+    // Left or right: the sign of the Y part of the turn from `from` to `toward`.
+    const float sine = from.w * toward.y - from.y * toward.w < 0.0f ? -_turnSin : _turnSin;
+    return glm::normalize(glm::quat{_turnCos * from.w - sine * from.y, 0.0f, _turnCos * from.y + sine * from.w, 0.0f});
 }
 
 void NavAgent::FinalizeMovement(const glm::vec3& position, const glm::quat& rotation)

@@ -99,6 +99,10 @@ private:
     glm::vec3 _stepTo{0.0f};
     bool _moving = false;
     bool _warnedNoSearcher = false;
+    // The last turn step's half angle, kept while the step stays the same (a fixed frame time).
+    mutable float _turnDegrees = 0.0f;
+    mutable float _turnCos = 1.0f;
+    mutable float _turnSin = 0.0f;
 
     void LinkSearcher();
     void Request();

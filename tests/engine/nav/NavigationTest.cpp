@@ -288,6 +288,37 @@ TEST_F(NavigationTest, ATurnInPlaceIsSimulatedWithinItsAngleAndOnlyFinalisingPla
     EXPECT_EQ(agent.Position(), (glm::vec3{5, 0, 5}));
 }
 
+// An upright agent turns about Y by its step's angle without the general slerp; the rotation must be the
+// slerp's own, both ways round, across the half turn, within and beyond one step, from either sign of
+// the same rotation.
+TEST_F(NavigationTest, AnUprightAgentTurnsAsTheSlerpWouldTurnIt)
+{
+    NavAgent& agent = Walker("Turner", {5, 0, 5}, 3.0f, Grid);
+    const glm::vec3 up{0, 1, 0};
+    int checked = 0;
+    for (const float step : {0.5f, 6.0f, 45.0f, 179.0f}) {
+        for (const float yaw : {-179.0f, -135.0f, -90.0f, -30.0f, -0.05f, 0.0f, 10.0f, 90.0f, 150.0f, 179.9f}) {
+            for (const float sign : {1.0f, -1.0f}) {
+                const glm::quat from = glm::angleAxis(glm::radians(yaw), up) * sign;
+                agent.SetRotation(from);
+                for (const float heading : {-180.0f, -170.0f, -91.0f, -45.0f, -0.1f, 0.0f, 0.1f, 3.0f, 45.0f, 120.0f, 175.0f}) {
+                    const float radians = glm::radians(heading);
+                    const glm::vec3 direction{std::sin(radians), 0.3f, std::cos(radians)};
+                    const glm::quat expected = Engine::Core::MathUtil::RotateTowards(
+                        agent.Rotation(), Engine::Core::MathUtil::LookRotation({direction.x, 0, direction.z}), step);
+                    const glm::quat turned = agent.SimulateRotationTowards(direction, step);
+                    for (int i = 0; i < 4; ++i) {
+                        EXPECT_NEAR(turned[i], expected[i], 2e-5f)
+                            << "step " << step << ", yaw " << yaw << " (sign " << sign << "), heading " << heading;
+                    }
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 4 * 10 * 2 * 11);
+}
+
 TEST_F(NavigationTest, AvoidingAgentsKeepApartWhereOthersOverlap)
 {
     Navigation::SetGraphs(OpenGrid(20));
