@@ -7,11 +7,6 @@ namespace Engine::Scene {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const
-{
-    return _gameObject->GetTransform();
-}
-
 const std::string& Component::Name() const
 {
     return _gameObject->Name();
@@ -40,11 +35,6 @@ void Component::NotifyChanged(Change change) const
     if (_gameObject != nullptr) {
         _gameObject->NotifyChanged(change);
     }
-}
-
-bool Component::IsActiveAndEnabled() const
-{
-    return _enabled && _gameObject != nullptr && _gameObject->ActiveInHierarchy();
 }
 
 void Component::Fields(Engine::Serialize::FieldVisitor&) {}

@@ -31,13 +31,15 @@ public:
     ~Component() override;
 
     [[nodiscard]] GameObject& GetGameObject() const { return *_gameObject; }
-    [[nodiscard]] Transform& GetTransform() const;
+    // Held by the component itself: every frame system reads it, and going through the object costs a
+    // cache miss more.
+    [[nodiscard]] Transform& GetTransform() const { return *_transform; }
     const std::string& Name() const;
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy (the component receives frame callbacks).
-    [[nodiscard]] bool IsActiveAndEnabled() const;
+    [[nodiscard]] bool IsActiveAndEnabled() const { return _enabled && _objectActive; }
     [[nodiscard]] bool IsDestroyPending() const { return _destroyPending; }
 
     // The registered type name ("Transform" for the transform), or an empty string for an unregistered type.
@@ -81,7 +83,10 @@ private:
     friend class GameObject;
 
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;  // its object's, set with _gameObject
     bool _enabled = true;
+    // A copy of the object's active-in-hierarchy flag, kept by the scene wherever that flag changes.
+    bool _objectActive = false;
     bool _awoken = false;
     bool _onEnableCalled = false;
     bool _started = false;

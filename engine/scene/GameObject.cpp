@@ -18,6 +18,7 @@ GameObject::GameObject(std::string name, TransformKind kind) : _name(std::move(n
     }
     _transform = transform.get();
     _transform->_gameObject = this;
+    _transform->_transform = _transform;
     _components.push_back(std::move(transform));
 }
 
@@ -133,6 +134,8 @@ void GameObject::Attach(std::unique_ptr<Component> component)
 {
     Component& ref = *component;
     ref._gameObject = this;
+    ref._transform = _transform;
+    ref._objectActive = _activeInHierarchy;
     _components.push_back(std::move(component));
     if (!_isTemplate) {
         // Reported first: its Awake may destroy this object.

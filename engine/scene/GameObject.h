@@ -168,6 +168,14 @@ private:
 
     GameObject(std::string name, TransformKind kind);
     void Attach(std::unique_ptr<Component> component);
+    // The only writer of _activeInHierarchy: its components keep a copy for IsActiveAndEnabled.
+    void SetActiveInHierarchy(bool active)
+    {
+        _activeInHierarchy = active;
+        for (const auto& component : _components) {
+            component->_objectActive = active;
+        }
+    }
     template <typename T>
     void CollectInChildren(std::vector<T*>& result, bool includeInactive) const
     {

@@ -10,7 +10,7 @@ Object::Object() : _life(std::make_shared<Life>()), _instanceId(g_nextInstanceId
 
 Object::~Object()
 {
-    _life->Alive = false;
+    MarkDead();
 }
 
 } // namespace Engine::Scene

@@ -20,16 +20,22 @@ public:
 
     std::int64_t InstanceId() const { return _instanceId; }
     // False once the end-of-frame removal (or an immediate destroy) has taken the object away.
-    [[nodiscard]] bool IsAlive() const { return _life->Alive; }
+    // A copy of the token's flag kept here: the frame walks ask every component, and the token is elsewhere.
+    [[nodiscard]] bool IsAlive() const { return _alive; }
     const std::shared_ptr<Life>& LifeToken() const { return _life; }
 
 protected:
-    void MarkDead() { _life->Alive = false; }
+    void MarkDead()
+    {
+        _alive = false;
+        _life->Alive = false;
+    }
 
 private:
     friend class SceneManager;
     std::shared_ptr<Life> _life;
     std::int64_t _instanceId;
+    bool _alive = true;
 };
 
 } // namespace Engine::Scene

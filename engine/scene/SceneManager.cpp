@@ -393,7 +393,7 @@ void SceneManager::RefreshActive(GameObject& root)
         const bool parentActive = parent == nullptr || parent->GetGameObject()._activeInHierarchy;
         const bool now = parentActive && object->_activeSelf && !object->_suspended;
         if (now != object->_activeInHierarchy) {
-            object->_activeInHierarchy = now;
+            object->SetActiveInHierarchy(now);
             changed.emplace_back(object, now);
         }
     }
@@ -683,7 +683,7 @@ void SceneManager::DestroyNow(GameObject& root)
         for (std::size_t i = 0; i < object->_components.size(); ++i) {
             DeactivateComponent(*object->_components[i]);
         }
-        object->_activeInHierarchy = false;
+        object->SetActiveInHierarchy(false);
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* object = *it;

@@ -35,7 +35,9 @@ void Transform::Invalidate() const
     }
     _fresh = 0;
     for (const Transform* child : _children) {
-        child->Invalidate();
+        if (child->_fresh != 0) {
+            child->Invalidate();
+        }
     }
 }
 
@@ -80,27 +82,18 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
     SetLocalRotation(MathUtil::Euler(degrees));
 }
 
-const glm::mat4& Transform::LocalToWorldMatrix() const
+const glm::mat4& Transform::FillWorld() const
 {
-    if ((_fresh & WorldBit) == 0) {
-        _world = _parent != nullptr ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
-        _fresh |= WorldBit;
-    }
+    _world = _parent != nullptr ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    _fresh |= WorldBit;
     return _world;
 }
 
-const glm::mat4& Transform::WorldToLocalMatrix() const
+const glm::mat4& Transform::FillInverse() const
 {
-    if ((_fresh & InverseBit) == 0) {
-        _worldInverse = glm::inverse(LocalToWorldMatrix());
-        _fresh |= InverseBit;
-    }
+    _worldInverse = glm::inverse(LocalToWorldMatrix());
+    _fresh |= InverseBit;
     return _worldInverse;
-}
-
-glm::vec3 Transform::Position() const
-{
-    return glm::vec3(LocalToWorldMatrix()[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& position)
@@ -108,12 +101,10 @@ void Transform::SetPosition(const glm::vec3& position)
     SetLocalPosition(_parent != nullptr ? _parent->InverseTransformPoint(position) : position);
 }
 
-glm::quat Transform::Rotation() const
+const glm::quat& Transform::FillRotation() const
 {
-    if ((_fresh & RotationBit) == 0) {
-        _worldRotation = _parent != nullptr ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
-        _fresh |= RotationBit;
-    }
+    _worldRotation = _parent != nullptr ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+    _fresh |= RotationBit;
     return _worldRotation;
 }
 
@@ -139,8 +130,23 @@ glm::vec3 Transform::LossyScale() const
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation)
 {
-    SetPosition(position);
-    SetRotation(rotation);
+    if (_isRect) {
+        // Its local position goes through the anchors.
+        SetPosition(position);
+        SetRotation(rotation);
+        return;
+    }
+    // The local values SetPosition and SetRotation would store (neither reads the other's result, since
+    // both go through the parent only), with one walk of the subtree and one report for the pair.
+    const glm::vec3 localPosition = _parent != nullptr ? _parent->InverseTransformPoint(position) : position;
+    const glm::quat localRotation =
+        glm::normalize(_parent != nullptr ? glm::inverse(_parent->Rotation()) * rotation : rotation);
+    if (localPosition == _localPosition && localRotation == _localRotation) {
+        return;
+    }
+    _localPosition = localPosition;
+    _localRotation = localRotation;
+    Changed();
 }
 
 glm::vec3 Transform::Forward() const

@@ -37,9 +37,9 @@ public:
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
     // World placement.
-    glm::vec3 Position() const;
+    glm::vec3 Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
     void SetPosition(const glm::vec3& position);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const { return (_fresh & RotationBit) != 0 ? _worldRotation : FillRotation(); }
     void SetRotation(const glm::quat& rotation);
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
@@ -53,8 +53,11 @@ public:
     void SetForward(const glm::vec3& forward);
 
     glm::mat4 LocalMatrix() const;
-    const glm::mat4& LocalToWorldMatrix() const;
-    const glm::mat4& WorldToLocalMatrix() const;
+    const glm::mat4& LocalToWorldMatrix() const { return (_fresh & WorldBit) != 0 ? _world : FillWorld(); }
+    const glm::mat4& WorldToLocalMatrix() const
+    {
+        return (_fresh & InverseBit) != 0 ? _worldInverse : FillInverse();
+    }
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     glm::vec3 TransformDirection(const glm::vec3& direction) const;
@@ -108,6 +111,11 @@ protected:
 private:
     friend class SceneManager;
     friend class GameObject;
+
+    // The cache misses of the reads above: work the value out, store it and mark it fresh.
+    const glm::mat4& FillWorld() const;
+    const glm::mat4& FillInverse() const;
+    const glm::quat& FillRotation() const;
 
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};

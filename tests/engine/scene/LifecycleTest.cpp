@@ -167,6 +167,68 @@ TEST_F(SceneLifecycleTest, ReparentingUnderAnInactiveParentDisables)
     EXPECT_EQ(Take(), (Calls{"Item.OnEnable"}));
 }
 
+// Checks, from inside every callback, that each component's IsActiveAndEnabled still says what its own
+// flag and its object's say: components keep a copy of the object's flag, and callbacks run while the
+// scene is in the middle of switching objects on and off.
+int g_activeMismatches = 0;
+class ActiveProbe : public Component {
+protected:
+    void Awake() override { Check(); }
+    void OnEnable() override { Check(); }
+    void OnDisable() override { Check(); }
+    void OnDestroy() override { Check(); }
+
+private:
+    static void Check()
+    {
+        for (const GameObject* object : SceneManager::AllObjects()) {
+            for (const auto& component : object->Components()) {
+                if (component->IsActiveAndEnabled() != (component->Enabled() && object->ActiveInHierarchy())) {
+                    ++g_activeMismatches;
+                }
+            }
+        }
+    }
+};
+
+TEST_F(SceneLifecycleTest, ActiveAndEnabledFollowsTheObjectThroughEveryChange)
+{
+    g_activeMismatches = 0;
+    auto& parent = GameObject::Create("P");
+    auto& onParent = parent.AddComponent<ActiveProbe>();
+    auto& child = GameObject::Create("C", &parent.GetTransform());
+    auto& onChild = child.AddComponent<ActiveProbe>();
+    auto& off = GameObject::Create("Off");
+    off.SetActive(false);
+    auto& onOff = off.AddComponent<ActiveProbe>();
+    const auto expect = [&](bool p, bool c, bool o, const char* when) {
+        EXPECT_EQ(onParent.IsActiveAndEnabled(), p) << when;
+        EXPECT_EQ(onChild.IsActiveAndEnabled(), c) << when;
+        EXPECT_EQ(onOff.IsActiveAndEnabled(), o) << when;
+    };
+    expect(true, true, false, "made");
+
+    parent.SetActive(false);
+    expect(false, false, false, "parent off");
+    parent.SetActive(true);
+    onChild.SetEnabled(false);
+    expect(true, false, false, "child's component disabled");
+    onChild.SetEnabled(true);
+    child.GetTransform().SetParent(&off.GetTransform());
+    expect(true, false, false, "child under an inactive parent");
+    off.SetActive(true);
+    expect(true, true, true, "that parent on");
+    child.GetTransform().SetParent(&parent.GetTransform());
+    auto& late = child.AddComponent<ActiveProbe>();
+    EXPECT_TRUE(late.IsActiveAndEnabled()) << "added to an active object";
+    off.SetActive(false);
+    auto& lateOff = off.AddComponent<ActiveProbe>();
+    EXPECT_FALSE(lateOff.IsActiveAndEnabled()) << "added to an inactive object";
+
+    GameObject::DestroyImmediate(&parent);
+    EXPECT_EQ(g_activeMismatches, 0);
+}
+
 TEST_F(SceneLifecycleTest, ApplicationTeardownDestroysTheWorld)
 {
     WeakRef<GameObject> ref;

@@ -41,6 +41,10 @@ TEST_F(TransformCacheTest, AChangedAncestorMovesTheCachedPlacementOfEveryDescend
         {"scale", [](Transform& t) { t.SetLocalScale({3, 3, 3}); }, {0, 0, 6}, {0, 0, 1}},
         {"translate", [](Transform& t) { t.Translate({0, 0, 1}); }, {0, 0, 3}, {0, 0, 1}},
         {"look at", [](Transform& t) { t.LookAt({-10, 0, 0}); }, {-2, 0, 0}, {-1, 0, 0}},
+        {"position and rotation",
+         [](Transform& t) { t.SetPositionAndRotation({0, 1, 0}, MathUtil::Euler({0, -90, 0})); },
+         {-2, 1, 0},
+         {-1, 0, 0}},
     };
     for (const auto& c : cases) {
         SceneManager::Reset();
@@ -59,6 +63,28 @@ TEST_F(TransformCacheTest, AChangedAncestorMovesTheCachedPlacementOfEveryDescend
         ExpectNear(grandchild.GetTransform().Forward(), c.forward, c.what);
         ExpectNear(grandchild.GetTransform().InverseTransformPoint(c.grandchild), {0, 0, 0}, c.what);
     }
+}
+
+TEST_F(TransformCacheTest, PositionAndRotationTogetherStoreWhatTheTwoSettersStore)
+{
+    auto& parent = GameObject::Create("Parent");
+    parent.GetTransform().SetPosition({3, 1, -2});
+    parent.GetTransform().SetEulerAngles({10, 35, 0});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    auto& together = GameObject::Create("Together", &parent.GetTransform());
+    auto& apart = GameObject::Create("Apart", &parent.GetTransform());
+    auto& below = GameObject::Create("Below", &together.GetTransform());
+    below.GetTransform().SetLocalPosition({0, 0, 1});
+    (void)below.GetTransform().Position();
+
+    const glm::vec3 position{4, 0, 7};
+    const glm::quat rotation = MathUtil::Euler({0, 120, 5});
+    together.GetTransform().SetPositionAndRotation(position, rotation);
+    apart.GetTransform().SetPosition(position);
+    apart.GetTransform().SetRotation(rotation);
+    EXPECT_EQ(together.GetTransform().LocalPosition(), apart.GetTransform().LocalPosition());
+    EXPECT_EQ(together.GetTransform().LocalRotation(), apart.GetTransform().LocalRotation());
+    ExpectNear(below.GetTransform().Position(), apart.GetTransform().TransformPoint({0, 0, 1}), "the cached child");
 }
 
 TEST_F(TransformCacheTest, AReparentedObjectTakesItsNewParentsTransform)
