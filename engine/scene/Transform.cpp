@@ -26,16 +26,29 @@ glm::vec3 Apply(const glm::mat4& m, const glm::vec3& v, float w)
 }
 } // namespace
 
+namespace {
+// A bit of _fresh beside the cache bits: some child may hold a fresh world matrix or rotation. A child
+// sets it on its parent as it fills either (both read the parent), and the walk below clears it, so a
+// parent whose children were not read since it last changed is not made to load each of them. Rect
+// children's rects are filled without marking, so a rect parent always walks its children.
+constexpr std::uint8_t FreshBelowBit = 16;
+constexpr std::uint8_t CacheBits = 15;
+} // namespace
+
 Transform::~Transform() = default;
 
 void Transform::Invalidate() const
 {
-    if (_fresh == 0) {
+    if ((_fresh & CacheBits) == 0) {
         return;
     }
+    const bool walk = (_fresh & FreshBelowBit) != 0 || _isRect;
     _fresh = 0;
+    if (!walk) {
+        return;
+    }
     for (const Transform* child : _children) {
-        if (child->_fresh != 0) {
+        if ((child->_fresh & CacheBits) != 0) {
             child->Invalidate();
         }
     }
@@ -84,7 +97,12 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
 
 const glm::mat4& Transform::FillWorld() const
 {
-    _world = _parent != nullptr ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    if (_parent != nullptr) {
+        _world = _parent->LocalToWorldMatrix() * LocalMatrix();
+        _parent->_fresh |= FreshBelowBit;
+    } else {
+        _world = LocalMatrix();
+    }
     _fresh |= WorldBit;
     return _world;
 }
@@ -103,7 +121,12 @@ void Transform::SetPosition(const glm::vec3& position)
 
 const glm::quat& Transform::FillRotation() const
 {
-    _worldRotation = _parent != nullptr ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+    if (_parent != nullptr) {
+        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+        _parent->_fresh |= FreshBelowBit;
+    } else {
+        _worldRotation = _localRotation;
+    }
     _fresh |= RotationBit;
     return _worldRotation;
 }

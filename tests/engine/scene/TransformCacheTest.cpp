@@ -65,6 +65,41 @@ TEST_F(TransformCacheTest, AChangedAncestorMovesTheCachedPlacementOfEveryDescend
     }
 }
 
+TEST_F(TransformCacheTest, AnAncestorsChangeReachesWhicheverCacheAloneWasRead)
+{
+    // A parent walks its children only when one of them filled a cache since the parent last changed,
+    // so each kind of read must leave that mark, also through a link nobody read directly.
+    const struct {
+        const char* what;
+        std::function<void(const Transform&)> read;
+    } reads[] = {
+        {"position", [](const Transform& t) { (void)t.Position(); }},
+        {"rotation", [](const Transform& t) { (void)t.Rotation(); }},
+        {"inverse", [](const Transform& t) { (void)t.WorldToLocalMatrix(); }},
+        {"matrix", [](const Transform& t) { (void)t.LocalToWorldMatrix(); }},
+    };
+    for (const auto& r : reads) {
+        SceneManager::Reset();
+        auto& root = GameObject::Create("Root");
+        auto& link = GameObject::Create("Link", &root.GetTransform());
+        auto& leaf = GameObject::Create("Leaf", &link.GetTransform());
+        auto& unread = GameObject::Create("Unread", &root.GetTransform());
+        leaf.GetTransform().SetLocalPosition({0, 0, 1});
+        unread.GetTransform().SetLocalPosition({0, 0, 2});
+        for (int turn = 1; turn <= 3; ++turn) {
+            r.read(leaf.GetTransform());
+            root.GetTransform().SetPositionAndRotation({static_cast<float>(turn), 0, 0},
+                                                       MathUtil::Euler({0, 90.0f * static_cast<float>(turn), 0}));
+            const glm::vec3 forward = root.GetTransform().Forward();
+            const glm::vec3 expected = glm::vec3(static_cast<float>(turn), 0, 0) + forward;
+            ExpectNear(leaf.GetTransform().Position(), expected, r.what);
+            ExpectNear(leaf.GetTransform().Forward(), forward, r.what);
+            ExpectNear(leaf.GetTransform().InverseTransformPoint(expected), {0, 0, 0}, r.what);
+            ExpectNear(unread.GetTransform().Position(), expected + forward, r.what);
+        }
+    }
+}
+
 TEST_F(TransformCacheTest, PositionAndRotationTogetherStoreWhatTheTwoSettersStore)
 {
     auto& parent = GameObject::Create("Parent");
