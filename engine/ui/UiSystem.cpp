@@ -207,8 +207,16 @@ void UiSystem::NoteTreeChange(Scene::GameObject& object, const Node* node)
         return;
     }
     if (parentNode != nullptr) {
-        if (node == nullptr || static_cast<std::uint32_t>(parentNode - _nodes.data()) != node->Parent) {
-            MarkChildren(static_cast<std::uint32_t>(parentNode - _nodes.data()));
+        const auto parentIndex = static_cast<std::uint32_t>(parentNode - _nodes.data());
+        if (node == nullptr || parentIndex != node->Parent) {
+            // New under that parent: the rebuild looks for it among the parent's children. Room for
+            // these notes is kept; a frame that brings more objects than that rebuilds everything.
+            if (_arrivals.size() == _arrivals.capacity()) {
+                _stale = true;
+                return;
+            }
+            _arrivals.emplace_back(parentIndex, &object.GetTransform());
+            MarkChildren(parentIndex);
         }
         return;
     }
@@ -259,10 +267,46 @@ void UiSystem::MarkChildren(std::uint32_t index)
 const UiSystem::Node* UiSystem::NodeOf(const Scene::GameObject& object) const
 {
     const Scene::ListenerSlot& slot = object.Slot();
-    if (slot.Pass != _pass || slot.Index >= _nodes.size() || _nodes[slot.Index].Object != &object) {
+    if (slot.Pass != _pass || slot.Index >= _handleObject.size() || _handleObject[slot.Index] != &object) {
         return nullptr;
     }
-    return &_nodes[slot.Index];
+    const std::uint32_t index = _nodeOfHandle[slot.Index];
+    return index < _nodes.size() ? &_nodes[index] : nullptr;
+}
+
+std::uint32_t UiSystem::HandleFor(Scene::GameObject& object, std::uint32_t index)
+{
+    const Scene::ListenerSlot slot = object.Slot();
+    std::uint32_t handle = 0;
+    if (slot.Pass == _pass && slot.Index < _handleObject.size() && _handleObject[slot.Index] == &object) {
+        handle = slot.Index;  // visited again: it keeps its handle
+    } else if (!_freeHandles.empty()) {
+        handle = _freeHandles.back();
+        _freeHandles.pop_back();
+    } else {
+        handle = static_cast<std::uint32_t>(_handleObject.size());
+        _handleObject.push_back(nullptr);
+        _nodeOfHandle.push_back(NoNode);
+    }
+    _handleObject[handle] = &object;
+    _nodeOfHandle[handle] = index;
+    object.Slot() = {_pass, handle};
+    return handle;
+}
+
+void UiSystem::SettleHandles()
+{
+    // Each node's handle names its new index; the handles of objects no longer laid out are let go.
+    std::fill(_nodeOfHandle.begin(), _nodeOfHandle.end(), NoNode);
+    for (std::uint32_t index = 0; index < _nodes.size(); ++index) {
+        _nodeOfHandle[_nodes[index].Handle] = index;
+    }
+    for (std::uint32_t handle = 0; handle < _handleObject.size(); ++handle) {
+        if (_handleObject[handle] != nullptr && _nodeOfHandle[handle] == NoNode) {
+            _handleObject[handle] = nullptr;
+            _freeHandles.push_back(handle);
+        }
+    }
 }
 
 void UiSystem::Rebuild()
@@ -304,6 +348,11 @@ void UiSystem::Build()
     _nodes.clear();
     _dirty.clear();
     _treeDirty.clear();
+    _arrivals.clear();
+    _markedChildren.clear();
+    _nodeOfHandle.clear();
+    _handleObject.clear();
+    _freeHandles.clear();
     _scratchItems.clear();
     _scratchNode.clear();
     _scratchLayers.clear();
@@ -382,8 +431,7 @@ void UiSystem::FinishList()
         for (Node& node : _nodes) {
             node.FirstItem = node.FirstScratch;
         }
-        _dirty.reserve(_nodes.size());
-        _treeDirty.reserve(2 * _nodes.size());
+        ReserveNotes();
         return;
     }
     _drawList.Items.resize(_scratchItems.size());
@@ -399,10 +447,39 @@ void UiSystem::FinishList()
         }
         _drawList.Items[position] = item;
     }
+    ReserveNotes();
+}
+
+namespace {
+
+// Room for `size` and then some, so a count that creeps up frame by frame (pooled widgets shown) does
+// not make every frame that reaches a new high allocate.
+template <typename T>
+void Room(std::vector<T>& list, std::size_t size)
+{
+    if (list.capacity() < size) {
+        list.reserve(size + size / 2 + 16);
+    }
+}
+
+} // namespace
+
+void UiSystem::ReserveNotes()
+{
     // Every object may report a change before the next build: room for all of them now (a node is
     // noted at most once as redone and once for its children).
-    _dirty.reserve(_nodes.size());
-    _treeDirty.reserve(2 * _nodes.size());
+    const std::size_t nodes = _nodes.size();
+    Room(_dirty, nodes);
+    Room(_treeDirty, 2 * nodes);
+    Room(_arrivals, std::max<std::size_t>(64, nodes));
+    Room(_markedChildren, _treeDirty.capacity() + _arrivals.capacity());
+    Room(_handleObject, nodes);
+    Room(_nodeOfHandle, nodes);
+    Room(_freeHandles, _handleObject.capacity());
+    // The next rebuild's lists, made in the spare ones.
+    Room(_oldNodes, nodes);
+    Room(_scratchItems, _drawList.Items.size());
+    Room(_scratchNode, _drawList.Items.size());
 }
 
 void UiSystem::ApplyGroup(const CanvasGroup* group, State& state) const
@@ -425,7 +502,7 @@ void UiSystem::ApplyLayout(Node& node, const State* parent, State& state) const
 {
     if (node.Layout->Arrange(state.Local, parent != nullptr ? parent->Local : UiRect{}) && parent != nullptr) {
         // It fitted its own size to its children: place it again.
-        const State refitted = Child(*parent, node.Object->GetTransform(), node);
+        const State refitted = Child(*parent, *node.Transform, node);
         state.Pivot = refitted.Pivot;
         state.Local = refitted.Local;
         state.Scale = refitted.Scale;
@@ -450,10 +527,11 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
         return;
     }
     const auto index = static_cast<std::uint32_t>(_nodes.size());
-    object.Slot() = {_pass, index};
     _nodes.emplace_back();
     Node node;
     node.Object = &object;
+    node.Transform = &object.GetTransform();
+    node.Handle = HandleFor(object, index);
     node.Parent = parent;
     // The first of each kind that is not on its way out counts, when it is enabled. The graphics are
     // noted on the way (one walk over the components: they are what a full build waits on memory for).
@@ -629,13 +707,13 @@ bool UiSystem::Merge()
     // destroyed since the last build is looked at.
     _building = true;
     std::sort(_treeDirty.begin(), _treeDirty.end());
+    std::sort(_arrivals.begin(), _arrivals.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     std::swap(_nodes, _oldNodes);
     _nodes.clear();
     _dirty.clear();
     _scratchItems.clear();
     _scratchNode.clear();
-    const std::uint32_t oldPass = _pass;
-    _pass = ++_lastPass;
     // The layers stay as they are: a change that would open or close one falls back to a full build.
     // World-space layers have followed their canvases since that build.
     const std::size_t layerCount = _scratchLayers.size();
@@ -644,13 +722,16 @@ bool UiSystem::Merge()
     }
     bool kept = true;
     for (std::uint32_t k = 0; k < _oldNodes.size() && kept; k = _oldNodes[k].End) {
-        kept = Keep(k, NoNode, oldPass);
+        kept = Keep(k, NoNode);
     }
     _treeDirty.clear();
+    _arrivals.clear();
+    _markedChildren.clear();
     if (!kept || _scratchLayers.size() != layerCount) {
         _building = false;
         return false;
     }
+    SettleHandles();
     FinishList();
     _building = false;
     return true;
@@ -675,12 +756,19 @@ std::uint32_t UiSystem::CopyNode(std::uint32_t old, std::uint32_t parent, std::u
     if (node.Queued) {
         _dirty.push_back(index);
     }
-    node.Object->Slot() = {_pass, index};
     _nodes.push_back(node);
     return index;
 }
 
-bool UiSystem::Keep(std::uint32_t old, std::uint32_t parent, std::uint32_t oldPass)
+std::uint32_t UiSystem::NextKept(std::uint32_t old, std::uint32_t end) const
+{
+    while (old < end && _oldNodes[old].Redo) {
+        old = _oldNodes[old].End;
+    }
+    return old;
+}
+
+bool UiSystem::Keep(std::uint32_t old, std::uint32_t parent)
 {
     const Node& source = _oldNodes[old];
     if (source.Redo) {
@@ -707,22 +795,43 @@ bool UiSystem::Keep(std::uint32_t old, std::uint32_t parent, std::uint32_t oldPa
     }
     const std::uint32_t index = CopyNode(old, parent, static_cast<std::uint32_t>(_nodes.size()), old);
     if (source.ChildrenChanged) {
-        // Its children as they are now: the old ones still under it keep what they can.
-        for (const Scene::Transform* child : source.Object->GetTransform().Children()) {
-            Scene::GameObject& object = child->GetGameObject();
-            const Scene::ListenerSlot slot = object.Slot();
-            if (slot.Pass == oldPass && slot.Index < _oldNodes.size() && _oldNodes[slot.Index].Object == &object &&
-                _oldNodes[slot.Index].Parent == old) {
-                if (!Keep(slot.Index, index, oldPass)) {
+        // Its children as they are now. The old ones nothing was noted on keep their order among
+        // themselves (a move is noted on the object moved), so the walk meets them in turn; between
+        // them come the marked ones (noted on, or new under it), visited again; any other child is
+        // one that was not laid out and still is not. Only pointers are compared until a child is
+        // known to be alive.
+        const std::size_t marksFrom = _markedChildren.size();
+        for (std::uint32_t k = old + 1; k < source.End; k = _oldNodes[k].End) {
+            if (_oldNodes[k].Redo) {
+                _markedChildren.push_back(_oldNodes[k].Transform);
+            }
+        }
+        const auto arrived = std::lower_bound(_arrivals.begin(), _arrivals.end(), old,
+                                              [](const auto& a, std::uint32_t p) { return a.first < p; });
+        for (auto it = arrived; it != _arrivals.end() && it->first == old; ++it) {
+            _markedChildren.push_back(it->second);
+        }
+        const auto marks = static_cast<std::ptrdiff_t>(marksFrom);
+        const auto marksEnd = static_cast<std::ptrdiff_t>(_markedChildren.size());
+        std::uint32_t next = NextKept(old + 1, source.End);
+        for (const Scene::Transform* child : source.Transform->Children()) {
+            if (next < source.End && child == _oldNodes[next].Transform) {
+                if (!Keep(next, index)) {
                     return false;
                 }
-            } else {
-                Visit(object, index, nullptr);
+                next = NextKept(_oldNodes[next].End, source.End);
+            } else if (std::find(_markedChildren.begin() + marks, _markedChildren.begin() + marksEnd, child) !=
+                       _markedChildren.begin() + marksEnd) {
+                Visit(child->GetGameObject(), index, nullptr);
             }
+        }
+        _markedChildren.resize(marksFrom);
+        if (next < source.End) {
+            return false;  // an old child went without a note: nothing finer can be trusted
         }
     } else {
         for (std::uint32_t k = old + 1; k < source.End; k = _oldNodes[k].End) {
-            if (!Keep(k, index, oldPass)) {
+            if (!Keep(k, index)) {
                 return false;
             }
         }
@@ -788,7 +897,7 @@ void UiSystem::Place(std::uint32_t index, bool top)
             // where it was, so its own part of the placement stands (the same sums as Child's).
             state = Under(ChildState(node.Parent), node.LayoutPosition, node.LayoutScale, node.Own.Local);
         } else {
-            state = Child(ChildState(node.Parent), node.Object->GetTransform(), node);
+            state = Child(ChildState(node.Parent), *node.Transform, node);
         }
     }
     state.Layer = node.Own.Layer;

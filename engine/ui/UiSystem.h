@@ -120,6 +120,7 @@ private:
     // One visited object of the last full build, in tree order (a subtree is [index, End)).
     struct Node {
         Scene::GameObject* Object = nullptr;
+        const Scene::Transform* Transform = nullptr;  // the object's
         Canvas* RootCanvas = nullptr;  // set on a root canvas's own node
         const CanvasGroup* Group = nullptr;  // the enabled ones only: enabling is a tree change
         LayoutGroup* Layout = nullptr;
@@ -130,6 +131,7 @@ private:
         std::uint32_t FirstScratch = 0;
         std::uint32_t FirstItem = 0;  // in the draw list
         std::uint32_t ItemCount = 0;
+        std::uint32_t Handle = 0;  // the object's slot names the handle, the handle the node
         State Own;  // as its items are placed (its own mask applies to its children only)
         // Its own transform's part of its placement, as last worked out: its pivot in its parent's
         // space and its scale. Good until its transform reports a change, its parent's rectangle
@@ -160,6 +162,14 @@ private:
     std::vector<std::pair<Canvas*, CanvasScaler>> _rootScalers;
     std::vector<std::uint32_t> _dirty;
     std::vector<std::uint32_t> _treeDirty;  // nodes marked Redo or ChildrenChanged
+    // Objects that came under a laid-out parent (its index) since the last rebuild.
+    std::vector<std::pair<std::uint32_t, const Scene::Transform*>> _arrivals;
+    std::vector<const Scene::Transform*> _markedChildren;  // a rebuild's scratch
+    // An object's slot holds a handle that outlives rebuilds that keep the object, so copying a node
+    // to its new place touches only these tables, not the object.
+    std::vector<std::uint32_t> _nodeOfHandle;
+    std::vector<const Scene::GameObject*> _handleObject;
+    std::vector<std::uint32_t> _freeHandles;
     std::uint32_t _pass = 0;
     bool _stale = true;
     bool _building = false;
@@ -175,7 +185,11 @@ private:
     void MarkRedo(std::uint32_t index);
     void MarkChildren(std::uint32_t index);
     bool Merge();
-    bool Keep(std::uint32_t old, std::uint32_t parent, std::uint32_t oldPass);
+    bool Keep(std::uint32_t old, std::uint32_t parent);
+    std::uint32_t NextKept(std::uint32_t old, std::uint32_t end) const;
+    std::uint32_t HandleFor(Scene::GameObject& object, std::uint32_t index);
+    void SettleHandles();
+    void ReserveNotes();
     std::uint32_t CopyNode(std::uint32_t old, std::uint32_t parent, std::uint32_t base, std::uint32_t first);
     void Refresh();
     void FollowLayers();

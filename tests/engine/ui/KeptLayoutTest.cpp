@@ -202,6 +202,12 @@ TEST_F(KeptLayoutTest, ShapeChangesInOneFrameLeaveTheListABuildFromScratchWouldM
         {"an object brought back into the UI", [] {
              UiTestDriver::Get("World/Cancel").GetTransform().SetParent(&RectOf("Main/Popup"), false);
          }},
+        {"more new objects in one frame than there were objects", [] {
+             auto& panel = UiTestDriver::Get("Main/Panel");
+             for (int i = 0; i < 100; ++i) {
+                 Rect("Dot", panel, {2, 2}, {static_cast<float>(i), 0}).AddComponent<Image>();
+             }
+         }},
         {"a hidden object under a canvas with its own sorting", [] { UiTestDriver::Get("Main/Lifted/Badge").SetActive(false); }},
         {"a destroyed parent of objects just shown", [this] {
              ok->SetActive(true);
