@@ -417,8 +417,25 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) { _matrix.Set
 
 void PhysicsWorld::SetCellSize(float cellSize)
 {
+    if (!(cellSize > 0.0f)) {
+        return;
+    }
+    _cellSize = cellSize;
     _grid.SetCellSize(cellSize);
     _movingGrid.SetCellSize(cellSize);
+}
+
+void PhysicsWorld::FitMovingCells()
+{
+    const std::size_t perCell = _movingGrid.Crowding();
+    const bool halved = _movingGrid.CellSize() < _cellSize;
+    // Half the size puts about a quarter of a crowd's colliders in a cell: back at an eighth of the mark,
+    // so a crowd near it does not switch to and fro.
+    if (!halved && perCell >= CrowdedCell) {
+        _movingGrid.SetCellSize(_cellSize * 0.5f);
+    } else if (halved && perCell < CrowdedCell / 8) {
+        _movingGrid.SetCellSize(_cellSize);
+    }
 }
 
 void PhysicsWorld::SetBroadphase(Broadphase broadphase)
@@ -691,6 +708,7 @@ void PhysicsWorld::Step(float deltaTime)
     _currentPairs.clear();
     EnsureGrid();
     if (_broadphase == Broadphase::Grid) {
+        FitMovingCells();
         if (_staticPairsVersion != _staticVersion || !(_staticPairsMatrix == _matrix)) {
             _staticPairs.clear();
             for (const std::uint32_t t : _triggers) {

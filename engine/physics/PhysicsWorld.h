@@ -125,7 +125,10 @@ public:
     bool QueriesHitTriggers = true;
     void SetBroadphase(Broadphase broadphase);
     [[nodiscard]] Broadphase GetBroadphase() const { return _broadphase; }
+    // The grids' cell size (4 m unless set). While the moving colliders crowd their cells, the moving
+    // grid works at half of it: see FitMovingCells.
     void SetCellSize(float cellSize);
+    [[nodiscard]] float MovingCellSize() const { return _movingGrid.CellSize(); }
 
     // One fixed step: applies kinematic moves, integrates velocity bodies against solid colliders, then
     // finds the trigger pairs that began and stopped touching; the listener hears each change.
@@ -204,8 +207,9 @@ private:
     enum : std::uint8_t { Absent = 0, Static = 1, Moving = 2 };
     // Two grids, one for each kind: a step places only what moved, and the static grid is left alone
     // while nothing static changes. Only colliders that changed since the last query are placed again.
-    UniformGrid _grid;
-    UniformGrid _movingGrid{4.0f, 64, false};
+    float _cellSize = 4.0f;
+    UniformGrid _grid{_cellSize};
+    UniformGrid _movingGrid{_cellSize, 64, false};
     std::vector<std::uint8_t> _inGrid;
     std::vector<std::uint32_t> _dirty;
     bool _resyncGrid = false;
@@ -245,6 +249,13 @@ private:
     void MarkDirty(std::uint32_t index);
     void PlaceBodyColliders(BodyRecord& body);
     void EnsureGrid();
+    // A crowd of moving colliders (a wave packed on a road) fills the cells it stands in with dozens of
+    // colliders each, and every trigger or ray in those cells tests them all. Once a moving collider finds
+    // CrowdedCell colliders in its cell on average (UniformGrid::Crowding), the moving grid works at half
+    // the cell size (a quarter of the colliders a cell on the ground); it goes back once they have spread
+    // out again. The cells only sort the candidates: every result is the same at either size.
+    static constexpr std::size_t CrowdedCell = 32;
+    void FitMovingCells();
     bool IsStatic(std::uint32_t index) const { return _hot[index].Body == BodyId{}.Index; }
     // Static now, or still among the static ones until the next grid update (put on a body since):
     // a change to it may touch the kept static pairs.

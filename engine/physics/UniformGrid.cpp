@@ -26,6 +26,11 @@ void UniformGrid::SetCellSize(float cellSize)
     _lo = Key{0};
     _hi = Key{-1};
     _cellsFreedSinceBounds = 0;
+    // Every cell is free now: the window starts again around the new cells instead of growing over both.
+    _windowed = true;
+    _windowLo = Key{0};
+    _windowDim = Key{0};
+    _window.clear();
     for (std::uint32_t item = 0; item < _items.size(); ++item) {
         if (_items[item].Placed) {
             _items[item].Placed = false;
@@ -43,6 +48,8 @@ void UniformGrid::Clear()
     _cells.clear();
     _freeCells.clear();
     _liveCells = 0;
+    _entries = 0;
+    _squares = 0;
     _placedItems = 0;
     std::fill(_table.begin(), _table.end(), Slot{});
     _windowed = true;
@@ -188,6 +195,8 @@ void UniformGrid::Link(std::uint32_t item, ItemState& state)
                     cell.Block = wider;
                     ++cell.SizeClass;
                 }
+                _squares += 2 * std::uint64_t{cell.Count} + 1;
+                ++_entries;
                 _slots[cell.Block + cell.Count++] = Member{state.Box, item};
             }
         }
@@ -219,6 +228,8 @@ void UniformGrid::Unlink(std::uint32_t item, ItemState& state)
                         // Keep the rest in the order they came, so that walks stay the same from run to run.
                         std::copy(items + i + 1, items + cell.Count, items + i);
                         --cell.Count;
+                        --_entries;
+                        _squares -= 2 * std::uint64_t{cell.Count} + 1;
                         break;
                     }
                 }

@@ -38,6 +38,10 @@ public:
     bool Contains(std::uint32_t item) const { return item < _items.size() && _items[item].Placed; }
     // Occupied cells now (for tests of the pooling).
     std::size_t CellCount() const { return _liveCells; }
+    // How crowded the cells are where the items are: the mean of the item counts of the cells, each cell
+    // weighted by its count (what an item finds in its cell on average). A few strays in cells of their
+    // own barely move it; 0 when no cell is occupied.
+    std::size_t Crowding() const { return _entries == 0 ? 0 : static_cast<std::size_t>(_squares / _entries); }
 
     // Calls visit(item) for every item whose bounds meet `box` (candidates: test them exactly).
     template <typename Visit>
@@ -84,6 +88,9 @@ private:
     std::vector<Cell> _cells;
     std::vector<std::int32_t> _freeCells;
     std::size_t _liveCells = 0;
+    // Over the occupied cells: the sum of their item counts, and of the squares of those.
+    std::size_t _entries = 0;
+    std::uint64_t _squares = 0;
     std::size_t _placedItems = 0;
     // Cells are found through a dense window over the occupied region while that stays compact (one
     // read per cell, and a battle's window fits in the first-level cache), else through a hash table.

@@ -556,3 +556,79 @@ TEST(PhysicsWorldTest, KeptStaticTriggerPairsFollowEveryChange)
     }
 }
 
+
+// A crowd of moving colliders packed into a few cells makes the moving grid work at half the cell size,
+// and spread out again it goes back: the trigger changes, the bodies' moves and the queries are those of
+// the scan at every step, across both switches.
+TEST(PhysicsWorldTest, CrowdedMovingCellsAreHalvedWithoutChangingAnyResult)
+{
+    Engine::Core::Random random(31);
+    PhysicsWorld grid;
+    PhysicsWorld scan;
+    scan.SetBroadphase(Broadphase::BruteForce);
+    PhysicsWorld* const worlds[] = {&grid, &scan};
+    const auto around = [&](float spread) {
+        return glm::vec3{random.Range(-spread, spread), random.Range(0.0f, 1.0f), random.Range(-spread, spread)};
+    };
+    for (PhysicsWorld* world : worlds) {
+        world->AddCollider(Box({0, 0, 6}, {30, 2, 1}));  // a wall the velocity bodies run into
+    }
+    std::vector<BodyId> bodies;
+    for (int i = 0; i < 240; ++i) {
+        BodyDesc desc;
+        desc.Type = i % 4 == 0 ? BodyType::Velocity : BodyType::Kinematic;
+        desc.Position = around(2.5f);
+        desc.Velocity = glm::vec3{random.Range(-2.0f, 2.0f), 0.0f, random.Range(-2.0f, 2.0f)};
+        const ColliderDesc collider = Sphere(desc.Position, random.Range(0.2f, 0.5f), i % 5 == 0, i % 3);
+        BodyId id;
+        for (PhysicsWorld* world : worlds) {
+            id = world->AddBody(desc);
+            world->Attach(world->AddCollider(collider), id);
+        }
+        bodies.push_back(id);
+    }
+    bool halved = false;
+    bool restored = false;
+    for (int round = 0; round < 120; ++round) {
+        // Packed for the first rounds, then scattered over a wide field.
+        const float spread = round < 40 ? 2.5f : 60.0f;
+        for (const BodyId body : bodies) {
+            const glm::vec3 to = around(spread);
+            for (PhysicsWorld* world : worlds) {
+                if (world->GetBodyType(body) == BodyType::Kinematic) {
+                    world->MovePosition(body, to);
+                }
+            }
+        }
+        for (PhysicsWorld* world : worlds) {
+            world->Step(0.02f);
+        }
+        halved = halved || grid.MovingCellSize() < 4.0f;
+        restored = restored || (halved && grid.MovingCellSize() == 4.0f);
+        ASSERT_EQ(grid.TriggerEvents().size(), scan.TriggerEvents().size()) << "round " << round;
+        for (std::size_t i = 0; i < grid.TriggerEvents().size(); ++i) {
+            const TriggerEvent& a = grid.TriggerEvents()[i];
+            const TriggerEvent& b = scan.TriggerEvents()[i];
+            ASSERT_TRUE(a.Trigger == b.Trigger && a.Other == b.Other && a.Entered == b.Entered) << "round " << round;
+        }
+        for (const BodyId body : bodies) {
+            ASSERT_EQ(grid.GetPosition(body), scan.GetPosition(body)) << "round " << round;
+        }
+        const glm::vec3 center = around(spread);
+        const glm::vec3 origin = around(spread);
+        const glm::vec3 direction{random.Range(-1.0f, 1.0f), 0.0f, random.Range(-1.0f, 1.0f)};
+        std::vector<ColliderId> found[2];
+        std::vector<RaycastHit> hits[2];
+        for (int w = 0; w < 2; ++w) {
+            worlds[w]->OverlapSphere(center, 1.5f, found[w]);
+            worlds[w]->RaycastAll(origin, direction, hits[w], 20.0f);
+        }
+        ASSERT_EQ(found[0], found[1]) << "round " << round;
+        ASSERT_EQ(hits[0].size(), hits[1].size()) << "round " << round;
+        for (std::size_t i = 0; i < hits[0].size(); ++i) {
+            EXPECT_EQ(hits[0][i].Collider, hits[1][i].Collider) << "round " << round;
+        }
+    }
+    EXPECT_TRUE(halved);
+    EXPECT_TRUE(restored);
+}
