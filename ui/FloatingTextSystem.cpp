@@ -20,13 +20,13 @@
 #include "ui/ScreenComponents.h"
 #include "ui/UiComponent.h"
 
-#include <fmt/args.h>
 #include <fmt/format.h>
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace Orv::Ui {
 
@@ -34,14 +34,16 @@ using namespace Engine::Ecs;
 
 namespace {
 
-constexpr int KeptTexts = 30;
+constexpr int StartTexts = 30;
+// Every text made is kept for reuse: a style's pool grows to the most of its texts alive at once and then
+// makes no more. (With only 30 kept, each text past them was instantiated anew and, once released, left
+// inactive in the scene for good: the scene grew by every hit's text while more than 30 were up.)
+constexpr int KeptTexts = std::numeric_limits<int>::max();
 
 std::string FormatText(const std::string& format, const std::string& number)
 {
     try {
-        fmt::dynamic_format_arg_store<fmt::format_context> args;
-        args.push_back(number);
-        return fmt::vformat(format, args);
+        return fmt::vformat(format, fmt::make_format_args(number));
     } catch (const std::exception&) {
         // A style whose format has no usable placeholder shows the bare number.
         return number;
@@ -92,7 +94,7 @@ void FloatingTextSystem::BuildPools()
             continue;
         }
         _pools.emplace(style->Template, std::make_unique<Orv::Ecs::UISimplePool<FloatingTextView>>(
-                                            *_resourceManager, style->Template, container, KeptTexts, KeptTexts, true));
+                                            *_resourceManager, style->Template, container, KeptTexts, StartTexts, true));
     }
 }
 
@@ -124,8 +126,7 @@ void FloatingTextSystem::CreateTexts()
             // The template is still loading: the request waits, and so do the ones after it.
             break;
         }
-        auto task = pool.Get();
-        FloatingTextView* view = task.IsCompleted() ? task.Result() : nullptr;
+        FloatingTextView* view = pool.TryGet();
         if (view == nullptr) {
             break;
         }

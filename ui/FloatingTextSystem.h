@@ -19,11 +19,12 @@ namespace Orv::Ui {
 // damage application earlier in the frame) into a pooled text widget anchored over the damaged entity, and
 // releases each text whose lifetime ran out. The lifetime is real time (the delay counts while the game is
 // paused). The first frame that sees the battle screen's container builds one pool per style with a
-// template (30 kept, 30 made up front) and serves nothing; requests wait while there is no container or
-// canvas, and while their style's template is still loading; a style without a template, or whose template
-// failed to load, drops its requests. The text reads the style's format with the damage truncated to an
-// integer and abbreviated ("- 1,5K"); its offset is drawn from the configured window (one sector wide,
-// centred on the angle range, in the innermost ring) with the world's generator.
+// template (room for 30 to begin with; every text made is kept for reuse) and serves nothing; requests
+// wait while there is no container or canvas, and while their style's template is still loading; a style
+// without a template, or whose template failed to load, drops its requests. The text reads the style's
+// format with the damage truncated to an integer and abbreviated ("- 1,5K"); its offset is drawn from the
+// configured window (one sector wide, centred on the angle range, in the innermost ring) with the world's
+// generator.
 class FloatingTextSystem final : public Engine::Ecs::IInitSystem, public Engine::Ecs::IRunSystem,
                                  public Engine::Ecs::IDestroySystem {
 public:

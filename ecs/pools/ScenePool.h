@@ -87,6 +87,16 @@ public:
     // Completes at once when the pool is ready, else in the first frame in which it is; fails with
     // PoolUnavailableError when the template could not be loaded or the pool is disposed first.
     Engine::Async::Task<T*> Get() { return GetFrom(_state); }
+    // What Get gives a ready pool, at once and without a routine: null while the pool is not ready (still
+    // loading, failed or disposed).
+    T* TryGet()
+    {
+        State& s = *_state;
+        if (s.Disposed || s.LoadError || s.Pool == nullptr) {
+            return nullptr;
+        }
+        return Take(s);
+    }
 
     void Release(T* obj)
     {
@@ -257,11 +267,16 @@ private:
             }
             co_await Engine::Async::NextFrame();
         }
-        // A kept instance destroyed behind the pool's back is skipped.
+        co_return Take(*state);
+    }
+
+    // A kept instance destroyed behind the pool's back is skipped.
+    static T* Take(State& s)
+    {
         for (;;) {
-            Ref instance = state->Pool->Get();
+            Ref instance = s.Pool->Get();
             if (T* obj = instance.Get()) {
-                co_return obj;
+                return obj;
             }
         }
     }

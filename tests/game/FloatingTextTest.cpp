@@ -177,4 +177,32 @@ TEST_F(FloatingTextTest, ATextWhosePivotIsGoneIsTakenDownAndOneOutOfViewIsHidden
     EXPECT_EQ(_world->GetStore<FloatingTextViewComponent>().Count(), 1);
 }
 
+// Past the first 30 texts of a style, a released text must still go back to its pool: a second burst as
+// large as the first reuses every widget instead of making new ones (and leaving the old ones in the scene).
+TEST_F(FloatingTextTest, ABurstOfTextsIsServedAgainFromTheSameWidgets)
+{
+    const auto enemy = Enemy({0, 0, 0});
+    FullFrame();
+    const auto& container = *Get<Orv::Ui::HealthBarContainerComponent>(
+                                 _world->GetFilter<Engine::Ecs::Include<Orv::Ui::HealthBarContainerComponent>>().First())
+                                 .HealthBarContainer.Get();
+    const auto burst = [&] {
+        for (int hit = 0; hit < 45; ++hit) {
+            Orv::Ecs::EcsExtensions::SendEvent(_world, ApplyDamageEvent{Pack(enemy), {}, Orv::Ecs::Owner::Player, 1.0f});
+        }
+        FullFrame();
+        FullFrame();
+        EXPECT_EQ(_world->GetStore<FloatingTextViewComponent>().Count(), 45);
+        for (float time = 0.0f; time < _storage->FloatingTextConfig->LifeTime() + 0.5f; time += 0.1f) {
+            FullFrame();
+        }
+        EXPECT_EQ(_world->GetStore<FloatingTextViewComponent>().Count(), 0);
+    };
+    burst();
+    const std::size_t widgets = container.ChildCount();
+    EXPECT_GE(widgets, 45u);
+    burst();
+    EXPECT_EQ(container.ChildCount(), widgets);
+}
+
 } // namespace
