@@ -252,20 +252,31 @@ void HealthBarView::OnBuffStarted(const PackedEntity& buffEntity, const std::str
             data.StartTime = delay->TimeLeft;
         }
     }
-    const std::string icon = config->BuffIcon;
-    Engine::Scene::WeakRef<HealthBarView> self(this);
-    auto show = [self, buffId, data, icon](BuffStatusView& view) mutable {
-        auto* bar = self.Get();
-        if (bar == nullptr || bar->Find(buffId) != bar->_buffs.end()) {
-            return false;
+    // A ready pool hands the icon out at once: shown now, as the loading routine would show it, without one.
+    if (auto* ready = _buffViewPool->TryGet()) {
+        if (!ShowIcon(*ready, buffId, data, config->BuffIcon)) {
+            _buffViewPool->Release(ready);
         }
-        view.SetUp(icon);
-        view.SetProgress(1.0f);
-        data.View = &view;
-        bar->_buffs.emplace_back(buffId, data);
-        return true;
+        return;
+    }
+    Engine::Scene::WeakRef<HealthBarView> self(this);
+    auto show = [self, buffId, data, icon = config->BuffIcon](BuffStatusView& view) {
+        auto* bar = self.Get();
+        return bar != nullptr && bar->ShowIcon(view, buffId, data, icon);
     };
     Engine::Async::FireAndForget(LoadIcon(_buffViewPool, _use, *_use, std::move(show)));
+}
+
+bool HealthBarView::ShowIcon(BuffStatusView& view, const std::string& buffId, BuffLaunchedData data, const std::string& icon)
+{
+    if (Find(buffId) != _buffs.end()) {
+        return false;
+    }
+    view.SetUp(icon);
+    view.SetProgress(1.0f);
+    data.View = &view;
+    _buffs.emplace_back(buffId, data);
+    return true;
 }
 
 void HealthBarView::OnBuffEnded(const std::string& buffId)

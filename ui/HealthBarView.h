@@ -75,6 +75,9 @@ private:
         BuffStatusView* View = nullptr;
     };
     std::vector<std::pair<std::string, BuffLaunchedData>>::iterator Find(const std::string& buffId);
+    // Shows `buffId`'s icon on `view` unless the buff shows one already (then false: the caller gives the
+    // view back).
+    bool ShowIcon(BuffStatusView& view, const std::string& buffId, BuffLaunchedData data, const std::string& icon);
     void KillTracesTweens();
     void ReleaseIcons();
 
