@@ -45,6 +45,7 @@ void Animator::Rebind()
 {
     _tables.reset();
     _values.clear();
+    _bools = 0;
     _settled = false;
     _state = -1;
     _time = 0.0f;
@@ -55,6 +56,9 @@ void Animator::Rebind()
     for (const AnimatorParameter& parameter : _controller->Parameters) {
         _values.push_back(Value{parameter.DefaultFloat, parameter.DefaultInt,
                                 parameter.Type == ParameterType::Trigger ? false : parameter.DefaultBool});
+        if (_values.size() <= BoolBits && _values.back().Bool) {
+            _bools |= std::uint64_t{1} << (_values.size() - 1);
+        }
     }
     if (!_controller->DefaultState.empty()) {
         Enter(_controller->FindState(_controller->DefaultState), 0.0f);
@@ -94,28 +98,32 @@ int Animator::FindTyped(int id, ParameterType type, const char* action) const
 void Animator::SetTrigger(int id)
 {
     if (const int i = FindTyped(id, ParameterType::Trigger, "set"); i >= 0) {
-        Write(_values[static_cast<std::size_t>(i)].Bool, true);
+        WriteBool(static_cast<std::size_t>(i), true);
     }
 }
 
 void Animator::ResetTrigger(int id)
 {
     if (const int i = FindTyped(id, ParameterType::Trigger, "reset"); i >= 0) {
-        Write(_values[static_cast<std::size_t>(i)].Bool, false);
+        WriteBool(static_cast<std::size_t>(i), false);
     }
 }
 
 void Animator::SetBool(int id, bool value)
 {
     if (const int i = FindTyped(id, ParameterType::Bool, "set"); i >= 0) {
-        Write(_values[static_cast<std::size_t>(i)].Bool, value);
+        WriteBool(static_cast<std::size_t>(i), value);
     }
 }
 
 bool Animator::GetBool(int id) const
 {
     const int i = Find(id);
-    return i >= 0 && _values[static_cast<std::size_t>(i)].Bool;
+    if (i < 0) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(i);
+    return index < BoolBits ? ((_bools >> index) & 1u) != 0 : _values[index].Bool;
 }
 
 void Animator::SetInteger(int id, int value)
@@ -336,7 +344,7 @@ void Animator::TakeTransitions()
             const ControllerTables::Condition* conditions = tables.Conditions.data() + transition.FirstCondition;
             for (std::uint32_t c = 0; c < transition.ConditionCount; ++c) {
                 if (conditions[c].Type == ParameterType::Trigger) {
-                    _values[static_cast<std::size_t>(conditions[c].Parameter)].Bool = false;
+                    WriteBool(static_cast<std::size_t>(conditions[c].Parameter), false);
                 }
             }
         }

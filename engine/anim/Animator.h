@@ -5,6 +5,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/serialize/AssetAddress.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -94,6 +95,10 @@ private:
     std::shared_ptr<const AnimatorController> _controller;
     std::shared_ptr<const ControllerTables> _tables;  // the controller's, as bound by Rebind
     std::vector<Value> _values;
+    // The first parameters' bools again, beside the tables: GetBool, read by systems every frame for every
+    // enemy, then finds its answer without reaching for the values' own block. Written with them (WriteBool).
+    static constexpr std::size_t BoolBits = 64;
+    std::uint64_t _bools = 0;
     int _state = -1;
     float _time = 0.0f;
     float _phase = 0.0f;  // a blend state's normalised time, which its motions share
@@ -109,6 +114,14 @@ private:
     {
         _settled = _settled && slot == value;
         slot = value;
+    }
+    void WriteBool(std::size_t index, bool value)
+    {
+        Write(_values[index].Bool, value);
+        if (index < BoolBits) {
+            const std::uint64_t bit = std::uint64_t{1} << index;
+            _bools = value ? (_bools | bit) : (_bools & ~bit);
+        }
     }
     [[nodiscard]] int Find(int id) const;
     [[nodiscard]] int FindTyped(int id, ParameterType type, const char* action) const;

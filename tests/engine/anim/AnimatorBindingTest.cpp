@@ -378,3 +378,62 @@ TEST_F(AnimatorBindingTest, AnAnimatorWithNothingToTakeLooksAgainWhenWhatItReads
     step();
     EXPECT_TRUE(animator.IsInState("Run"));
 }
+
+// Bools are read from a copy of the first parameters' kept beside the tables; past those, from the values.
+// Defaults, writes, a trigger used up and Rebind read the same on both sides of that line.
+TEST_F(AnimatorBindingTest, BoolsReadTheSameWhereverTheParameterSits)
+{
+    std::string parameters;
+    for (int i = 0; i < 70; ++i) {
+        parameters += "{\"Name\": \"B" + std::to_string(i) + "\", \"Type\": \"Bool\", \"Default\": " + (i % 3 == 0 ? "1" : "0") +
+                      "}, ";
+    }
+    const std::string json = R"({"Parameters": [)" + parameters + R"({"Name": "Go", "Type": "Trigger"}],
+      "States": [{"Name": "A"}, {"Name": "B"}],
+      "Transitions": [{"From": "A", "To": "B", "Conditions": [{"Parameter": "Go", "Mode": "If"}, {"Parameter": "B69", "Mode": "If"}]},
+                      {"From": "B", "To": "A", "Conditions": [{"Parameter": "B63", "Mode": "IfNot"}]}]})";
+    auto& animator = GameObject::Create("Many").AddComponent<Animator>();
+    animator.SetController(AnimatorController::FromJson(json, "Many.controller"));
+    for (const int i : {0, 1, 62, 63, 64, 66, 69}) {
+        EXPECT_EQ(animator.GetBool("B" + std::to_string(i)), i % 3 == 0) << i;
+    }
+    for (const int i : {0, 1, 63, 64, 69}) {
+        animator.SetBool("B" + std::to_string(i), i % 3 != 0);
+        EXPECT_EQ(animator.GetBool("B" + std::to_string(i)), i % 3 != 0) << i;
+    }
+    animator.SetBool("B69", true);
+    animator.SetTrigger("Go");  // past the 64th: the trigger lives only in the values
+    EXPECT_TRUE(animator.GetBool("Go"));
+    animator.Advance(0.1f);
+    EXPECT_TRUE(animator.IsInState("B"));
+    EXPECT_FALSE(animator.GetBool("Go"));
+    animator.SetBool("B63", false);
+    animator.Advance(0.1f);
+    EXPECT_TRUE(animator.IsInState("A"));
+
+    animator.Rebind();
+    for (const int i : {0, 1, 63, 64, 69}) {
+        EXPECT_EQ(animator.GetBool("B" + std::to_string(i)), i % 3 == 0) << i;
+    }
+}
+
+// The same for a trigger among the first parameters: set, used up by its transition, read as false.
+TEST_F(AnimatorBindingTest, ATriggerUsedUpReadsFalse)
+{
+    auto& animator = GameObject::Create("Few").AddComponent<Animator>();
+    animator.SetController(AnimatorController::FromJson(R"({
+      "Parameters": [{"Name": "Go", "Type": "Trigger"}, {"Name": "On", "Type": "Bool", "Default": 1}],
+      "States": [{"Name": "A"}, {"Name": "B"}],
+      "Transitions": [{"From": "A", "To": "B", "Conditions": [{"Parameter": "Go", "Mode": "If"}, {"Parameter": "On", "Mode": "If"}]}]
+    })", "Few.controller"));
+    EXPECT_TRUE(animator.GetBool("On"));
+    animator.SetTrigger("Go");
+    EXPECT_TRUE(animator.GetBool("Go"));
+    animator.ResetTrigger("Go");
+    EXPECT_FALSE(animator.GetBool("Go"));
+    animator.SetTrigger("Go");
+    animator.Advance(0.1f);
+    EXPECT_TRUE(animator.IsInState("B"));
+    EXPECT_FALSE(animator.GetBool("Go"));
+    EXPECT_TRUE(animator.GetBool("On"));
+}
