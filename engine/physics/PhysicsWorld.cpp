@@ -121,6 +121,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc)
     record.Desc = desc;
     record.Body = BodyId{};
     record.Local = Pose{};
+    SetHotLayer(index, desc.Layer);
     _hot[index] = HotCollider{{}, desc.Layer, BodyId{}.Index, desc.IsTrigger};
     UpdateWorldShape(index);
     ++_staticVersion;
@@ -189,7 +190,30 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer)
             ++_staticVersion;
         }
         record->Desc.Layer = layer;
-        _hot[id.Index].Layer = layer;
+        SetHotLayer(id.Index, layer);
+    }
+}
+
+void PhysicsWorld::SetHotLayer(std::uint32_t index, int layer)
+{
+    if (_inGrid[index] == Moving) {
+        CountMovingLayer(_hot[index].Layer, false);
+        CountMovingLayer(layer, true);
+    }
+    _hot[index].Layer = layer;
+}
+
+void PhysicsWorld::CountMovingLayer(int layer, bool added)
+{
+    if (layer < 0 || layer >= CollisionMatrix::LayerCount) {
+        return;
+    }
+    std::uint32_t& count = _movingLayerCounts[static_cast<std::size_t>(layer)];
+    count = added ? count + 1 : count - 1;
+    if (count == 0) {
+        _movingLayers &= ~(1u << layer);
+    } else {
+        _movingLayers |= 1u << layer;
     }
 }
 
@@ -474,6 +498,9 @@ void PhysicsWorld::EnsureGrid()
         const std::uint8_t was = _inGrid[i];
         const std::uint8_t now = !(record.Alive && record.Desc.Enabled) ? Absent : IsStatic(i) ? Static : Moving;
         _inGrid[i] = now;
+        if ((was == Moving) != (now == Moving)) {
+            CountMovingLayer(_hot[i].Layer, now == Moving);
+        }
         if (was != now && (was == Static || now == Static)) {
             ++_staticVersion;
         }
@@ -515,12 +542,19 @@ bool PhysicsWorld::Accepts(const ColliderRecord& record, std::uint32_t layerMask
         ((layerMask >> record.Desc.Layer) & 1u) == 0) {
         return false;
     }
-    if (record.Desc.IsTrigger) {
-        const bool hitTriggers = triggers == QueryTriggers::Collide ||
-                                 (triggers == QueryTriggers::UseGlobal && QueriesHitTriggers);
-        return hitTriggers;
-    }
-    return true;
+    return !record.Desc.IsTrigger || HitsTriggers(triggers);
+}
+
+bool PhysicsWorld::HitsTriggers(QueryTriggers triggers) const
+{
+    return triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && QueriesHitTriggers);
+}
+
+bool PhysicsWorld::HotAccepts(std::uint32_t index, std::uint32_t layerMask, bool hitTriggers) const
+{
+    const HotCollider& hot = _hot[index];
+    return static_cast<std::uint32_t>(hot.Layer) < CollisionMatrix::LayerCount && ((layerMask >> hot.Layer) & 1u) != 0 &&
+           (!hot.IsTrigger || hitTriggers);
 }
 
 void PhysicsWorld::IntegrateBody(std::uint32_t bodyIndex, float deltaTime)
@@ -815,7 +849,11 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const glm::vec3 unit = direction / length;
     float best = maxDistance;
     bool found = false;
+    const bool hitTriggers = HitsTriggers(triggers);
     auto test = [&](std::uint32_t index) {
+        if (!HotAccepts(index, layerMask, hitTriggers)) {
+            return best;
+        }
         const ColliderRecord& record = _colliders[index];
         float distance;
         glm::vec3 normal;
@@ -832,7 +870,10 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     EnsureGrid();
     if (_broadphase == Broadphase::Grid) {
         _grid.Ray(origin, unit, maxDistance, test);
-        _movingGrid.Ray(origin, unit, best, test);
+        // A sight line through a crowd sees none of it: its cells need no walk.
+        if ((_movingLayers & layerMask) != 0) {
+            _movingGrid.Ray(origin, unit, best, test);
+        }
     } else {
         for (std::uint32_t i = 0; i < _colliders.size(); ++i) {
             if (_inGrid[i]) {
@@ -853,7 +894,11 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
         return 0;
     }
     const glm::vec3 unit = direction / length;
+    const bool hitTriggers = HitsTriggers(triggers);
     auto test = [&](std::uint32_t index) {
+        if (!HotAccepts(index, layerMask, hitTriggers)) {
+            return maxDistance;
+        }
         const ColliderRecord& record = _colliders[index];
         float distance;
         glm::vec3 normal;
@@ -866,7 +911,9 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
     EnsureGrid();
     if (_broadphase == Broadphase::Grid) {
         _grid.Ray(origin, unit, maxDistance, test);
-        _movingGrid.Ray(origin, unit, maxDistance, test);
+        if ((_movingLayers & layerMask) != 0) {
+            _movingGrid.Ray(origin, unit, maxDistance, test);
+        }
     } else {
         for (std::uint32_t i = 0; i < _colliders.size(); ++i) {
             if (_inGrid[i]) {

@@ -4,6 +4,7 @@
 #include "engine/physics/Shape.h"
 #include "engine/physics/UniformGrid.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -211,6 +212,11 @@ private:
     UniformGrid _grid{_cellSize};
     UniformGrid _movingGrid{_cellSize, 64, false};
     std::vector<std::uint8_t> _inGrid;
+    // How many colliders among the moving ones are on each layer, and the layers that have any: a ray
+    // whose mask takes none of them leaves the moving grid alone. Followed as colliders enter and leave
+    // the moving ones (by _inGrid) and change layer.
+    std::array<std::uint32_t, CollisionMatrix::LayerCount> _movingLayerCounts{};
+    std::uint32_t _movingLayers = 0;
     std::vector<std::uint32_t> _dirty;
     bool _resyncGrid = false;
     // Live, enabled trigger colliders in index order; listed again when one of them changes.
@@ -249,6 +255,8 @@ private:
     void MarkDirty(std::uint32_t index);
     void PlaceBodyColliders(BodyRecord& body);
     void EnsureGrid();
+    void SetHotLayer(std::uint32_t index, int layer);
+    void CountMovingLayer(int layer, bool added);
     // A crowd of moving colliders (a wave packed on a road) fills the cells it stands in with dozens of
     // colliders each, and every trigger or ray in those cells tests them all. Once a moving collider finds
     // CrowdedCell colliders in its cell on average (UniformGrid::Crowding), the moving grid works at half
@@ -266,6 +274,10 @@ private:
     // The candidates of a moving solid collider's query box, in collider order, into _candidates.
     void MovingCandidates(std::uint32_t collider, const Aabb& box);
     bool Accepts(const ColliderRecord& record, std::uint32_t layerMask, QueryTriggers triggers) const;
+    bool HitsTriggers(QueryTriggers triggers) const;
+    // The layer and trigger tests of Accepts read from the packed line: most colliders a ray's cells hold
+    // are on layers it does not see (a sight line passing a crowd), and are turned away without their record.
+    bool HotAccepts(std::uint32_t index, std::uint32_t layerMask, bool hitTriggers) const;
     // Candidate colliders whose bounds may meet the box (all live ones in brute-force mode).
     template <typename Visit>
     void Candidates(const Aabb& box, Visit&& visit);

@@ -632,3 +632,50 @@ TEST(PhysicsWorldTest, CrowdedMovingCellsAreHalvedWithoutChangingAnyResult)
     EXPECT_TRUE(halved);
     EXPECT_TRUE(restored);
 }
+
+// Rays skip the moving colliders' cells when none of them is on a layer the ray sees: a moving collider
+// that changes layer, comes or goes (its handle's slot reused at once on another layer) or stops moving is
+// seen by the very next ray exactly when its layer is in the mask.
+TEST(PhysicsWorldTest, RaysSeeMovingCollidersAsTheirLayersChange)
+{
+    PhysicsWorld world;
+    world.AddCollider(Box({0, 0, 20}, {4, 4, 1}, false, 1));  // a static wall behind everything
+    const BodyId body = world.AddBody(BodyDesc{});
+    ColliderId unit = world.AddCollider(Sphere({0, 0, 5}, 0.5f, false, 3));
+    world.Attach(unit, body, At({0, 0, 5}));
+    constexpr std::uint32_t sight = (1u << 1) | (1u << 4);
+    const auto firstHit = [&] {
+        RaycastHit hit;
+        std::vector<RaycastHit> all;
+        const bool any = world.Raycast({0, 0, 0}, {0, 0, 1}, hit, 50.0f, sight);
+        world.RaycastAll({0, 0, 0}, {0, 0, 1}, all, 50.0f, sight);
+        EXPECT_TRUE(any && !all.empty() && all.front().Collider == hit.Collider);
+        return std::pair{world.GetLayer(hit.Collider), all.size()};
+    };
+    world.Step(0.02f);
+    EXPECT_EQ(firstHit(), (std::pair{1, std::size_t{1}}));
+    world.SetLayer(unit, 4);
+    EXPECT_EQ(firstHit(), (std::pair{4, std::size_t{2}}));
+    world.SetLayer(unit, 3);
+    EXPECT_EQ(firstHit(), (std::pair{1, std::size_t{1}}));
+
+    // Removed, and its slot taken at once by a moving collider on a seen layer.
+    world.RemoveCollider(unit);
+    unit = world.AddCollider(Sphere({0, 0, 5}, 0.5f, false, 4));
+    world.Attach(unit, body, At({0, 0, 5}));
+    EXPECT_EQ(firstHit(), (std::pair{4, std::size_t{2}}));
+    world.RemoveCollider(unit);
+    unit = world.AddCollider(Sphere({0, 0, 5}, 0.5f, false, 3));
+    world.Attach(unit, body, At({0, 0, 5}));
+    EXPECT_EQ(firstHit(), (std::pair{1, std::size_t{1}}));
+
+    // Static from now on (its body gone), then moving again on a seen layer.
+    world.RemoveBody(body);
+    world.SetLayer(unit, 4);
+    EXPECT_EQ(firstHit(), (std::pair{4, std::size_t{2}}));
+    const BodyId again = world.AddBody(BodyDesc{});
+    world.Attach(unit, again, At({0, 0, 5}));
+    EXPECT_EQ(firstHit(), (std::pair{4, std::size_t{2}}));
+    world.SetLayer(unit, 3);
+    EXPECT_EQ(firstHit(), (std::pair{1, std::size_t{1}}));
+}
