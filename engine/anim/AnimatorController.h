@@ -151,6 +151,10 @@ public:
     // timed from the clip's data) is reported once, not once per enemy. Main thread only.
     [[nodiscard]] bool FirstUnreceived(std::string_view function) const
     {
+        // Looked up first: an emplace would make (and drop) a node for every repeat.
+        if (_unreceived.find(function) != _unreceived.end()) {
+            return false;
+        }
         return _unreceived.emplace(function).second;
     }
 
