@@ -217,8 +217,11 @@ Filter& World::GetFilter(std::span<const ComponentType> includes, std::span<cons
     if (includes.empty()) {
         throw std::invalid_argument("[World]: a filter needs at least one included type");
     }
-    std::vector<IComponentStore*> inc;
-    std::vector<IComponentStore*> exc;
+    // Taken out while in use, so a lookup made from inside this one (none today) could not clobber them.
+    std::vector<IComponentStore*> inc = std::move(_lookupIncludes);
+    std::vector<IComponentStore*> exc = std::move(_lookupExcludes);
+    inc.clear();
+    exc.clear();
     for (const ComponentType type : includes) {
         inc.push_back(&GetStore(type));
     }
@@ -239,6 +242,8 @@ Filter& World::GetFilter(std::span<const ComponentType> includes, std::span<cons
     // One filter per signature: systems that ask for the same types share it.
     for (auto& filter : _filters) {
         if (filter->Includes() == inc && filter->Excludes() == exc) {
+            _lookupIncludes = std::move(inc);
+            _lookupExcludes = std::move(exc);
             return *filter;
         }
     }
@@ -256,6 +261,8 @@ Filter& World::GetFilter(std::span<const ComponentType> includes, std::span<cons
             filter.Append(entity);
         }
     }
+    _lookupIncludes = std::move(inc);
+    _lookupExcludes = std::move(exc);
     return filter;
 }
 

@@ -172,6 +172,10 @@ private:
     std::vector<std::vector<Filter*>> _includedIn;
     std::vector<std::vector<Filter*>> _excludedFrom;
     std::vector<std::unique_ptr<Filter>> _filters;
+    // GetFilter's sorted type lists, kept from call to call: callers that look a filter up every frame
+    // (helpers without a system to hold it) allocate nothing once these have grown.
+    std::vector<IComponentStore*> _lookupIncludes;
+    std::vector<IComponentStore*> _lookupExcludes;
     std::vector<std::shared_ptr<void>> _resources;
     int _activeWalks = 0;
     std::vector<IComponentStore*> _storesWithDeferredSlots;
@@ -208,7 +212,8 @@ template <typename L>
 struct TypeList;
 template <template <typename...> class L, typename... T>
 struct TypeList<L<T...>> {
-    static std::vector<ComponentType> Types() { return {ComponentType::Of<T>()...}; }
+    // An array, not a vector: filters are looked up by their types in frame code too.
+    static std::array<ComponentType, sizeof...(T)> Types() { return {ComponentType::Of<T>()...}; }
 };
 } // namespace Detail
 
