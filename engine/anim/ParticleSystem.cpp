@@ -33,57 +33,76 @@ Physics::Collider* ParticleSystem::GetTriggerCollider(std::size_t index) const
     return index < _triggers.size() ? _triggers[index].Get() : nullptr;
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren)
+namespace {
+
+// Calls `action` on every particle system on `object` and below it, inactive ones too, depth first in
+// child order, walking in place: effects play and stop their particles on every hit.
+template <typename Action>
+void ForEachInChildren(const Scene::GameObject& object, Action& action)
 {
-    if (!withChildren) {
-        return {this};
+    for (const auto& component : object.Components()) {
+        if (auto* system = dynamic_cast<ParticleSystem*>(component.get()); system != nullptr && !system->IsDestroyPending()) {
+            action(system);
+        }
     }
-    return GetGameObject().GetComponentsInChildren<ParticleSystem>(true);
+    for (const auto* child : object.GetTransform().Children()) {
+        ForEachInChildren(child->GetGameObject(), action);
+    }
 }
+
+template <typename Action>
+void ForEachInFamily(ParticleSystem& self, bool withChildren, Action action)
+{
+    if (withChildren) {
+        ForEachInChildren(self.GetGameObject(), action);
+    } else {
+        action(&self);
+    }
+}
+
+} // namespace
 
 void ParticleSystem::Play(bool withChildren)
 {
-    for (ParticleSystem* system : Family(withChildren)) {
+    ForEachInFamily(*this, withChildren, [](ParticleSystem* system) {
         if (system->_paused) {
             system->_paused = false;
-            continue;
+            return;
         }
         if (system->_playing && system->_emitting) {
-            continue;
+            return;
         }
         system->_playing = true;
         system->_emitting = true;
         system->_cycleStart = true;
         system->_time = 0.0f;
         system->_emitCarry = 0.0f;
-    }
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior)
 {
-    for (ParticleSystem* system : Family(withChildren)) {
+    ForEachInFamily(*this, withChildren, [behavior](ParticleSystem* system) {
         system->_emitting = false;
         system->_paused = false;
         if (behavior == ParticleStopBehavior::StopEmittingAndClear) {
             system->_particles.clear();
         }
-    }
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren)
 {
-    for (ParticleSystem* system : Family(withChildren)) {
-        system->_particles.clear();
-    }
+    ForEachInFamily(*this, withChildren, [](ParticleSystem* system) { system->_particles.clear(); });
 }
 
 void ParticleSystem::Pause(bool withChildren)
 {
-    for (ParticleSystem* system : Family(withChildren)) {
+    ForEachInFamily(*this, withChildren, [](ParticleSystem* system) {
         if (system->_playing) {
             system->_paused = true;
         }
-    }
+    });
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const
@@ -91,11 +110,22 @@ bool ParticleSystem::IsAlive(bool withChildren) const
     if (_playing || !_particles.empty()) {
         return true;
     }
-    if (withChildren) {
-        for (ParticleSystem* child : GetGameObject().GetComponentsInChildren<ParticleSystem>(true)) {
-            if (child != this && (child->_playing || !child->_particles.empty())) {
-                return true;
-            }
+    return withChildren && AnyChildAlive(GetGameObject());
+}
+
+// Walks the children in place: effects ask this of every pooled particle system when they take one.
+bool ParticleSystem::AnyChildAlive(const Scene::GameObject& object) const
+{
+    for (const auto& component : object.Components()) {
+        const auto* system = dynamic_cast<const ParticleSystem*>(component.get());
+        if (system != nullptr && system != this && !system->IsDestroyPending() &&
+            (system->_playing || !system->_particles.empty())) {
+            return true;
+        }
+    }
+    for (const auto* child : object.GetTransform().Children()) {
+        if (AnyChildAlive(child->GetGameObject())) {
+            return true;
         }
     }
     return false;

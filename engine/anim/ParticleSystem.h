@@ -144,6 +144,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // True when a particle system other than this one, on `object` or below it, plays or has particles.
+    [[nodiscard]] bool AnyChildAlive(const Scene::GameObject& object) const;
+
     static inline std::vector<ParticleSystem*> _systems;
     static inline std::vector<Scene::WeakRef<ParticleSystem>> _snapshot;
 
@@ -164,7 +167,6 @@ private:
     void EmitOne();
     void EmitBursts(float from, float to, bool includeFrom);
     void UpdateTriggers();
-    std::vector<ParticleSystem*> Family(bool withChildren);
 };
 
 } // namespace Engine::Anim
