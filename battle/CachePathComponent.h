@@ -11,4 +11,10 @@ struct CachePathComponent {
     std::vector<glm::vec3> OrderedNodes;
 };
 
+// A freed slot keeps its list's room: enemies leave their road to chase again and again.
+inline void EngineEcsReset(CachePathComponent& cache)
+{
+    cache.OrderedNodes.clear();
+}
+
 } // namespace Orv::Battle

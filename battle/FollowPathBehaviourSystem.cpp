@@ -140,12 +140,11 @@ void FollowPathBehaviourSystem::CachePathToNexus(std::int32_t entity)
                                    agent != nullptr ? agent->Name() : std::string("null"));
         return;
     }
-    std::vector<glm::vec3> points;
-    points.reserve(path->Nodes().size());
+    _points.clear();
     for (const auto& node : path->Nodes()) {
-        points.push_back(node.ToWorld());
+        _points.push_back(node.ToWorld());
     }
-    caches.Add(entity).OrderedNodes = NavigationHelper::TrimPathNodes(points, agent->SteeringTarget());
+    NavigationHelper::TrimPathNodes(_points, agent->SteeringTarget(), caches.Add(entity).OrderedNodes);
 }
 
 void FollowPathBehaviourSystem::TryReturnToPath(const NavigationComponent& navigation, std::int32_t entity)

@@ -2,6 +2,10 @@
 
 #include "engine/ecs/SystemGroup.h"
 
+#include <glm/vec3.hpp>
+
+#include <vector>
+
 namespace Orv::Battle {
 
 struct NavigationComponent;
@@ -28,6 +32,8 @@ private:
     Engine::Ecs::Filter* _behaviourDetachFilter = nullptr;
     Engine::Ecs::Filter* _outOfPathFilter = nullptr;
     Engine::Ecs::Filter* _onPathFilter = nullptr;
+    // The current path's points while its rest is cached, reused from chase to chase.
+    std::vector<glm::vec3> _points;
 };
 
 } // namespace Orv::Battle

@@ -96,10 +96,21 @@ std::pair<ClosestNode, ClosestNode> NavigationHelper::PathClosestNodes(std::span
 std::vector<glm::vec3> NavigationHelper::TrimPathNodes(std::span<const glm::vec3> nodes,
                                                        const glm::vec3& steeringTarget)
 {
+    std::vector<glm::vec3> result;
+    TrimPathNodes(nodes, steeringTarget, result);
+    return result;
+}
+
+void NavigationHelper::TrimPathNodes(std::span<const glm::vec3> nodes, const glm::vec3& steeringTarget,
+                                     std::vector<glm::vec3>& result)
+{
     const auto [first, second] = PathClosestNodes(nodes, steeringTarget);
     bool skipFirst = second.Found();
     bool searching = true;
-    std::vector<glm::vec3> result;
+    result.clear();
+    if (result.capacity() < nodes.size()) {
+        result.reserve(std::max(nodes.size(), result.capacity() * 2));
+    }
     const auto add = [&](const glm::vec3& point) {
         const bool known = std::any_of(result.begin(), result.end(), [&](const glm::vec3& p) { return SamePoint(p, point); });
         if (!known) {
@@ -122,7 +133,6 @@ std::vector<glm::vec3> NavigationHelper::TrimPathNodes(std::span<const glm::vec3
         }
         add(node);
     }
-    return result;
 }
 
 bool NavigationHelper::IsCloseToPath(Engine::Ecs::World* world, std::int32_t entity)

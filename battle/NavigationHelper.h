@@ -46,6 +46,9 @@ public:
                                                                 const glm::vec3& position);
     // The road after the first of the two points nearest to the steering target, to its end; each point once.
     static std::vector<glm::vec3> TrimPathNodes(std::span<const glm::vec3> nodes, const glm::vec3& steeringTarget);
+    // The same into `result` (emptied first), reusing its room; `nodes` must not be `result`.
+    static void TrimPathNodes(std::span<const glm::vec3> nodes, const glm::vec3& steeringTarget,
+                              std::vector<glm::vec3>& result);
     // Whether the agent lies within AllowableDistanceFromPath of the cached road (an empty cache never is).
     static bool IsCloseToPath(Engine::Ecs::World* world, std::int32_t entity);
     // The same from the enemy's parts, for a walk that already holds them (a null agent never is).

@@ -14,4 +14,13 @@ struct BuffComponent {
     Engine::Ecs::PackedEntity Attacker;
 };
 
+// A freed slot keeps its list's room: the list is emptied and refilled with every slowing hit.
+inline void EngineEcsReset(BuffComponent& buffs)
+{
+    std::vector<std::string> room = std::move(buffs.BuffsAdded);
+    room.clear();
+    buffs = BuffComponent{};
+    buffs.BuffsAdded = std::move(room);
+}
+
 } // namespace Orv::Combat

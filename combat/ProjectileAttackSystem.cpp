@@ -42,7 +42,8 @@ void ProjectileAttackSystem::Run(SystemGroup&)
         }
         const glm::vec3 launch = anchor->Position();
         const glm::vec3 aim{aimTransform->Position().x, launch.y, aimTransform->Position().z};
-        const ProjectileAttackComponent attack = attacks.Get(fighter);
+        // Read in place: a copy would copy the projectile id for every volley. The adds below touch other stores.
+        const ProjectileAttackComponent& attack = attacks.Get(fighter);
         for (std::int32_t i = 0; i < attack.Count; ++i) {
             const std::int32_t shot = _world->NewEntity();
             auto& request = _world->GetStore<ProjectileSpawnRequest>().Add(shot);

@@ -20,4 +20,13 @@ struct ProjectileSpawnRequest {
     Orv::Ecs::Owner Owner = Orv::Ecs::Owner::None;
 };
 
+// A freed slot keeps its id's room: hundreds of shots a second name their projectile here.
+inline void EngineEcsReset(ProjectileSpawnRequest& request)
+{
+    std::string id = std::move(request.Id);
+    id.clear();
+    request = ProjectileSpawnRequest{};
+    request.Id = std::move(id);
+}
+
 } // namespace Orv::Combat
