@@ -236,6 +236,8 @@ void Navigation::RunSearches()
         if (_free.empty()) {
             _paths.push_back(std::make_unique<Path>());
             path = _paths.back().get();
+            // Its searcher and the searcher's listener usually both claim it.
+            path->_claims.reserve(2);
         } else {
             path = _free.back();
             _free.pop_back();
@@ -244,6 +246,10 @@ void Navigation::RunSearches()
         ++path->_generation;
         path->_claims.clear();
         path->_nodes.clear();
+        // Sized once: pooled paths then grow only when a longer path than they ever held comes along.
+        if (path->_nodes.capacity() < _found.size()) {
+            path->_nodes.reserve(std::max(_found.size(), path->_nodes.capacity() * 2));
+        }
         for (const int node : _found) {
             path->_nodes.push_back(_graphs->Position(node));
         }
