@@ -1,22 +1,22 @@
-// Battle figures: the real game, headless, in level 1's scene (its colliders and navigation graphs), with its
-// first wave started from the HUD and the battle filled up by the spawn system to 100 and then to 1,000
-// enemies alive, cycling through the kinds and levels the level's waves list. The enemies walk their road
-// with their agents, fight the hero standing beside it, and carry their health bars and the damage texts
-// their hits ask for; 50 stand-in towers (a damage dealer with a slowing buff and a radius target search that
-// re-checks a held target every 0.2 s, as the towers' configurations ask) strike what they find through the
-// damage pipeline and keep 300 projectiles in flight; the hero uses its basic attack whenever it may, as a
-// player holding the button would.
+// Battle figures: the real game, headless, in level 1's scene (its colliders and navigation graphs), with its first
+// wave started from the HUD (and all of it out of the portal) and the battle filled up by the spawn system to 100
+// and then to 1,000 enemies alive, cycling through the kinds and levels the level's waves list; every enemy shows
+// its health bar before the frames are measured, as its first hit would make it do. The enemies walk their road with
+// their agents, fight the hero standing beside it, and carry their health bars and the damage texts their hits ask
+// for; 50 stand-in towers (a damage dealer with a slowing buff and a radius target search that re-checks a held
+// target every 0.2 s, as the towers' configurations ask) strike what they find through the damage pipeline and keep
+// 300 projectiles in flight; the hero uses its basic attack whenever it may, as a player holding the button would.
 //
-// Between frames, outside the timing: what the missing parts of the battle would do (the towers' firing,
-// the button) and what keeps every frame alike (health topped up, and the enemies about to collapse into
-// the Nexus put back at the start of their road, as fresh enemies would come from the portal). Frames are
-// timed whole (fixed, update and late groups and the engine's steps, as Application::Step runs them) in
-// thread CPU time; each repetition gives the median and 99th percentile of its frames, and the budgets hold
-// on the medians of five repetitions. A last pass times the update group's sections, the fixed and late
-// groups and the engine's share, and counts hits (damage applications) per frame.
+// Between frames, outside the timing: what the missing parts of the battle would do (the towers' firing, the button)
+// and what keeps every frame alike (health topped up, and the enemies about to collapse into the Nexus put back at
+// the start of their road, as fresh enemies would come from the portal). Frames are timed whole (fixed, update and
+// late groups and the engine's steps, as Application::Step runs them) in thread CPU time; each repetition gives the
+// median and 99th percentile of its frames, and the budgets hold on the medians of five repetitions. A last pass
+// times the update group's sections, the fixed and late groups and the engine's share, and counts hits (damage
+// applications) per frame.
 //
-// Exits non-zero over budget: the median frame at 1,000 enemies over 2 ms or its 99th percentile over 4 ms,
-// the median at 100 over 0.3 ms, more than 10 times from 100 to 1,000, or a steady frame that allocates.
+// Exits non-zero over budget: the median frame at 1,000 enemies over 2 ms or its 99th percentile over 4 ms, the
+// median at 100 over 0.3 ms, more than 10 times from 100 to 1,000, or a steady frame that allocates.
 
 #include "AllocationCounter.h"
 #include "BenchReport.h"
@@ -42,7 +42,9 @@
 #include "combat/CanHasTargetComponent.h"
 #include "combat/DamageDealerComponent.h"
 #include "combat/DistanceComponent.h"
+#include "combat/HealthChangedRequest.h"
 #include "combat/HealthComponent.h"
+#include "combat/HealthViewLinkComponent.h"
 #include "combat/ProjectileComponent.h"
 #include "combat/ProjectileSpawnRequest.h"
 #include "combat/RadiusAttackTypeComponent.h"
@@ -293,11 +295,27 @@ public:
         if (_kinds.empty() || _nexusTransform == nullptr) {
             return Fail("the level has no waves");
         }
+        int firstWave = 0;
+        for (const auto& data : storage->LevelConfig->Waves.front()->Datas()) {
+            for (const auto& entry : data.PortalData) {
+                firstWave += entry.Count;
+            }
+        }
         for (const auto undying : {_nexus, _hero}) {
             _world->GetStore<Orv::Combat::TutorialUndeadState>().Add(undying);
         }
         PlaceHero();
         PlaceTowers();
+        BindFilters();
+        // The first wave comes out of its portal over several seconds: all of it is out before the fill, so
+        // that no measured frame makes an enemy.
+        for (int frame = 0; Alive() < firstWave; ++frame) {
+            if (frame == 3000) {
+                return Fail("the first wave did not come out");
+            }
+            Prepare();
+            _game.app.Step();
+        }
         return true;
     }
 
@@ -316,6 +334,30 @@ public:
             }
         }
         return Fail("the enemies did not all arrive");
+    }
+
+    // Every enemy shows its health bar, as a hit makes it do: a bar is made once, at an enemy's first hit, and
+    // the measured frames are those of a battle whose bars are all up.
+    bool ShowEveryBar()
+    {
+        auto& links = _world->GetStore<Orv::Combat::HealthViewLinkComponent>();
+        for (const auto enemy : *_enemies) {
+            if (!links.Has(enemy)) {
+                _world->GetStore<Orv::Combat::HealthChangedRequest>().Add(_world->NewEntity()).Target = _world->Pack(enemy);
+            }
+        }
+        for (int frame = 0; frame < 600; ++frame) {
+            bool all = true;
+            for (const auto enemy : *_enemies) {
+                all = all && links.Has(enemy);
+            }
+            if (all) {
+                return true;
+            }
+            Prepare();
+            _game.app.Step();
+        }
+        return Fail("the enemies' health bars did not all show");
     }
 
     // One repetition of frames: their median and 99th percentile, and the allocations a frame.
@@ -544,7 +586,6 @@ private:
         }
     }
 
-public:
     void BindFilters()
     {
         _enemies = &_world->GetFilter<Include<Orv::Battle::EnemyComponent, Orv::Ecs::TransformComponent>,
@@ -553,7 +594,6 @@ public:
         _basicAttack = &_world->GetFilter<Include<Orv::Hero::BasicAbilityComponent, Orv::Hero::PlayerAbilityFlag>>();
     }
 
-private:
     Scenario::GameRun _game;
     Orv::Battle::BattleWorldStarter* _starter = nullptr;
     Engine::Ecs::World* _world = nullptr;
@@ -607,9 +647,8 @@ int main(int argc, char** argv)
         BattleBench bench(dataFolder);
         entered = bench.Enter();
         if (entered) {
-            bench.BindFilters();
             for (const int enemies : sizeList) {
-                if (!bench.FillTo(enemies)) {
+                if (!bench.FillTo(enemies) || !bench.ShowEveryBar()) {
                     entered = false;
                     break;
                 }
