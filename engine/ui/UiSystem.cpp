@@ -633,12 +633,7 @@ void UiSystem::Fill(UiDrawItem& item, const State& state, const Outline* outline
             item.FontSize = static_cast<const Text&>(graphic).ResolvedFontSize(state.Local.Size());
         }
     }
-    item.Rect = ScreenRect(state);
-    item.Scale = state.Scale;
-    item.Clipped = state.Clipped;
-    item.Clip = state.Clip;
-    item.BlocksRaycasts = state.BlocksRaycasts;
-    item.Interactable = state.Interactable;
+    FillPlacement(item, state);
     if (outline != nullptr && item.Kind != UiDrawKind::Custom) {
         item.HasOutline = true;
         item.OutlineColor = outline->Color->ToVec4();
