@@ -285,10 +285,18 @@ void World::OnAdded(std::int32_t entity, int typeId)
     std::int32_t& count = _rows[static_cast<std::size_t>(row)];
     _rows[static_cast<std::size_t>(row + 2 + count)] = typeId;
     ++count;
+    // An entity's first component is the common case (every event, request and timer is a new entity
+    // with one component), and there the answers are known without asking each store: a filter includes
+    // at least one type and never includes and excludes the same one, so the entity was in no filter
+    // before, and now it matches exactly the filters whose one included type is this.
+    const bool first = count == 1;
     for (Filter* filter : _includedIn[static_cast<std::size_t>(typeId)]) {
-        if (filter->Matches(entity)) {
+        if ((!first || filter->Includes().size() == 1) && filter->Matches(entity)) {
             filter->OnMatch(entity, record.Gen);
         }
+    }
+    if (first) {
+        return;
     }
     for (Filter* filter : _excludedFrom[static_cast<std::size_t>(typeId)]) {
         filter->OnUnmatch(entity, record.Gen);

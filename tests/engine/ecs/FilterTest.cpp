@@ -147,6 +147,34 @@ TEST_F(FilterTest, NestedWalksApplyAfterTheOuterOneAndBreakUnlocks)
     EXPECT_EQ(filter.GetEntitiesCount(), 2);
 }
 
+TEST_F(FilterTest, AnEntitysFirstComponentJoinsTheFiltersOfThatTypeAloneAndLeavesNoneItWasNeverIn)
+{
+    Filter& onlyC = _world->GetFilter<Include<C>>();
+    Filter& cAndA = _world->GetFilter<Include<A, C>>();
+    Filter& aWithoutC = _world->GetFilter<Include<A>, Exclude<C>>();
+    const int kept = Make(true, false, false);
+    const int doomed = Make(true, false, false);
+
+    // An id that dies while a walk still lists it, reused at once by a life whose first component is the
+    // excluded type: the walk's end takes the old life out, and the new one never joins.
+    int reused = NoEntity;
+    for (const int e : aWithoutC) {
+        if (e == kept) {
+            _world->DeleteEntity(doomed);
+            reused = Make(false, false, true);
+        }
+    }
+    ASSERT_EQ(reused, doomed);
+    EXPECT_EQ(Members(aWithoutC), (std::vector<int>{kept}));
+    EXPECT_EQ(Members(onlyC), (std::vector<int>{reused}));
+    EXPECT_TRUE(cAndA.IsEmpty());
+
+    // Its second component is checked against every filter as before.
+    _a.Add(reused);
+    EXPECT_EQ(Members(cAndA), (std::vector<int>{reused}));
+    EXPECT_EQ(Members(aWithoutC), (std::vector<int>{kept}));
+}
+
 TEST_F(FilterTest, EachHandsTheMembersValuesInMatchOrder)
 {
     Filter& filter = _world->GetFilter<Include<A, B>>();
