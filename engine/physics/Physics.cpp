@@ -19,6 +19,17 @@ Pose PoseOf(const Scene::Transform& transform)
     return Pose{transform.Position(), transform.Rotation(), transform.LossyScale()};
 }
 
+// How many bodies ahead the body loop asks for a transform, and the fetch of all its lines.
+constexpr std::size_t PrefetchAhead = 6;
+
+void Prefetch(const Scene::Transform* transform)
+{
+    const char* bytes = reinterpret_cast<const char*>(transform);
+    for (std::size_t offset = 0; offset < sizeof(Scene::Transform); offset += 64) {
+        __builtin_prefetch(bytes + offset);
+    }
+}
+
 void NotifyObject(Scene::GameObject& object, Collider& other, bool entered)
 {
     for (const auto& component : object.Components()) {
@@ -110,21 +121,18 @@ void Physics::Register(Rigidbody& body)
     desc.Velocity = body._velocity;
     body._id = _world.AddBody(desc);
     body._epoch = _epoch;
-    body._writtenPosition = desc.Position;
-    body._writtenRotation = desc.Rotation;
-    _bodies.push_back(&body);
+    _bodies.push_back(BodyEntry{&body, &body.GetTransform(), body._id, desc.Position, desc.Rotation});
 }
 
 void Physics::Unregister(Rigidbody& body)
 {
-    std::erase(_bodies, &body);
+    std::erase_if(_bodies, [&body](const BodyEntry& entry) { return entry.Body == &body; });
     if (body._epoch != _epoch) {
         return;
     }
     body._velocity = _world.GetVelocity(body._id);
     _world.RemoveBody(body._id);
     body._id = BodyId{};
-    std::erase(_bodies, &body);
 }
 
 void Physics::Sync(Collider& collider)
@@ -154,27 +162,49 @@ void Physics::Sync(Collider& collider)
 
 void Physics::Step(float deltaTime)
 {
-    for (Rigidbody* body : _bodies) {
-        const Scene::Transform& transform = body->GetTransform();
+    const std::size_t count = _bodies.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The transforms are scattered and rarely still in the cache: ask for one a few bodies ahead, so
+        // that its lines are on their way while this body is placed.
+        if (i + PrefetchAhead < count) {
+            Prefetch(_bodies[i + PrefetchAhead].Transform);
+        }
+        BodyEntry& entry = _bodies[i];
+        const Scene::Transform& transform = *entry.Transform;
         const glm::vec3 position = transform.Position();
         const glm::quat rotation = transform.Rotation();
         // Someone moved the transform since the last step: the body jumps there.
-        if (position != body->_writtenPosition || rotation != body->_writtenRotation) {
-            _world.SetBodyPose(body->_id, position, rotation);
+        if (position != entry.Position || rotation != entry.Rotation) {
+            _world.SetBodyPose(entry.Id, position, rotation);
+            entry.Position = position;
+            entry.Rotation = rotation;
         }
     }
     for (Collider* collider : _colliders) {
         Sync(*collider);
     }
     _world.Step(deltaTime);
-    for (Rigidbody* body : _bodies) {
-        Scene::Transform& transform = body->GetTransform();
-        body->_writtenPosition = _world.GetPosition(body->_id);
-        body->_writtenRotation = _world.GetRotation(body->_id);
-        transform.SetPositionAndRotation(body->_writtenPosition, body->_writtenRotation);
+    // Until a body is written, every transform still shows the pose its entry holds; a write may move
+    // the transforms below it (a body on a child of another body's object), so after one the transforms
+    // themselves are asked.
+    bool wrote = false;
+    for (BodyEntry& entry : _bodies) {
+        glm::vec3 position;
+        glm::quat rotation;
+        _world.GetBodyPose(entry.Id, position, rotation);
+        Scene::Transform& transform = *entry.Transform;
+        if (!wrote ? position == entry.Position && rotation == entry.Rotation
+                   : position == transform.Position() && rotation == transform.Rotation()) {
+            // Still where the transform shows it (the step left it alone): nothing to write.
+            entry.Position = position;
+            entry.Rotation = rotation;
+            continue;
+        }
+        wrote = true;
+        transform.SetPositionAndRotation(position, rotation);
         // Writing a world placement can round; what the transform reads back is what the next step compares.
-        body->_writtenPosition = transform.Position();
-        body->_writtenRotation = transform.Rotation();
+        entry.Position = transform.Position();
+        entry.Rotation = transform.Rotation();
     }
     // Handlers may add, remove or move colliders: deliver from a copy.
     _pending.assign(_world.TriggerEvents().begin(), _world.TriggerEvents().end());

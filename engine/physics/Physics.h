@@ -8,6 +8,10 @@ namespace Engine::Core {
 class FrameLoop;
 }
 
+namespace Engine::Scene {
+class Transform;
+}
+
 namespace Engine::Physics {
 
 class Collider;
@@ -62,7 +66,17 @@ private:
     // Bumped by Reset: handles a component took from an earlier world mean nothing in this one.
     static inline std::uint32_t _epoch = 1;
     static inline std::vector<Collider*> _colliders;
-    static inline std::vector<Rigidbody*> _bodies;
+    // What a step reads of each body, packed so that the per-body loops read this array and the transform
+    // instead of the component too. `Position` and `Rotation` are the pose the transform and the body last
+    // agreed on: what the transform read back after the body's last write, or where it last sent the body.
+    struct BodyEntry {
+        Rigidbody* Body = nullptr;
+        Scene::Transform* Transform = nullptr;
+        BodyId Id;
+        glm::vec3 Position{0.0f};
+        glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    static inline std::vector<BodyEntry> _bodies;
     // Collider components by handle slot, so that an exit can still name a collider removed since.
     static inline std::vector<std::pair<ColliderId, Collider*>> _byIndex;
     static inline std::vector<RaycastHit> _rawHits;

@@ -437,6 +437,17 @@ glm::quat PhysicsWorld::GetRotation(BodyId id) const
     return body != nullptr ? body->Rotation : glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
 }
 
+void PhysicsWorld::GetBodyPose(BodyId id, glm::vec3& position, glm::quat& rotation) const
+{
+    if (const BodyRecord* body = Find(id)) {
+        position = body->Position;
+        rotation = body->Rotation;
+    } else {
+        position = glm::vec3{0.0f};
+        rotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+    }
+}
+
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) { _matrix.SetCollides(a, b, !ignore); }
 
 void PhysicsWorld::SetCellSize(float cellSize)

@@ -115,6 +115,8 @@ public:
     [[nodiscard]] glm::vec3 GetVelocity(BodyId id) const;
     [[nodiscard]] glm::vec3 GetPosition(BodyId id) const;
     [[nodiscard]] glm::quat GetRotation(BodyId id) const;
+    // Both of the above in one look-up (the origin and no rotation for a dead handle).
+    void GetBodyPose(BodyId id, glm::vec3& position, glm::quat& rotation) const;
 
     // Layers.
     CollisionMatrix& Matrix() { return _matrix; }

@@ -34,8 +34,6 @@ private:
     BodyId _id;
     std::uint32_t _epoch = 0;
     glm::vec3 _velocity{0.0f};
-    glm::vec3 _writtenPosition{0.0f};
-    glm::quat _writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace Engine::Physics

@@ -222,3 +222,33 @@ TEST_F(PhysicsComponentsTest, ShapeAndTriggerChangesTakeEffectAtTheNextStep)
     Physics::Step(0.02f);
     EXPECT_EQ(log.Lines, (std::vector<std::string>{"enter Crate", "exit Crate"}));
 }
+
+TEST_F(PhysicsComponentsTest, ABodyBelowAMovingBodyKeepsItsOwnPoseAfterEachStep)
+{
+    // The carrier's body is listed first: writing its transform moves the rider's transform with it, and
+    // the rider's body (which nothing moved) must put it back where the body is.
+    GameObject& carrier = GameObject::Create("Carrier");
+    carrier.AddComponent<Rigidbody>().SetVelocity({10, 0, 0});
+    GameObject& rider = GameObject::Create("Rider", &carrier.GetTransform());
+    rider.GetTransform().SetPosition({0, 0, 3});
+    auto& riderBody = rider.AddComponent<Rigidbody>();
+    riderBody.SetKinematic(true);
+    // A still body after the carrier: its transform is not touched by the carrier's write.
+    GameObject& bystander = GameObject::Create("Bystander");
+    bystander.GetTransform().SetPosition({0, 0, -3});
+    bystander.AddComponent<Rigidbody>().SetKinematic(true);
+
+    for (int step = 1; step <= 3; ++step) {
+        Physics::Step(0.02f);
+        EXPECT_NEAR(carrier.GetTransform().Position().x, 0.2f * static_cast<float>(step), 1e-5f);
+        EXPECT_NEAR(rider.GetTransform().Position().x, 0.0f, 1e-5f) << "step " << step;
+        EXPECT_NEAR(rider.GetTransform().Position().z, 3.0f, 1e-5f);
+        EXPECT_NEAR(riderBody.Position().x, 0.0f, 1e-5f);
+        EXPECT_NEAR(bystander.GetTransform().Position().z, -3.0f, 1e-5f);
+    }
+    // Moved by hand, the rider's body follows its transform.
+    rider.GetTransform().SetPosition({1, 0, 3});
+    Physics::Step(0.02f);
+    EXPECT_NEAR(riderBody.Position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(rider.GetTransform().Position().x, 1.0f, 1e-5f);
+}
