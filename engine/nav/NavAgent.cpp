@@ -1,5 +1,6 @@
 #include "engine/nav/NavAgent.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/nav/AvoidanceController.h"
@@ -106,12 +107,12 @@ glm::quat NavAgent::SimulateRotationTowards(const glm::vec3& direction, float ma
         return Rotation();
     }
     const glm::quat from = Rotation();
-    const glm::quat to = Core::MathUtil::LookRotation(flat);
     // An upright agent (a turn about Y only, as every turn here leaves it) turns by the step's own angle:
     // the slerp below would work out the same rotation with two arc cosines and three sines.
     if (from.x != 0.0f || from.z != 0.0f || !(maxDegrees > 0.0f && maxDegrees < 180.0f)) {
-        return Core::MathUtil::RotateTowards(from, to, maxDegrees);
+        return Core::MathUtil::RotateTowards(from, Core::MathUtil::LookRotation(flat), maxDegrees);
     }
+    const glm::quat to = Core::MathUtil::LookRotationFlat(flat);
     const float dot = from.w * to.w + from.y * to.y;
     const float cosine = std::min(std::fabs(dot), 1.0f);
     if (cosine > 1.0f - 1e-6f) {
@@ -189,15 +190,25 @@ void NavAgent::TakePath(const Path& path)
     }
     // A path starts at the node nearest to the agent; when the agent already stands beyond it towards
     // the second point, walking back to it first would be a step the wrong way.
-    _next = 0;
+    std::size_t next = 0;
     if (_waypoints.size() >= 2) {
         const glm::vec3 position = Position();
         const glm::vec3 ahead = _waypoints[1] - _waypoints[0];
         if (glm::dot(position - _waypoints[0], ahead) > 0.0f) {
-            _next = 1;
+            next = 1;
         }
     }
+    _lastPoint = _waypoints.back();
+    SteerAt(next);
     _hasPath = true;
+}
+
+void NavAgent::SteerAt(std::size_t next)
+{
+    _next = next;
+    if (next < _waypoints.size()) {
+        _nextPoint = _waypoints[next];
+    }
 }
 
 void NavAgent::PlanStep(float deltaTime)
@@ -211,22 +222,27 @@ void NavAgent::PlanStep(float deltaTime)
     // The last leg follows the destination as it moves, so a chaser closes in between two searches; a
     // destination that jumps is searched for at once (PlanSearch).
     if (_endsAtDestination && !_waypoints.empty()) {
-        glm::vec3& end = _waypoints.back();
-        const glm::vec3 destination{_destination.x, end.y, _destination.z};
-        if (SqrGround(end, destination) > 1e-8f) {
-            end = destination;
+        const glm::vec3 destination{_destination.x, _lastPoint.y, _destination.z};
+        if (SqrGround(_lastPoint, destination) > 1e-8f) {
+            _lastPoint = destination;
+            _waypoints.back() = destination;
             _next = std::min(_next, _waypoints.size() - 1);
+            if (_next == _waypoints.size() - 1) {
+                _nextPoint = destination;
+            }
         }
     }
+    ORV_ASSERT(_next >= _waypoints.size() || _nextPoint == _waypoints[_next], "the agent's steering point is its path's");
+    ORV_ASSERT(!_endsAtDestination || _waypoints.empty() || _lastPoint == _waypoints.back(), "the agent's end is its path's");
     float budget = std::max(0.0f, MaxSpeed) * deltaTime;
     glm::vec3 point = _stepFrom;
     while (budget > 0.0f && _next < _waypoints.size()) {
-        const glm::vec3 toward = _waypoints[_next] - point;
+        const glm::vec3 toward = _nextPoint - point;
         const float length = glm::length(toward);
         if (length <= budget) {
-            point = _waypoints[_next];
+            point = _nextPoint;
             budget -= length;
-            ++_next;
+            SteerAt(_next + 1);
         } else {
             point += toward * (budget / length);
             budget = 0.0f;

@@ -93,6 +93,11 @@ private:
     std::size_t _next = 0;
     bool _hasPath = false;
     bool _endsAtDestination = false;  // the last waypoint is the destination, and follows it
+    // Copies of _waypoints[_next] (while _next is inside the path) and of the last waypoint, so that a step
+    // that passes no waypoint reads nothing from the waypoints' own block: at a thousand agents that block
+    // is a cache miss or two per agent per frame.
+    glm::vec3 _nextPoint{0.0f};
+    glm::vec3 _lastPoint{0.0f};
     glm::vec3 _velocity{0.0f};
     // The step in progress: where the agent stood and where its path takes it.
     glm::vec3 _stepFrom{0.0f};
@@ -109,6 +114,8 @@ private:
     void PlanSearch(float deltaTime);
     void TakePath(const Path& path);
     void PlanStep(float deltaTime);
+    // Sets _next and its copy.
+    void SteerAt(std::size_t next);
     void FinishStep(float deltaTime, const glm::vec3& push);
     glm::vec3 Constrained(const glm::vec3& point) const;
 };
