@@ -74,6 +74,22 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up)
     return glm::normalize(glm::quat_cast(basis));
 }
 
+glm::quat LookRotationFlat(const glm::vec3& forward)
+{
+    const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    if (length < 1e-6f) {
+        return glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+    }
+    // The turn by the angle t from Z to (x, z) is (cos t/2, 0, sin t/2, 0), which is along (length + z, x),
+    // or along (x, length - z): the second for a turn past a right angle, where the first would lose its
+    // W to cancellation. Each keeps the sign LookRotation gives.
+    const bool ahead = forward.z >= 0.0f;
+    const float w = ahead ? length + forward.z : forward.x;
+    const float y = ahead ? forward.x : length - forward.z;
+    const float scale = 1.0f / std::sqrt(w * w + y * y);
+    return glm::quat{w * scale, 0.0f, y * scale, 0.0f};
+}
+
 glm::quat Euler(const glm::vec3& degrees)
 {
     const glm::vec3 radians = glm::radians(degrees);

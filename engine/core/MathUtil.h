@@ -25,6 +25,11 @@ float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& a
 // The rotation whose forward is `forward` and whose up is as close to `up` as it can be; identity for a
 // zero forward.
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = Up);
+// LookRotation(forward) for a forward on the ground plane (its Y is ignored): the turn about Y alone, with
+// the same sign (the larger of W and Y positive, as LookRotation's matrix conversion picks it) and the same
+// value to float precision, in two square roots and one division instead of LookRotation's frames and
+// matrix. Identity when the ground part is (nearly) zero.
+glm::quat LookRotationFlat(const glm::vec3& forward);
 // Euler angles in degrees (x, y, z) applied Z, then X, then Y.
 glm::quat Euler(const glm::vec3& degrees);
 inline glm::quat Euler(float x, float y, float z) { return Euler(glm::vec3{x, y, z}); }

@@ -4,6 +4,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 using namespace Engine::Core;
@@ -48,6 +51,34 @@ TEST(MathUtilTest, LookRotationFacesForwardWithUpKept)
     // A zero direction gives identity; straight up still gives a valid rotation.
     EXPECT_EQ(MathUtil::LookRotation({0, 0, 0}), glm::quat(1, 0, 0, 0));
     EXPECT_TRUE(MathUtil::Approximately(MathUtil::LookRotation({0, 1, 0}) * MathUtil::Forward, {0, 1, 0}));
+}
+
+TEST(MathUtilTest, LookRotationFlatIsLookRotationOfALevelDirection)
+{
+    // Headings all round (both sides of the half turn, where one form of the turn cancels), the axes, a hair
+    // off straight back, and lengths from tiny to large.
+    std::vector<glm::vec3> directions{{0, 0, 1},        {0, 0, -1},   {1, 0, 0},       {-1, 0, 0},
+                                      {1e-9f, 0, -1},   {-1e-9f, 0, -1}, {1e-4f, 0, -1}, {-1e-4f, 0, -1},
+                                      {-0.0f, 0, -1},   {3, 0, -1e-8f}, {-3, 0, 1e-8f}};
+    for (const float length : {2e-6f, 0.01f, 1.0f, 750.0f}) {
+        for (int step = 0; step < 973; ++step) {
+            const float angle = static_cast<float>(step) * 0.00646f;
+            directions.push_back(glm::vec3{std::sin(angle), 0.0f, std::cos(angle)} * length);
+        }
+    }
+    for (const auto& d : directions) {
+        const glm::quat expected = MathUtil::LookRotation(d);
+        const glm::quat actual = MathUtil::LookRotationFlat(d);
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_NEAR(actual[i], expected[i], 1e-6f) << d.x << "," << d.z << " component " << i;
+        }
+        EXPECT_EQ(actual.x, 0.0f);
+        EXPECT_EQ(actual.z, 0.0f);
+    }
+    // Its height is ignored; a (nearly) zero ground part faces forward.
+    EXPECT_EQ(MathUtil::LookRotationFlat({2, 5, 1}), MathUtil::LookRotationFlat({2, 0, 1}));
+    EXPECT_EQ(MathUtil::LookRotationFlat({0, 0, 0}), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(MathUtil::LookRotationFlat({1e-7f, 3, 0}), glm::quat(1, 0, 0, 0));
 }
 
 TEST(MathUtilTest, MoveTowardsAndAngles)
