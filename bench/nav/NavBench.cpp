@@ -1,8 +1,8 @@
 // Navigation figures: A* on a 200 x 200 grid with obstacles beside the same searches with a zero heuristic
 // (a plain cheapest-first search), one step of 1,000 agents walking their road graphs with avoidance, its
-// heap allocations counted, and one step of 1,000 agents packed tight (a figure, no budget). Budgets on the
-// medians (CPU time) of five repetitions; exits non-zero over budget: A* at least 3x faster than the zero
-// heuristic, a step at most 0.2 ms and no allocation in it.
+// heap allocations counted, and one step of 1,000 agents packed tight, warm and out of the caches (figures, no
+// budget). Budgets on the medians (CPU time) of five repetitions; exits non-zero over budget: A* at least 3x
+// faster than the zero heuristic, a step at most 0.2 ms and no allocation in it.
 
 #include "AllocationCounter.h"
 #include "BenchReport.h"
@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -171,7 +172,10 @@ BENCHMARK(BM_AgentStep)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repeti
 // A crowd as level 1's road packs one when a thousand enemies jam: a thousand agents of radius 0.35 a
 // unit's third apart in a 10 x 10 square, all walking one road; each has some thirty neighbours within
 // reach. The crowd is put back in place (untimed) before each step, so every step meets the same crowd.
-void BM_CrowdStep(benchmark::State& state)
+// Cold: as in a battle, each agent's objects lie among many others (an enemy's model and parts, here
+// twelve children made between agents) and the rest of the frame has pushed them out of the caches
+// (untimed, a pass over a buffer larger than the last-level cache before each step).
+void CrowdStep(benchmark::State& state, bool cold)
 {
     Engine::Scene::SceneManager::Reset();
     Navigation::Reset();
@@ -185,6 +189,7 @@ void BM_CrowdStep(benchmark::State& state)
     const GraphMask mask = Navigation::MaskOf("Road");
     constexpr int Side = 32;
     constexpr float Spacing = 10.0f / Side;
+    constexpr int Parts = 12;
     std::vector<std::pair<Engine::Scene::Transform*, glm::vec3>> places;
     for (int i = 0; i < Side * Side && i < Agents; ++i) {
         auto& object = Engine::Scene::GameObject::Create("Enemy");
@@ -196,25 +201,37 @@ void BM_CrowdStep(benchmark::State& state)
         agent.MaxSpeed = 1.5f;
         agent.SetDestination({5.0f, 0.0f, 200.0f});
         places.emplace_back(&object.GetTransform(), at);
+        for (int part = 0; cold && part < Parts; ++part) {
+            Engine::Scene::GameObject::Create("Part").GetTransform().SetParent(&object.GetTransform(), false);
+        }
     }
     for (int i = 0; i < 10; ++i) {
         Navigation::Step(StepSeconds);
     }
+    std::vector<std::uint64_t> evict(cold ? (64u << 20) / sizeof(std::uint64_t) : 0u, 1u);
+    std::uint64_t sum = 0;
     const long long before = AllocationCount();
     for (auto _ : state) {
         state.PauseTiming();
         for (const auto& [transform, at] : places) {
             transform->SetPosition(at);
         }
+        for (std::size_t i = 0; i < evict.size(); i += 8) {
+            sum += ++evict[i];
+        }
         state.ResumeTiming();
         Navigation::Step(StepSeconds);
     }
+    benchmark::DoNotOptimize(sum);
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations()));
     Engine::Scene::SceneManager::Reset();
     Navigation::Reset();
 }
+void BM_CrowdStep(benchmark::State& state) { CrowdStep(state, false); }
+void BM_ColdCrowdStep(benchmark::State& state) { CrowdStep(state, true); }
 BENCHMARK(BM_CrowdStep)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColdCrowdStep)->Unit(benchmark::kMicrosecond)->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -247,6 +264,9 @@ int main(int argc, char** argv)
     if (const Bench::Figures* crowd = reporter.Median("BM_CrowdStep")) {
         std::printf("Step of %d agents packed in a 10 x 10 square: %.3f ms, %.2f heap allocations per step\n", Agents,
                     crowd->CpuSeconds * 1e3, crowd->Counter("allocs_per_step"));
+    }
+    if (const Bench::Figures* crowd = reporter.Median("BM_ColdCrowdStep")) {
+        std::printf("The same crowd out of the caches, its objects among others: %.3f ms\n", crowd->CpuSeconds * 1e3);
     }
     return budgets.ExitCode();
 }
