@@ -6,6 +6,8 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/Path.h"
 #include "engine/nav/PathSearcher.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 #include <glm/geometric.hpp>
 
@@ -155,6 +157,26 @@ void Meet(AvoidingCrowd& c, int k, int begin, int end)
 
 constexpr int MaxAvoidanceCells = 256;
 
+// The agents' passes ask for the objects of the agent this many places ahead: at a thousand agents those
+// objects are out of the caches, and one agent's step is too long a chain of work for the processor to
+// reach the next agents' loads by itself.
+constexpr std::size_t LookAhead = 8;
+
+// Asks for every cache line of `object`.
+template <typename T>
+void Prefetch(const T* object)
+{
+#if defined(__GNUC__)
+    const char* bytes = reinterpret_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < sizeof(T); offset += 64) {
+        __builtin_prefetch(bytes + offset);
+    }
+    __builtin_prefetch(bytes + sizeof(T) - 1);
+#else
+    static_cast<void>(object);
+#endif
+}
+
 } // namespace
 
 void Navigation::Install(Engine::Core::FrameLoop& loop)
@@ -286,8 +308,11 @@ void Navigation::Unregister(NavAgent& agent) { std::erase(_agents, &agent); }
 
 void Navigation::Step(float deltaTime)
 {
-    for (NavAgent* agent : _agents) {
-        agent->PlanSearch(deltaTime);
+    for (std::size_t i = 0; i < _agents.size(); ++i) {
+        if (i + LookAhead < _agents.size()) {
+            Prefetch(_agents[i + LookAhead]);
+        }
+        _agents[i]->PlanSearch(deltaTime);
     }
     RunSearches();
     MoveAgents(deltaTime);
@@ -302,7 +327,15 @@ void Navigation::MoveAgents(float deltaTime)
     float maxRadius = 0.0f;
     glm::vec2 low{0.0f};
     glm::vec2 high{0.0f};
-    for (NavAgent* agent : _agents) {
+    for (std::size_t i = 0; i < _agents.size(); ++i) {
+        if (i + LookAhead < _agents.size()) {
+            const NavAgent* ahead = _agents[i + LookAhead];
+            Prefetch(&ahead->GetTransform());
+            if (ahead->_avoidance != nullptr) {
+                Prefetch(ahead->_avoidance);
+            }
+        }
+        NavAgent* agent = _agents[i];
         agent->PlanStep(deltaTime);
         if (agent->_avoidance != nullptr) {
             const glm::vec2 point{agent->_stepFrom.x, agent->_stepFrom.z};
@@ -394,7 +427,11 @@ void Navigation::MoveAgents(float deltaTime)
     }
 
     std::size_t next = 0;
-    for (NavAgent* agent : _agents) {
+    for (std::size_t i = 0; i < _agents.size(); ++i) {
+        if (i + LookAhead < _agents.size()) {
+            Prefetch(&_agents[i + LookAhead]->GetGameObject());
+        }
+        NavAgent* agent = _agents[i];
         glm::vec3 push{0.0f};
         if (next < s.Agents.size() && s.Agents[next] == agent) {
             push = s.Push[next++];
