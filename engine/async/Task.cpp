@@ -6,10 +6,10 @@ namespace Engine::Async::Detail {
 
 void TaskStateBase::AddContinuation(std::coroutine_handle<> awaiter)
 {
-    if (!_first && _more.empty()) {
+    if (!_first && !_next.Handle && !_next.Then && _more.empty()) {
         _first = awaiter;
     } else {
-        _more.push_back(Continuation{awaiter, {}});
+        Append(Continuation{awaiter, {}});
     }
 }
 
@@ -19,7 +19,17 @@ void TaskStateBase::AddCallback(Callback callback)
         callback(*this);
         return;
     }
-    _more.push_back(Continuation{{}, std::move(callback)});
+    Append(Continuation{{}, std::move(callback)});
+}
+
+void TaskStateBase::Append(Continuation next)
+{
+    // An empty slot holds nothing to run, so taking it again keeps the order.
+    if (!_next.Handle && !_next.Then && _more.empty()) {
+        _next = std::move(next);
+    } else {
+        _more.push_back(std::move(next));
+    }
 }
 
 void TaskStateBase::FailWith(std::exception_ptr error)
@@ -37,12 +47,13 @@ void TaskStateBase::Finish(TaskStatus status, std::exception_ptr error)
     _exception = std::move(error);
     // A continuation may drop the last handle on this state: work from locals only.
     auto first = std::exchange(_first, {});
+    auto second = std::exchange(_next, {});
     auto more = std::move(_more);
     _more.clear();
     if (first) {
         first.resume();
     }
-    for (auto& next : more) {
+    const auto run = [this](Continuation& next) {
         if (next.Handle) {
             next.Handle.resume();
         } else if (next.Then) {
@@ -52,6 +63,10 @@ void TaskStateBase::Finish(TaskStatus status, std::exception_ptr error)
                 Engine::Core::Log::Error("Task completion callback failed: {}", ExceptionText(std::current_exception()));
             }
         }
+    };
+    run(second);
+    for (auto& next : more) {
+        run(next);
     }
 }
 
@@ -72,10 +87,14 @@ void TaskStateBase::RethrowIfFailed() const
 void TaskStateBase::Abandon()
 {
     auto first = std::exchange(_first, {});
+    auto second = std::exchange(_next, {});
     auto more = std::move(_more);
     _more.clear();
     if (first) {
         first.destroy();
+    }
+    if (second.Handle) {
+        second.Handle.destroy();
     }
     for (auto& next : more) {
         if (next.Handle) {

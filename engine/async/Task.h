@@ -82,10 +82,15 @@ private:
         Callback Then;
     };
 
+    // Appends to the continuations after _first: the first of them waits in _next, the rest in _more, so a
+    // task with one awaiter and one callback (a fire-and-forget task that suspends) allocates nothing.
+    void Append(Continuation next);
+
     TaskStatus _status = TaskStatus::Running;
     std::exception_ptr _exception;
     // Most tasks have one awaiter; keep it out of the vector.
     std::coroutine_handle<> _first;
+    Continuation _next;
     std::vector<Continuation> _more;
 };
 

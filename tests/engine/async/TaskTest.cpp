@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -175,6 +176,43 @@ TEST_F(TaskTest, FactoriesAndCallbacks)
     EXPECT_EQ(seen, 5);
 }
 
+Task<> Records(Task<int> inner, std::vector<std::string>* trace, std::string name)
+{
+    co_await inner;
+    trace->push_back(std::move(name));
+}
+
+// Awaiters and callbacks run in the order they came, however many there are and whichever kind is first.
+TEST_F(TaskTest, AwaitersAndCallbacksResumeInTheOrderTheyCame)
+{
+    using Step = std::pair<bool, std::string>;  // true: an awaiter
+    const std::vector<std::vector<Step>> orders = {
+        {{true, "a"}},
+        {{false, "a"}},
+        {{true, "a"}, {false, "b"}},
+        {{false, "a"}, {true, "b"}},
+        {{false, "a"}, {false, "b"}, {true, "c"}},
+        {{true, "a"}, {false, "b"}, {true, "c"}, {false, "d"}, {true, "e"}},
+    };
+    for (const auto& order : orders) {
+        TaskCompletionSource<int> source;
+        std::vector<std::string> trace;
+        std::vector<std::string> expected;
+        std::vector<Task<>> awaiters;
+        for (const auto& [awaits, name] : order) {
+            expected.push_back(name);
+            if (awaits) {
+                awaiters.push_back(Records(source.Task(), &trace, name));
+            } else {
+                source.Task().OnCompleted([&trace, name](const Task<int>&) { trace.push_back(name); });
+            }
+        }
+        EXPECT_TRUE(trace.empty());
+        source.SetResult(1);
+        EXPECT_EQ(trace, expected) << "with " << order.size() << " waiting";
+    }
+}
+
 Task<> WaitsForever(TaskCompletionSource<> source, int* destroyed)
 {
     struct Marker {
@@ -207,6 +245,32 @@ TEST(TaskTeardownTest, SuspendedCoroutinesAreDestroyedWithTheApplication)
     EXPECT_EQ(destroyed, 1);
     never.SetResult();
     EXPECT_EQ(destroyed, 2);
+}
+
+Task<> CountsItsEnd(Task<> inner, int* destroyed)
+{
+    struct Marker {
+        int* Count;
+        ~Marker() { ++*Count; }
+    } marker{destroyed};
+    co_await inner;
+}
+
+// A task destroyed with the pump takes every coroutine that waits on it along, the second and third too.
+TEST(TaskTeardownTest, EveryAwaiterOfAnAbandonedTaskIsDestroyed)
+{
+    int destroyed = 0;
+    {
+        Application app(std::make_unique<HeadlessBackend>());
+        const Task<> delayed = []() -> Task<> { co_await Delay(100.0); }();
+        std::vector<Task<>> awaiters;
+        for (int i = 0; i < 3; ++i) {
+            awaiters.push_back(CountsItsEnd(delayed, &destroyed));
+        }
+        app.Step();
+        EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 3);
 }
 
 // Frames and states come from pooled blocks: a task made in the block of one that ended must start from
