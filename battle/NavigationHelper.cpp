@@ -9,6 +9,7 @@
 #include "engine/ecs/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
+#include "engine/nav/Path.h"
 
 #include <glm/geometric.hpp>
 
@@ -109,7 +110,7 @@ void NavigationHelper::TrimPathNodes(std::span<const glm::vec3> nodes, const glm
     bool searching = true;
     result.clear();
     if (result.capacity() < nodes.size()) {
-        result.reserve(std::max(nodes.size(), result.capacity() * 2));
+        result.reserve(std::max({nodes.size(), Engine::Nav::Path::FirstRoom, result.capacity() * 2}));
     }
     const auto add = [&](const glm::vec3& point) {
         const bool known = std::any_of(result.begin(), result.end(), [&](const glm::vec3& p) { return SamePoint(p, point); });

@@ -175,7 +175,7 @@ void NavAgent::TakePath(const Path& path)
     _waypoints.clear();
     // Sized once (with room for the destination's point): a longer path than the agent ever held grows it once.
     if (_waypoints.capacity() < path.Nodes().size() + 1) {
-        _waypoints.reserve(std::max(path.Nodes().size() + 1, _waypoints.capacity() * 2));
+        _waypoints.reserve(std::max({path.Nodes().size() + 1, Path::FirstRoom, _waypoints.capacity() * 2}));
     }
     for (const auto& node : path.Nodes()) {
         _waypoints.push_back(node.ToWorld());

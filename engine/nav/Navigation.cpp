@@ -270,7 +270,7 @@ void Navigation::RunSearches()
         path->_nodes.clear();
         // Sized once: pooled paths then grow only when a longer path than they ever held comes along.
         if (path->_nodes.capacity() < _found.size()) {
-            path->_nodes.reserve(std::max(_found.size(), path->_nodes.capacity() * 2));
+            path->_nodes.reserve(std::max({_found.size(), Path::FirstRoom, path->_nodes.capacity() * 2}));
         }
         for (const int node : _found) {
             path->_nodes.push_back(_graphs->Position(node));

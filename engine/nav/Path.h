@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,11 @@ namespace Engine::Nav {
 // reused by any later search; reading it then reads someone else's path. Main thread only.
 class Path {
 public:
+    // The room a list of a path's points (the path's nodes, an agent's waypoints, a road cut from them) gets
+    // when it is first filled: more than the longest road path of the levels (under ten nodes), so a list
+    // that serves path after path is sized once instead of growing with the first longer one.
+    static constexpr std::size_t FirstRoom = 16;
+
     const std::vector<NodePosition>& Nodes() const { return _nodes; }
     const glm::vec3& StartPoint() const { return _start; }
     const glm::vec3& EndPoint() const { return _end; }
