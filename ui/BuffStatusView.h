@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 
+#include <cstddef>
 #include <string>
 
 namespace Engine::Scene {
@@ -17,6 +18,8 @@ namespace Orv::Ui {
 // One buff icon on a health bar, with a bar that shows the buff's remaining time.
 class BuffStatusView : public Engine::Scene::Component {
 public:
+    static constexpr std::size_t IconAddressRoom = 48;
+
     // Bar empty, the icon's sprite set, fully visible, the starting effect shown.
     void SetUp(const std::string& icon);
     // Remaining time over the time left when the icon was made: 1 down to 0.
@@ -25,6 +28,9 @@ public:
     void PlayEndingParticle();
     float BuffEndingFxDuration() const { return _buffEndingFxDuration; }
     float Progress() const;
+    // Room for a buff's sprite address ("Sprites/Buffs/..."), so that the first SetUp of an icon made ahead
+    // of its first buff sets it without allocating.
+    void MakeRoomForIcon();
 
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 

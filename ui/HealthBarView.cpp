@@ -77,6 +77,13 @@ void BuffStatusView::SetUp(const std::string& icon)
     }
 }
 
+void BuffStatusView::MakeRoomForIcon()
+{
+    if (_icon != nullptr) {
+        _icon->Sprite.Address.reserve(IconAddressRoom);
+    }
+}
+
 void BuffStatusView::SetProgress(float progress)
 {
     if (_bar != nullptr) {
@@ -131,6 +138,8 @@ void HealthBarView::Setup(std::shared_ptr<Engine::Ecs::World> world, Orv::Core::
         Engine::Scene::Transform* storage = _buffsStorage != nullptr ? _buffsStorage : &GetTransform();
         _buffViewPool = std::make_shared<IconPool>(*sharedData->ResourceManager, _buffStatusViewTemplate, storage,
                                                    IconPoolSize, IconPoolSize, /*useExistedContainer=*/true);
+        _buffViewPool->Prewarm(IconsMadeWithTheBar, [](BuffStatusView& icon) { icon.MakeRoomForIcon(); });
+        _buffs.reserve(IconPoolSize);
     }
     const auto* storageConfig = sharedData != nullptr ? sharedData->GlobalConfigStorage : nullptr;
     _formatData = storageConfig != nullptr && storageConfig->UiConfig ? &storageConfig->UiConfig->CombatNumbersFormatData : nullptr;

@@ -45,6 +45,9 @@ class BuffStatusView;
 class HealthBarView : public RectUiView {
 public:
     static constexpr int IconPoolSize = 5;
+    // Icons a bar's pool makes with the bar: one shown and one still fading out when its buff comes back, so
+    // a battle's buffs do not make icons (a template instantiated each) in the frames they start in.
+    static constexpr int IconsMadeWithTheBar = 2;
 
     void Setup(std::shared_ptr<Engine::Ecs::World> world, Orv::Core::SharedData* sharedData);
     void SetActive(bool value) override;

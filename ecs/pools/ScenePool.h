@@ -98,6 +98,20 @@ public:
         return Take(s);
     }
 
+    // Makes instances until `count` are kept, once the template is loaded (at once when it is), each handed to
+    // `prepare` (when given) as it is made: their cost is paid with the pool instead of by the first gets.
+    void Prewarm(int count, std::function<void(T&)> prepare = {})
+    {
+        State& s = *_state;
+        s.PrewarmCount = std::max(s.PrewarmCount, count);
+        if (prepare) {
+            s.Prepare = std::move(prepare);
+        }
+        if (s.Pool != nullptr && !s.Disposed) {
+            MakeKept(s);
+        }
+    }
+
     void Release(T* obj)
     {
         if (obj == nullptr || !obj->IsAlive()) {
@@ -172,6 +186,8 @@ private:
         Engine::Scene::WeakRef<Engine::Scene::GameObject> OwnContainer;
         int StartSize = 0;
         int MaxSize = 0;
+        int PrewarmCount = 0;
+        std::function<void(T&)> Prepare;
         bool UseExistedContainer = false;
         bool Disposed = false;
         std::optional<std::string> LoadError;
@@ -227,6 +243,18 @@ private:
             // An instance past the maximum is forgotten, not destroyed: it stays inactive in the scene.
             [s](const Ref& instance) { Forget(*s, instance); }, static_cast<std::size_t>(std::max(s->StartSize, 0)),
             s->MaxSize);
+        // Room for the handed-out list up to the start size: a first get appends without growing it.
+        s->ActiveObjects.reserve(static_cast<std::size_t>(std::max(s->StartSize, 0)));
+        MakeKept(*s);
+    }
+
+    static void MakeKept(State& s)
+    {
+        s.Pool->Prewarm(static_cast<std::size_t>(std::max(s.PrewarmCount, 0)), [&s](const Ref& instance) {
+            if (T* obj = instance.Get(); obj != nullptr && s.Prepare) {
+                s.Prepare(*obj);
+            }
+        });
     }
 
     static Engine::Async::Task<void> Load(std::shared_ptr<State> state, Engine::Async::Task<std::shared_ptr<T>> load)

@@ -75,6 +75,26 @@ public:
         return true;
     }
 
+    // Makes instances until `count` are kept (never past the maximum), without the get and release callbacks;
+    // `made` (when given) sees each one. They are handed out in the order they were made, as instances made on
+    // demand one after another are.
+    void Prewarm(std::size_t count, const ActionFunc& made = {})
+    {
+        const std::size_t target = std::min(count, static_cast<std::size_t>(_maxSize));
+        if (_kept.size() >= target) {
+            return;
+        }
+        const auto first = static_cast<std::ptrdiff_t>(_kept.size());
+        while (_kept.size() < target) {
+            _kept.push_back(_create());
+            ++_countAll;
+            if (made) {
+                made(_kept.back());
+            }
+        }
+        std::reverse(_kept.begin() + first, _kept.end());
+    }
+
     // Hands every kept instance to the destroy callback and forgets them.
     void Clear()
     {

@@ -172,6 +172,35 @@ TEST_F(HealthBarSystemTest, IconsShowInTheOrderTheirBuffsStartedAndTheFourthEnds
     EXPECT_GT(bar->Icon("SpeedDebuffComponent")->Progress(), 0.0f);
 }
 
+// A bar comes with two icons made: the first buffs it shows take them instead of making icons then.
+TEST_F(HealthBarSystemTest, ABarComesWithTwoIconsThatItsFirstBuffsTake)
+{
+    Container();
+    Frame();
+    Request();
+    Frame();
+    Frame();
+    auto* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    const auto icons = [&] { return bar->GetGameObject().GetComponentsInChildren<Orv::Ui::BuffStatusView>(true); };
+    ASSERT_EQ(icons().size(), 2u);
+    for (auto* icon : icons()) {
+        EXPECT_FALSE(icon->GetGameObject().ActiveSelf());
+    }
+    Cast("SpeedBuffComponent");
+    Cast("SpeedDebuffComponent");
+    Frame();
+    Frame();
+    EXPECT_EQ(bar->ShownBuffs(), (std::vector<std::string>{"SpeedBuffComponent", "SpeedDebuffComponent"}));
+    EXPECT_EQ(icons().size(), 2u) << "no icon made for the first two buffs";
+    EXPECT_EQ(bar->Icon("SpeedBuffComponent")->GetTransform().GetSiblingIndex(), 0)
+        << "handed out in the order they were made, as icons made one by one are";
+    Cast("FreezeBuffComponent");
+    Frame();
+    Frame();
+    EXPECT_EQ(icons().size(), 3u) << "a third is made on demand";
+}
+
 // The same bar and icon, but loading over several frames.
 class SlowHealthBarTest : public HealthBarSystemTest {
 protected:

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -172,6 +173,44 @@ TEST_F(ObjectPoolTest, ReusesTheLastReleasedAndKeepsAtMostTheMaximum)
     }
     EXPECT_EQ(seen.size(), 11u);
     EXPECT_FALSE(seen.contains(forgotten)) << "a forgotten instance is never handed out again";
+}
+
+// Instances made up front: asked before the load they are made when it ends, inactive and without the get
+// and release callbacks; gets then make nothing and hand them out in the order they were made.
+TEST_F(ObjectPoolTest, PrewarmMakesInstancesUpFrontInTheOrderOfMaking)
+{
+    SimpleObjectPool<EntityReference> pool(_manager, "Templates/Enemy", &_root->GetTransform(), 3, 3);
+    std::vector<EntityReference*> prepared;
+    pool.Prewarm(2, [&](EntityReference& instance) { prepared.push_back(&instance); });
+    EXPECT_EQ(pool.KeptCount(), 0) << "nothing to make before the template is loaded";
+    _manager.Complete("Templates/Enemy", *_template);
+    ASSERT_EQ(pool.KeptCount(), 2);
+    EXPECT_EQ(pool.ActiveCount(), 0);
+    const auto made = Engine::Scene::SceneManager::FindObjectsOfType<EntityReference>(true);
+    ASSERT_EQ(made.size(), 3u) << "the template and two instances";
+    std::vector<EntityReference*> instances;
+    for (auto* instance : made) {
+        if (instance != _template) {
+            EXPECT_FALSE(instance->GetGameObject().ActiveSelf());
+            EXPECT_EQ(instance->GetTransform().Parent(), pool.DefaultContainer());
+            instances.push_back(instance);
+        }
+    }
+    std::sort(instances.begin(), instances.end());
+    std::sort(prepared.begin(), prepared.end());
+    EXPECT_EQ(prepared, instances) << "each made instance prepared once";
+    const auto& children = pool.DefaultContainer()->Children();
+    ASSERT_EQ(children.size(), 2u);
+    EntityReference* first = Take(pool);
+    EXPECT_EQ(&first->GetTransform(), children[0]) << "the first made comes out first, as on demand";
+    EXPECT_EQ(&Take(pool)->GetTransform(), children[1]);
+    EXPECT_EQ(pool.DefaultContainer()->Children().size(), 2u) << "no instance made by the gets";
+
+    pool.Prewarm(5);
+    EXPECT_EQ(pool.KeptCount(), 3) << "never past the maximum kept";
+    EXPECT_EQ(prepared.size(), 5u) << "the later ones prepared as well";
+    pool.Prewarm(1);
+    EXPECT_EQ(pool.KeptCount(), 3) << "enough kept already: nothing made";
 }
 
 TEST_F(ObjectPoolTest, DoubleReleaseIsLoggedAndChangesNothing)
