@@ -16,6 +16,8 @@ constexpr glm::vec3 EyeOffset{0.0f, 1.0f, 0.0f};
 
 std::int32_t RadiusTargetSystem::GetClosestTarget(std::int32_t originEntity)
 {
+    // Asked between runs, when things may have moved since the lists were made.
+    ForgetCandidates();
     glm::vec3 origin;
     Filter* candidates = _world->GetStore<CanHasTargetComponent>().Get(originEntity).TargetFilter;
     if (candidates == nullptr || !OriginPosition(originEntity, origin)) {

@@ -11,7 +11,7 @@ namespace Orv::Combat {
 // candidate test, and drops it when it died or no candidate is left (the next find step picks anew).
 class RadiusTargetSystem final : public TargetSystem<RadiusAttackTypeComponent> {
 public:
-    // The closest candidate of the origin, or -1.
+    // The closest candidate of the origin as things stand now, or -1.
     std::int32_t GetClosestTarget(std::int32_t originEntity);
 
 protected:

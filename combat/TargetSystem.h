@@ -48,7 +48,7 @@ public:
 
     void Run(Engine::Ecs::SystemGroup&) override
     {
-        _candidateCount = 0;
+        ForgetCandidates();
         HandleFindTarget();
         HandleTimeCheckTarget();
     }
@@ -131,6 +131,9 @@ protected:
         }
         return list.Members;
     }
+
+    // Forgets the lists of this run, for a query made between runs, when things may have moved.
+    void ForgetCandidates() { _candidateCount = 0; }
 
     // The candidate test of the searches: within `range` of the origin (inclusive) and in sight from one
     // unit above it; `sqrDistance` is filled either way.

@@ -37,8 +37,8 @@ protected:
     {
         CombatFixture::SetUp();
         TargetHelper::EnvironmentMask = 1u << WallLayer;
-        Build([](Engine::Ecs::SystemGroup& group) {
-            group.Add<RadiusTargetSystem>();
+        Build([this](Engine::Ecs::SystemGroup& group) {
+            radius = &group.Add<RadiusTargetSystem>();
             group.Add<CapturingTargetSystem>();
             group.Add<SquareTargetSystem>();
             group.Add<Orv::Ecs::DelaySystem>();
@@ -89,6 +89,7 @@ protected:
     }
 
     int updates = 0;
+    RadiusTargetSystem* radius = nullptr;
 };
 
 TEST_F(TargetSearchTest, TheRadiusSearchTakesTheNearestVisibleEnemyAndFollowsTheNearestAtEachRecheck)
@@ -131,6 +132,17 @@ TEST_F(TargetSearchTest, ATargetThatGoesOutOfSightIsSwappedForAVisibleOneOrDropp
     MoveTo(first, {3, 0, 0});
     Frame();
     EXPECT_EQ(TargetOf(tower), Pack(first)) << "the find step picks anew";
+}
+
+TEST_F(TargetSearchTest, TheClosestTargetAskedBetweenRunsIsMeasuredWhereThingsStandNow)
+{
+    const auto first = Enemy({3, 0, 0});
+    const auto second = Enemy({-5, 0, 0});
+    const auto tower = Tower<RadiusAttackTypeComponent>(10.0f, 5.0f);
+    Frame();
+    ASSERT_EQ(TargetOf(tower), Pack(first));
+    MoveTo(first, {0, 0, 8});
+    EXPECT_EQ(radius->GetClosestTarget(tower), second) << "not the positions the last run measured";
 }
 
 TEST_F(TargetSearchTest, TiesGoToTheLaterCandidateAndTheRangeIsInclusive)
