@@ -35,16 +35,17 @@ bool SameBits(const T& a, const T& b)
 void DirectionLookSystem::Run(SystemGroup&)
 {
     const float deltaTime = Engine::Core::Time::DeltaTime();
-    _lookFilter->Each<DirectionLookComponent>([this, deltaTime](std::int32_t entity, DirectionLookComponent& look) {
+    std::size_t index = 0;
+    _lookFilter->Each<DirectionLookComponent>([this, deltaTime, &index](std::int32_t, DirectionLookComponent& look) {
+        const std::size_t at = index++;
         auto* pivot = look.RotationPivot.Get();
         if (pivot == nullptr) {
             return;
         }
-        const auto index = static_cast<std::size_t>(entity);
-        if (index >= _lastTurns.size()) {
-            _lastTurns.resize(index + 1);
+        if (at >= _lastTurns.size()) {
+            _lastTurns.resize(at + 1);
         }
-        LastTurn& last = _lastTurns[index];
+        LastTurn& last = _lastTurns[at];
         const glm::quat current = pivot->Rotation();
         if (last.Known && last.Axis == look.Axis && SameBits(last.Look, look.LookDirection) &&
             SameBits(last.Current, current)) {

@@ -33,10 +33,12 @@ private:
         TurnKind Kind;
         glm::quat Rotation;  // what the pivot is set to, unless None
     };
-    // The inputs of an entity's last turn and its outcome, kept when that outcome does not hang on the time
+    // The inputs of a turner's last turn and its outcome, kept when that outcome does not hang on the time
     // step: a turner facing its direction (or set straight to its goal) sees the same inputs frame after
-    // frame, and skips the trigonometry. Keyed by the exact bits of the inputs, so a stale entry of a
-    // recycled entity is simply missed.
+    // frame, and skips the trigonometry. Kept by place in the walk, so the entries are read in order next
+    // to each other instead of one cold line per entity; keyed by the exact bits of the inputs, which are
+    // all the outcome hangs on, so an entry left by another turner (after the walk's members changed) is
+    // simply missed.
     struct LastTurn {
         bool Known = false;
         bool SetsGoal = false;
@@ -51,7 +53,7 @@ private:
 
     Engine::Ecs::World* _world = nullptr;
     Engine::Ecs::Filter* _lookFilter = nullptr;
-    std::vector<LastTurn> _lastTurns;  // by entity; grows with the highest entity that turns
+    std::vector<LastTurn> _lastTurns;  // by place in the walk; grows with the most turners walked
 };
 
 } // namespace Orv::Combat

@@ -12,6 +12,8 @@
 #include "hero/BlockControlComponent.h"
 #include "tests/combat/CombatFixture.h"
 
+#include <vector>
+
 namespace {
 
 using namespace Orv::Combat;
@@ -127,6 +129,49 @@ TEST_F(TurningTest, EachFrameGivesExactlyTheOneStepTurnOfItsInputsEvenAfterComin
         const glm::quat got = Pivot(turner).Rotation();
         const glm::quat want = reference.Rotation();
         EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.w == want.w) << "frame " << frame;
+    }
+}
+
+TEST_F(TurningTest, TurnersThatChangePlaceInTheWalkStillTurnExactlyByTheirOwnInputs)
+{
+    // Three turners, one at rest, one set straight to its goal and one still turning; the first and then the
+    // second leave the walk and come back, so each takes over what another one left in its place.
+    struct Spec {
+        float Speed;
+        glm::vec3 Euler;
+        glm::vec3 Look;
+    };
+    const Spec specs[] = {{90.0f, {0, 90, 0}, {1, 0, 0}}, {1e6f, {10, 0, 0}, {0, 0, -1}}, {30.0f, {0, 0, 0}, {-1, 0, 1}}};
+    std::vector<std::int32_t> turners;
+    std::vector<Engine::Scene::Transform*> references;
+    for (const Spec& spec : specs) {
+        turners.push_back(Turner(spec.Speed));
+        Pivot(turners.back()).SetEulerAngles(spec.Euler);
+        Get<DirectionLookComponent>(turners.back()).LookDirection = spec.Look;
+        references.push_back(&Engine::Scene::GameObject::Create("Reference").GetTransform());
+        references.back()->SetEulerAngles(spec.Euler);
+    }
+    for (int frame = 0; frame < 16; ++frame) {
+        if (frame == 3) {
+            Add<Orv::Hero::BlockControlComponent>(turners[0]);
+        } else if (frame == 6) {
+            _world->GetStore<Orv::Hero::BlockControlComponent>().Remove(turners[0]);
+            Add<Orv::Hero::BlockControlComponent>(turners[1]);
+        } else if (frame == 9) {
+            _world->GetStore<Orv::Hero::BlockControlComponent>().Remove(turners[1]);
+            Get<DirectionLookComponent>(turners[0]).LookDirection = {0, 0, 1};
+        }
+        Frame(0.1);
+        for (std::size_t t = 0; t < turners.size(); ++t) {
+            if (!Has<Orv::Hero::BlockControlComponent>(turners[t])) {
+                DirectionLookSystem::RotateToDirection(*references[t], Get<DirectionLookComponent>(turners[t]).LookDirection,
+                                                       specs[t].Speed, RotateAxis::Y, 0.1f);
+            }
+            const glm::quat got = Pivot(turners[t]).Rotation();
+            const glm::quat want = references[t]->Rotation();
+            EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.w == want.w)
+                << "frame " << frame << ", turner " << t;
+        }
     }
 }
 
