@@ -24,6 +24,9 @@ void DirectionLookSystem::Init(SystemGroup& systems)
 
 namespace {
 
+// How many turns ahead a pivot is asked for.
+constexpr std::size_t LookAhead = 8;
+
 template <typename T>
 bool SameBits(const T& a, const T& b)
 {
@@ -35,15 +38,27 @@ bool SameBits(const T& a, const T& b)
 void DirectionLookSystem::Run(SystemGroup&)
 {
     const float deltaTime = Engine::Core::Time::DeltaTime();
-    std::size_t index = 0;
-    _lookFilter->Each<DirectionLookComponent>([this, deltaTime, &index](std::int32_t, DirectionLookComponent& look) {
-        const std::size_t at = index++;
+    // The walk is bound by memory: each pivot's life token and transform lie apart on the heap. So the
+    // turners are listed first (nothing below adds or removes one), and each pivot is asked for a few
+    // turns ahead of its own.
+    _walk.clear();
+    _lookFilter->Each<DirectionLookComponent>([this](std::int32_t, DirectionLookComponent& look) { _walk.push_back(&look); });
+    if (_lastTurns.size() < _walk.size()) {
+        _lastTurns.resize(_walk.size());
+    }
+    for (std::size_t at = 0; at < _walk.size(); ++at) {
+        if (at + LookAhead < _walk.size()) {
+            if (const Engine::Scene::Transform* ahead = _walk[at + LookAhead]->RotationPivot.Get()) {
+                const auto* bytes = reinterpret_cast<const char*>(ahead);
+                for (std::size_t offset = 0; offset < sizeof(Engine::Scene::Transform); offset += 64) {
+                    __builtin_prefetch(bytes + offset);
+                }
+            }
+        }
+        const DirectionLookComponent& look = *_walk[at];
         auto* pivot = look.RotationPivot.Get();
         if (pivot == nullptr) {
-            return;
-        }
-        if (at >= _lastTurns.size()) {
-            _lastTurns.resize(at + 1);
+            continue;
         }
         LastTurn& last = _lastTurns[at];
         const glm::quat current = pivot->Rotation();
@@ -52,7 +67,7 @@ void DirectionLookSystem::Run(SystemGroup&)
             if (last.SetsGoal) {
                 pivot->SetRotation(last.Goal);
             }
-            return;
+            continue;
         }
         const Turn turn = TurnOf(current, look.LookDirection, look.RotationSpeed, look.Axis, deltaTime);
         if (turn.Kind != TurnKind::None) {
@@ -65,7 +80,7 @@ void DirectionLookSystem::Run(SystemGroup&)
         last.Look = look.LookDirection;
         last.Current = current;
         last.Goal = turn.Rotation;
-    });
+    }
 }
 
 void DirectionLookSystem::RotateToDirection(Engine::Scene::Transform& pivot, const glm::vec3& lookDirection,

@@ -15,6 +15,8 @@ class Transform;
 
 namespace Orv::Combat {
 
+struct DirectionLookComponent;
+
 // Turns each turner's pivot towards its LookDirection by at most RotationSpeed x the scaled frame time
 // degrees, about its one axis (Y: yaw only, tilt and roll kept; X: tilt only; Z: the pivot's Z angle takes
 // the look rotation's tilt). Entities under a tutorial control block (BlockControlComponent) do not turn.
@@ -54,6 +56,7 @@ private:
     Engine::Ecs::World* _world = nullptr;
     Engine::Ecs::Filter* _lookFilter = nullptr;
     std::vector<LastTurn> _lastTurns;  // by place in the walk; grows with the most turners walked
+    std::vector<DirectionLookComponent*> _walk;  // this run's turners, in walk order
 };
 
 } // namespace Orv::Combat
