@@ -18,6 +18,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ORV_NAV_WIDE_PAIRS 1
+#else
+#define ORV_NAV_WIDE_PAIRS 0
+#endif
 
 namespace Engine::Nav {
 
@@ -25,7 +31,7 @@ namespace {
 
 // The avoiding agents as the pair pass reads them, sorted by cell so that the agents of neighbouring cells
 // lie next to each other: one array per field, padded by a vector's width so that the last run may be
-// read four at a time.
+// read eight at a time.
 struct AvoidingCrowd {
     std::vector<float> X;
     std::vector<float> Z;
@@ -37,7 +43,7 @@ struct AvoidingCrowd {
 
     void Resize(std::size_t count)
     {
-        const std::size_t padded = count + 3;
+        const std::size_t padded = count + 7;
         for (auto* field : {&X, &Z, &Radius, &PushX, &PushZ}) {
             field->assign(padded, 0.0f);
         }
@@ -155,6 +161,76 @@ void Meet(AvoidingCrowd& c, int k, int begin, int end)
     c.PushZ[at(k)] += own.y;
 }
 
+#if ORV_NAV_WIDE_PAIRS
+// Meet eight at a time, for processors with AVX2 (chosen when the program starts): the same arithmetic per
+// pair as the four-wide pass, lanes past the run's end masked off. No fused multiply-add: only "avx2" is
+// asked for, so each product is rounded as in the other passes.
+__attribute__((target("avx2"))) void MeetWide(AvoidingCrowd& c, int k, int begin, int end)
+{
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    glm::vec2 own{0.0f};
+    const __m256 ax = _mm256_set1_ps(c.X[at(k)]);
+    const __m256 az = _mm256_set1_ps(c.Z[at(k)]);
+    const __m256 ar = _mm256_set1_ps(c.Radius[at(k)]);
+    const __m256 am = _mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int>(c.Moving[at(k)])));
+    const __m256 near = _mm256_set1_ps(1e-4f);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256 ownX = _mm256_setzero_ps();
+    __m256 ownZ = _mm256_setzero_ps();
+    for (int l = begin; l < end; l += 8) {
+        const __m256 dx = _mm256_sub_ps(ax, _mm256_loadu_ps(&c.X[at(l)]));
+        const __m256 dz = _mm256_sub_ps(az, _mm256_loadu_ps(&c.Z[at(l)]));
+        const __m256 reach = _mm256_add_ps(ar, _mm256_loadu_ps(&c.Radius[at(l)]));
+        const __m256 sqr = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dz, dz));
+        const __m256 inRun = _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(end - l), lanes));
+        const __m256 moves = _mm256_or_ps(am, _mm256_loadu_ps(reinterpret_cast<const float*>(&c.Moving[at(l)])));
+        const __m256 close = _mm256_cmp_ps(sqr, _mm256_mul_ps(reach, reach), _CMP_LT_OS);
+        const __m256 hit = _mm256_and_ps(_mm256_and_ps(close, inRun), moves);
+        if (_mm256_movemask_ps(hit) == 0) {
+            continue;
+        }
+        const __m256 distance = _mm256_sqrt_ps(sqr);
+        const __m256 apart = _mm256_cmp_ps(distance, near, _CMP_GT_OS);
+        const __m256 scale = _mm256_and_ps(_mm256_div_ps(_mm256_sub_ps(reach, distance), _mm256_mul_ps(reach, distance)),
+                                           _mm256_and_ps(hit, apart));
+        const __m256 px = _mm256_mul_ps(dx, scale);
+        const __m256 pz = _mm256_mul_ps(dz, scale);
+        ownX = _mm256_add_ps(ownX, px);
+        ownZ = _mm256_add_ps(ownZ, pz);
+        _mm256_storeu_ps(&c.PushX[at(l)], _mm256_sub_ps(_mm256_loadu_ps(&c.PushX[at(l)]), px));
+        _mm256_storeu_ps(&c.PushZ[at(l)], _mm256_sub_ps(_mm256_loadu_ps(&c.PushZ[at(l)]), pz));
+        // Pairs on one spot (rare) the slow way.
+        if (const int together = _mm256_movemask_ps(_mm256_andnot_ps(apart, hit)); together != 0) {
+            alignas(32) float sqrs[8];
+            _mm256_store_ps(sqrs, sqr);
+            for (int lane = 0; lane < 8; ++lane) {
+                if ((together & (1 << lane)) != 0) {
+                    const glm::vec2 push = PairPush(c, k, l + lane, sqrs[lane]);
+                    own += push;
+                    c.PushX[at(l + lane)] -= push.x;
+                    c.PushZ[at(l + lane)] -= push.y;
+                }
+            }
+        }
+    }
+    alignas(32) float sums[8];
+    _mm256_store_ps(sums, ownX);
+    own.x += ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
+    _mm256_store_ps(sums, ownZ);
+    own.y += ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
+    c.PushX[at(k)] += own.x;
+    c.PushZ[at(k)] += own.y;
+}
+
+bool HasWidePairs()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+#else
+bool HasWidePairs() { return false; }
+#endif
+
 constexpr int MaxAvoidanceCells = 256;
 
 // The agents' passes ask for the objects of the agent this many places ahead: at a thousand agents those
@@ -178,6 +254,12 @@ void Prefetch(const T* object)
 }
 
 } // namespace
+
+bool Navigation::_widePairs = HasWidePairs();
+
+bool Navigation::CanMeetEightAtATime() { return HasWidePairs(); }
+
+void Navigation::MeetEightAtATime(bool wide) { _widePairs = wide && HasWidePairs(); }
 
 void Navigation::Install(Engine::Core::FrameLoop& loop)
 {
@@ -398,6 +480,11 @@ void Navigation::MoveAgents(float deltaTime)
             }
             cursor.back() = avoiding;
         }
+#if ORV_NAV_WIDE_PAIRS
+        const auto meet = _widePairs ? MeetWide : Meet;
+#else
+        const auto meet = Meet;
+#endif
         // Each pair once: a pair's pushes are equal and opposite, so an agent meets the rest of its own
         // cell after it and the cell right of it, then the cells below-left, below and below-right; cells
         // next to each other in a row are one run of the crowd. Cells are at least two radii wide, so no
@@ -410,8 +497,8 @@ void Navigation::MoveAgents(float deltaTime)
                 const int belowStart = below < 0 ? 0 : s.CellStart[static_cast<std::size_t>(below + std::max(x - 1, 0))];
                 const int belowEnd = below < 0 ? 0 : s.CellStart[static_cast<std::size_t>(below + std::min(x + 1, width - 1) + 1)];
                 for (int k = s.CellStart[static_cast<std::size_t>(c)]; k < s.CellStart[static_cast<std::size_t>(c) + 1]; ++k) {
-                    Meet(crowd, k, k + 1, rowEnd);
-                    Meet(crowd, k, belowStart, belowEnd);
+                    meet(crowd, k, k + 1, rowEnd);
+                    meet(crowd, k, belowStart, belowEnd);
                 }
             }
         }

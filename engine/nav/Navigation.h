@@ -59,6 +59,12 @@ public:
         return _graphs->NearestNode(point, mask);
     }
 
+    // The avoidance's pair pass takes eight agents at a time on processors that can (x86-64 with AVX2, the
+    // default there) and four otherwise; the same pushes up to the order of their sums. The switch lets one
+    // machine check both; asking for eight where the processor cannot keeps four.
+    [[nodiscard]] static bool CanMeetEightAtATime();
+    static void MeetEightAtATime(bool wide);
+
     static std::size_t PendingSearches();
     // Paths the pool holds for reuse (none of them claimed).
     static std::size_t FreePaths() { return _free.size(); }
@@ -86,6 +92,7 @@ private:
     static inline std::vector<Path*> _free;
     static inline std::uint32_t _epoch = 1;
     static inline std::vector<NavAgent*> _agents;
+    static bool _widePairs;
 
     static std::uint64_t Enqueue(PathSearcher& searcher, const glm::vec3& start, const glm::vec3& end, GraphMask mask);
     static void Forget(PathSearcher& searcher);

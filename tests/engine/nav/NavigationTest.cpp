@@ -354,9 +354,16 @@ TEST_F(NavigationTest, AvoidancePushesMatchTheSumOverAllCloseAvoidingPairs)
     struct Case {
         const char* Name;
         bool FarAgents;
+        bool EightAtATime;  // the pair pass's eight-wide form, where the processor has it
     };
-    for (const Case c : {Case{"compact crowd", false}, Case{"crowd with far agents", true}}) {
+    for (const Case c : {Case{"compact crowd", false, false}, Case{"crowd with far agents", true, false},
+                         Case{"compact crowd, eight at a time", false, true},
+                         Case{"crowd with far agents, eight at a time", true, true}}) {
+        if (c.EightAtATime && !Navigation::CanMeetEightAtATime()) {
+            continue;
+        }
         SCOPED_TRACE(c.Name);
+        Navigation::MeetEightAtATime(c.EightAtATime);
         struct Member {
             NavAgent* Agent;
             glm::vec3 At;
@@ -424,6 +431,7 @@ TEST_F(NavigationTest, AvoidancePushesMatchTheSumOverAllCloseAvoidingPairs)
         }
         Frames(1);
     }
+    Navigation::MeetEightAtATime(true);
 }
 
 TEST_F(NavigationTest, NavigationGraphsBuildFromTheScenesSolidCollidersAndRoadSections)
