@@ -128,6 +128,7 @@ void UiSystem::FitRootCanvas(Canvas& canvas) const
 UiSystem::State UiSystem::Child(const State& parent, const Scene::Transform& child)
 {
     Node own;
+    own.RectTransform = child.IsRect();
     return Child(parent, child, own);
 }
 
@@ -136,7 +137,7 @@ UiSystem::State UiSystem::Child(const State& parent, const Scene::Transform& chi
     const glm::vec3& scale3 = child.LocalScale();
     node.LayoutScale = {scale3.x, scale3.y};
     UiRect local;
-    if (child.IsRect()) {
+    if (node.RectTransform) {  // the node's copy of child.IsRect(): one cold line fewer to read
         const auto& rt = static_cast<const Scene::RectTransform&>(child);
         const RectLayoutInput input{rt.AnchorMin(), rt.AnchorMax(), rt.Pivot(), rt.AnchoredPosition(), rt.SizeDelta()};
         const RectLayoutResult layout = RectLayout::Compute(parent.Local, input);
@@ -296,11 +297,8 @@ std::uint32_t UiSystem::HandleFor(Scene::GameObject& object, std::uint32_t index
 
 void UiSystem::SettleHandles()
 {
-    // Each node's handle names its new index; the handles of objects no longer laid out are let go.
-    std::fill(_nodeOfHandle.begin(), _nodeOfHandle.end(), NoNode);
-    for (std::uint32_t index = 0; index < _nodes.size(); ++index) {
-        _nodeOfHandle[_nodes[index].Handle] = index;
-    }
+    // The merge cleared every handle's node and named the new one as it copied or visited each node
+    // (so no pass over the nodes is needed here): the handles of objects no longer laid out are let go.
     for (std::uint32_t handle = 0; handle < _handleObject.size(); ++handle) {
         if (_handleObject[handle] != nullptr && _nodeOfHandle[handle] == NoNode) {
             _handleObject[handle] = nullptr;
@@ -356,6 +354,9 @@ void UiSystem::Build()
     _scratchItems.clear();
     _scratchNode.clear();
     _scratchLayers.clear();
+    _layerFill.clear();
+    _itemsInOrder = true;
+    _lastItemLayer = 0;
     _rootScalers.clear();
     for (Canvas* canvas : Canvas::EnabledCanvases()) {
         if (!canvas->IsActiveAndEnabled() || canvas->IsDestroyPending() || !canvas->IsRootCanvas()) {
@@ -374,7 +375,7 @@ void UiSystem::Build()
         }
         layer.TakesTouches = TakesTouches(*canvas);
         root.Layer = _scratchLayers.size();
-        _scratchLayers.push_back(layer);
+        OpenLayer(layer);
         const auto first = static_cast<std::uint32_t>(_nodes.size());
         Visit(canvas->GetGameObject(), NoNode, &root);
         if (first < _nodes.size()) {
@@ -385,9 +386,26 @@ void UiSystem::Build()
     _building = false;
 }
 
+void UiSystem::OpenLayer(const UiDrawLayer& layer)
+{
+    _scratchLayers.push_back(layer);
+    _layerFill.push_back(0);
+}
+
+void UiSystem::NoteItem(std::size_t layer, std::uint32_t node)
+{
+    // Counted per layer as they come, so finishing the list need not read every item again.
+    _itemsInOrder = _itemsInOrder && layer >= _lastItemLayer;
+    _lastItemLayer = layer;
+    ++_layerFill[layer];
+    _scratchNode.push_back(node);
+}
+
 void UiSystem::FinishList()
 {
     // Layers in draw order, then each item into its layer's slot, keeping tree order inside a layer.
+    // The items' counts per layer (in _layerFill) and whether they came in layer order were noted as
+    // they were pushed; a node's FirstItem is its FirstScratch unless the items are reordered here.
     const std::size_t layerCount = _scratchLayers.size();
     _layerRank.resize(layerCount);
     std::iota(_layerRank.begin(), _layerRank.end(), std::size_t{0});
@@ -396,10 +414,6 @@ void UiSystem::FinishList()
         const auto& lb = _scratchLayers[b];
         return la.SortingOrder != lb.SortingOrder ? la.SortingOrder < lb.SortingOrder : la.Sequence < lb.Sequence;
     });
-    _layerFill.assign(layerCount, 0);
-    for (const auto& item : _scratchItems) {
-        ++_layerFill[item.Layer];
-    }
     _drawList.Layers.clear();
     std::vector<std::size_t>& positionOf = _layerFill;  // reused: counts become start positions
     std::size_t start = 0;
@@ -419,18 +433,12 @@ void UiSystem::FinishList()
     }
     // Usually the layers are already in draw order (no nested sorting canvas, roots enabled in their
     // order): then the built list is the draw list as it stands.
-    bool inOrder = true;
-    for (std::size_t k = 1; k < _scratchItems.size() && inOrder; ++k) {
-        inOrder = _scratchItems[k - 1].Layer <= _scratchItems[k].Layer;
-    }
+    bool inOrder = _itemsInOrder;
     for (std::size_t rank = 0; rank < layerCount && inOrder; ++rank) {
         inOrder = _layerRank[rank] == rank;
     }
     if (inOrder) {
         std::swap(_drawList.Items, _scratchItems);
-        for (Node& node : _nodes) {
-            node.FirstItem = node.FirstScratch;
-        }
         ReserveNotes();
         return;
     }
@@ -527,10 +535,10 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
         return;
     }
     const auto index = static_cast<std::uint32_t>(_nodes.size());
-    _nodes.emplace_back();
-    Node node;
+    Node& node = _nodes.emplace_back();  // filled in place: nothing is added to the list until its children
     node.Object = &object;
     node.Transform = &object.GetTransform();
+    node.RectTransform = node.Transform->IsRect();
     node.Handle = HandleFor(object, index);
     node.Parent = parent;
     // The first of each kind that is not on its way out counts, when it is enabled. The graphics are
@@ -597,7 +605,7 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
         canvas->SetScaleFactor(outer.Source->ScaleFactor());
         layer.TakesTouches = TakesTouches(*canvas);
         state.Layer = _scratchLayers.size();
-        _scratchLayers.push_back(layer);
+        OpenLayer(layer);
         node.Layered = true;
     }
     if (node.Layout != nullptr) {
@@ -605,7 +613,6 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
         ApplyLayout(node, root == nullptr ? &parentState : nullptr, state);
     }
     node.Own = state;
-    _nodes[index] = node;
 
     Emit(object, index, state, std::span<Scene::Component* const>(drawn.data(), std::min(drawnCount, drawn.size())),
          drawnCount > drawn.size());
@@ -658,27 +665,25 @@ void UiSystem::Emit(Scene::GameObject& object, std::uint32_t node, const State& 
 {
     Node& n = _nodes[node];
     n.FirstScratch = static_cast<std::uint32_t>(_scratchItems.size());
+    n.FirstItem = n.FirstScratch;
     const auto emit = [&](Scene::Component& component) {
-        UiDrawItem item;
-        switch (RoleOf(component)) {
-        case UiRole::Image:
-        case UiRole::Text:
-            item.Source = static_cast<const Graphic*>(&component);
-            item.Kind = RoleOf(component) == UiRole::Text ? UiDrawKind::Text : UiDrawKind::Image;
-            break;
-        case UiRole::Drawable:
+        const UiRole role = RoleOf(component);
+        if (role != UiRole::Image && role != UiRole::Text && role != UiRole::Drawable) {
+            return;
+        }
+        UiDrawItem& item = _scratchItems.emplace_back();  // made in place
+        if (role == UiRole::Drawable) {
             // Rare (effects under a canvas), and the cross-cast is the only way to its interface.
             item.Kind = UiDrawKind::Custom;
             item.Custom = dynamic_cast<const ICanvasDrawable*>(&component);
-            break;
-        default:
-            return;
+        } else {
+            item.Source = static_cast<const Graphic*>(&component);
+            item.Kind = role == UiRole::Text ? UiDrawKind::Text : UiDrawKind::Image;
         }
         item.Object = &object;
         item.Layer = state.Layer;
         Fill(item, state, n.OutlineOf);
-        _scratchItems.push_back(item);
-        _scratchNode.push_back(node);
+        NoteItem(item.Layer, node);
     };
     if (!more) {
         for (Scene::Component* component : drawn) {
@@ -709,9 +714,13 @@ bool UiSystem::Merge()
     _dirty.clear();
     _scratchItems.clear();
     _scratchNode.clear();
+    std::fill(_nodeOfHandle.begin(), _nodeOfHandle.end(), NoNode);  // named again as nodes are placed
     // The layers stay as they are: a change that would open or close one falls back to a full build.
     // World-space layers have followed their canvases since that build.
     const std::size_t layerCount = _scratchLayers.size();
+    _layerFill.assign(layerCount, 0);
+    _itemsInOrder = true;
+    _lastItemLayer = 0;
     for (std::size_t rank = 0; rank < _drawList.Layers.size() && rank < _layerRank.size(); ++rank) {
         _scratchLayers[_layerRank[rank]].CanvasToWorld = _drawList.Layers[rank].CanvasToWorld;
     }
@@ -732,26 +741,41 @@ bool UiSystem::Merge()
     return true;
 }
 
+void UiSystem::Prefetch(const Node& node)
+{
+    // Only addresses are worked out here: nothing of the objects is read until they are placed.
+    __builtin_prefetch(&node.Transform->LocalScale());
+    if (node.RectTransform) {
+        const auto* rect = static_cast<const Scene::RectTransform*>(node.Transform);
+        __builtin_prefetch(&rect->AnchorMin());
+        __builtin_prefetch(&rect->SizeDelta());
+    }
+    if (node.Group != nullptr) {
+        __builtin_prefetch(&node.Group->Alpha);
+    }
+}
+
 std::uint32_t UiSystem::CopyNode(std::uint32_t old, std::uint32_t parent, std::uint32_t base, std::uint32_t first)
 {
-    // `first` is the old index of the copied block's top, `base` its new one.
-    Node node = _oldNodes[old];
+    // `first` is the old index of the copied block's top, `base` its new one. Node and items are
+    // copied straight into their new lists and adjusted there.
     const auto index = static_cast<std::uint32_t>(_nodes.size());
+    Node& node = _nodes.emplace_back(_oldNodes[old]);
     node.Parent = old == first ? parent : node.Parent - first + base;
     node.End = node.End - first + base;
     node.Redo = false;
     node.ChildrenChanged = false;
     node.FirstScratch = static_cast<std::uint32_t>(_scratchItems.size());
     for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
-        UiDrawItem item = _drawList.Items[node.FirstItem + k];
+        UiDrawItem& item = _scratchItems.emplace_back(_drawList.Items[node.FirstItem + k]);
         item.Layer = _layerRank[item.Layer];  // back from draw order to the order layers were opened in
-        _scratchItems.push_back(item);
-        _scratchNode.push_back(index);
+        NoteItem(item.Layer, index);
     }
+    node.FirstItem = node.FirstScratch;
+    _nodeOfHandle[node.Handle] = index;
     if (node.Queued) {
         _dirty.push_back(index);
     }
-    _nodes.push_back(node);
     return index;
 }
 
@@ -844,7 +868,15 @@ void UiSystem::Refresh()
     // Tree order: a parent's subtree is placed once, before any of its children is looked at.
     std::sort(_dirty.begin(), _dirty.end());
     std::uint32_t placedUpTo = 0;  // nodes below this index were just placed with an ancestor
-    for (const std::uint32_t index : _dirty) {
+    for (std::size_t d = 0; d < _dirty.size(); ++d) {
+        const std::uint32_t index = _dirty[d];
+        // The noted nodes are scattered: each is asked for, then what it points to, ahead of the walk.
+        if (d + 2 * PrefetchAhead < _dirty.size()) {
+            __builtin_prefetch(&_nodes[_dirty[d + 2 * PrefetchAhead]]);
+        }
+        if (d + PrefetchAhead < _dirty.size()) {
+            Prefetch(_nodes[_dirty[d + PrefetchAhead]]);
+        }
         // The flags stay up until every range is placed: a queued node in a range is placed in full.
         const Node& node = _nodes[index];
         const bool placement = node.QueuedPlacement;

@@ -144,6 +144,7 @@ private:
         bool Redo = false;             // its subtree is visited again at the next rebuild
         bool ChildrenChanged = false;  // its list of children is walked again at the next rebuild
         bool Layered = false;          // it or an object below it opens a draw layer of its own
+        bool RectTransform = false;    // Transform is a Scene::RectTransform
     };
     static inline UiSystem* _current = nullptr;
     static inline std::uint32_t _lastPass = 0;  // passes are numbered across UI instances
@@ -155,7 +156,9 @@ private:
     std::vector<std::uint32_t> _scratchNode;
     std::vector<UiDrawLayer> _scratchLayers;
     std::vector<std::size_t> _layerRank;
-    std::vector<std::size_t> _layerFill;
+    std::vector<std::size_t> _layerFill;  // items per layer, counted as they are pushed
+    bool _itemsInOrder = true;            // the items so far came in the order of their layers
+    std::size_t _lastItemLayer = 0;
     std::vector<std::size_t> _rankOf;
     std::vector<Node> _nodes;
     std::vector<Node> _oldNodes;  // the last list of nodes, while a rebuild copies from it
@@ -181,6 +184,9 @@ private:
     const Node* NodeOf(const Scene::GameObject& object) const;
     void Build();
     void FinishList();
+    void OpenLayer(const UiDrawLayer& layer);
+    // Counts the item just added to the scratch list (for `node`, in `layer`).
+    void NoteItem(std::size_t layer, std::uint32_t node);
     void NoteTreeChange(Scene::GameObject& object, const Node* node);
     void MarkRedo(std::uint32_t index);
     void MarkChildren(std::uint32_t index);
@@ -194,6 +200,9 @@ private:
     void Refresh();
     void FollowLayers();
     void Place(std::uint32_t index, bool top);
+    // Asks for what placing the node reads of its objects, some way ahead of the walk.
+    static void Prefetch(const Node& node);
+    static constexpr std::uint32_t PrefetchAhead = 16;
     State ChildState(std::uint32_t parent) const;
     void ApplyGroup(const CanvasGroup* group, State& state) const;
     void ApplyLayout(Node& node, const State* parent, State& state) const;
@@ -201,7 +210,8 @@ private:
     // The object's state from its topmost enabled canvas down, worked out from the transforms alone.
     std::optional<State> Resolve(const Scene::Transform& transform, Canvas*& rootCanvas) const;
     static State Child(const State& parent, const Scene::Transform& child);
-    // The same, keeping the child's own part in `node` (LayoutPosition, LayoutScale) for Under.
+    // The same, keeping the child's own part in `node` (LayoutPosition, LayoutScale) for Under;
+    // `node` says whether the child's transform is a rect one.
     static State Child(const State& parent, const Scene::Transform& child, Node& node);
     static State Under(const State& parent, glm::vec2 position, glm::vec2 scale, const UiRect& local);
     static void FillPlacement(UiDrawItem& item, const State& state);

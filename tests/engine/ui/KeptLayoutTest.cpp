@@ -145,6 +145,7 @@ TEST_F(KeptLayoutTest, EveryChangeLeavesTheListABuildFromScratchWouldMake)
 TEST_F(KeptLayoutTest, ShapeChangesInOneFrameLeaveTheListABuildFromScratchWouldMake)
 {
     auto& world = GameObject::Create("World");  // a 3D object, outside every canvas
+    GameObject* dot = nullptr;
     const struct {
         const char* what;
         std::function<void()> change;
@@ -153,6 +154,23 @@ TEST_F(KeptLayoutTest, ShapeChangesInOneFrameLeaveTheListABuildFromScratchWouldM
              RectOf("Main/Clip").SetAnchoredPosition({400, 40});
              popup->SetActive(true);
              UiTestDriver::Get("Main/Panel/Icon").GetComponent<Image>()->Color = {0, 1, 0, 1};
+         }},
+        // Moves and looks noted in a frame whose shape changes below a panel (no own layer, so the list
+        // is merged rather than built again).
+        {"a moved panel that gains a child while its icon is recoloured", [&dot] {
+             RectOf("Main/Panel").SetAnchoredPosition({-260, 80});
+             dot = &Rect("Dot", UiTestDriver::Get("Main/Panel"), {6, 6}, {20, 0});
+             dot->AddComponent<Image>();
+             UiTestDriver::Get("Main/Panel/Icon").GetComponent<Image>()->Color = {1, 0, 1, 1};
+         }},
+        {"a recoloured icon and a moved label in a still panel whose new child hides", [&dot] {
+             UiTestDriver::Get("Main/Panel/Icon").GetComponent<Image>()->Color = {0.5f, 0.5f, 0.5f, 1};
+             RectOf("Main/Panel/Label").SetAnchoredPosition({4, -4});
+             dot->SetActive(false);
+         }},
+        {"a wider child in a row while a panel's child shows again", [&dot] {
+             RectOf("Main/Row/B").SetSizeDelta({150, 80});
+             dot->SetActive(true);
          }},
         {"a widget hidden and another shown under the same parent", [this] {
              ok->SetActive(false);
