@@ -10,12 +10,14 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@ using Engine::Scene::GameObject;
 using Engine::Scene::RectTransform;
 using Engine::Scene::SceneManager;
 using Engine::Ui::Canvas;
+using Engine::Ui::CanvasGroup;
 using Engine::Ui::Image;
 using Engine::Ui::Text;
 using Engine::Ui::UiSystem;
@@ -147,11 +150,75 @@ void BM_MoveAnchoredWidgets(benchmark::State& state)
     CountAllocations(state, before);
 }
 
+// A battle's bars: under one layer, `count` faded bars (a back and a main trace with their fills, a
+// label) following their enemies, every one moved every frame, and floating texts among them, a few
+// shown and a few hidden every frame (a change of the shape, so the list is merged as the bars move).
+// Between frames the rest of the game's work runs: a sweep over a large buffer stands in for it, so
+// the rebuild meets its lists cold as it does in a battle. Only the rebuild is timed.
+void BM_MovingBarsWithFloatingTexts(benchmark::State& state)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    SceneManager::Reset();
+    auto ui = std::make_unique<UiSystem>();
+    ui->SetScreenSize({1920.0f, 1080.0f});
+    auto& root = GameObject::Create("Canvas", nullptr, GameObject::TransformKind::Rect);
+    root.AddComponent<Canvas>();
+    auto& bars = GameObject::Create("Bars", &root.GetTransform(), GameObject::TransformKind::Rect);
+    const auto make = [](const char* name, GameObject& parent, glm::vec2 size) -> GameObject& {
+        auto& object = GameObject::Create(name, &parent.GetTransform(), GameObject::TransformKind::Rect);
+        object.GetRectTransform()->SetSizeDelta(size);
+        return object;
+    };
+    std::vector<RectTransform*> moved;
+    std::vector<GameObject*> texts;
+    for (std::size_t b = 0; b < count; ++b) {
+        auto& bar = make("Bar", bars, {80.0f, 10.0f});
+        bar.AddComponent<Image>();
+        bar.AddComponent<CanvasGroup>();
+        for (const char* trace : {"Back", "Main"}) {
+            auto& frame = make(trace, bar, {76.0f, 8.0f});
+            make("Fill", frame, {70.0f, 8.0f}).AddComponent<Image>();
+        }
+        make("Label", bar, {60.0f, 12.0f}).AddComponent<Text>().SetText("70/100");
+        moved.push_back(bar.GetRectTransform());
+        if (b % 20 == 0) {
+            auto& text = make("FloatingText", bars, {50.0f, 20.0f});
+            make("Label", text, {50.0f, 20.0f}).AddComponent<Text>().SetText("12");
+            texts.push_back(&text);
+        }
+    }
+    ui->Rebuild();
+    std::vector<std::byte> others(32u << 20);
+    std::size_t frame = 0;
+    const long long before = AllocationCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t k = 0; k < others.size(); k += 64) {
+            others[k] = static_cast<std::byte>(frame);
+        }
+        ++frame;
+        const float offset = static_cast<float>(frame % 20);
+        for (std::size_t b = 0; b < moved.size(); ++b) {
+            moved[b]->SetAnchoredPosition({static_cast<float>(b % 40) * 45.0f + offset, static_cast<float>(b / 40) * 40.0f});
+        }
+        for (std::size_t t = frame % 10; t < texts.size(); t += 10) {
+            texts[t]->SetActive(!texts[t]->ActiveSelf());
+        }
+        state.ResumeTiming();
+        ui->Rebuild();
+        benchmark::DoNotOptimize(ui->DrawList().Items.data());
+    }
+    CountAllocations(state, before);
+    ui.reset();
+    SceneManager::Reset();
+}
+
 #define UI_BENCH(fn) BENCHMARK(fn)->Arg(200)->Arg(1000)->Repetitions(5)->ReportAggregatesOnly(true)
 UI_BENCH(BM_NoChangeFrame)->Unit(benchmark::kNanosecond);
 UI_BENCH(BM_OneTextChangeFrame)->Unit(benchmark::kNanosecond);
 UI_BENCH(BM_FullRebuild)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_MoveAnchoredWidgets)->Arg(1000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_MovingBarsWithFloatingTexts)->Arg(1000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -197,6 +264,11 @@ int main(int argc, char** argv)
         check.AtMost("1,000 anchored widgets moved and re-placed (us)", moved / 1000.0, 200.0, "us");
         check.AtMost("heap allocations, frame of moved widgets",
                      counter("BM_MoveAnchoredWidgets/1000", "allocs_per_frame"), 0.0, "");
+    }
+    if (const double bars = time("BM_MovingBarsWithFloatingTexts/1000"); bars >= 0.0) {
+        std::printf("1,000 moving bars with floating texts shown and hidden: %.1f us a rebuild\n", bars / 1000.0);
+        check.AtMost("heap allocations, frame of moving bars and floating texts",
+                     counter("BM_MovingBarsWithFloatingTexts/1000", "allocs_per_frame"), 0.0, "");
     }
     return check.ExitCode();
 }
