@@ -244,11 +244,11 @@ void UiSystem::MarkRedo(std::uint32_t index)
 
 void UiSystem::MarkChildren(std::uint32_t index)
 {
-    if (_nodes[index].Layout != nullptr) {
+    if (_nodes[index].HasLayout) {
         // A layout group arranges its children again, and may fit its size to them and push its
         // siblings in a group above: the topmost group of the chain is visited again.
         std::uint32_t from = index;
-        while (_nodes[from].Parent != NoNode && _nodes[_nodes[from].Parent].Layout != nullptr) {
+        while (_nodes[from].Parent != NoNode && _nodes[_nodes[from].Parent].HasLayout) {
             from = _nodes[from].Parent;
         }
         if (_nodes[from].Parent == NoNode) {
@@ -288,6 +288,7 @@ std::uint32_t UiSystem::HandleFor(Scene::GameObject& object, std::uint32_t index
         handle = static_cast<std::uint32_t>(_handleObject.size());
         _handleObject.push_back(nullptr);
         _nodeOfHandle.push_back(NoNode);
+        _partsOfHandle.emplace_back();
     }
     _handleObject[handle] = &object;
     _nodeOfHandle[handle] = index;
@@ -350,6 +351,7 @@ void UiSystem::Build()
     _markedChildren.clear();
     _nodeOfHandle.clear();
     _handleObject.clear();
+    _partsOfHandle.clear();
     _freeHandles.clear();
     _scratchItems.clear();
     _scratchNode.clear();
@@ -374,12 +376,12 @@ void UiSystem::Build()
             layer.CanvasToWorld = canvas->GetTransform().LocalToWorldMatrix();
         }
         layer.TakesTouches = TakesTouches(*canvas);
-        root.Layer = _scratchLayers.size();
+        root.Layer = static_cast<std::uint32_t>(_scratchLayers.size());
         OpenLayer(layer);
         const auto first = static_cast<std::uint32_t>(_nodes.size());
         Visit(canvas->GetGameObject(), NoNode, &root);
         if (first < _nodes.size()) {
-            _nodes[first].RootCanvas = canvas;
+            _partsOfHandle[_nodes[first].Handle].RootCanvas = canvas;
         }
     }
     FinishList();
@@ -450,7 +452,7 @@ void UiSystem::FinishList()
         const std::size_t position = positionOf[source]++;
         // An object's items are consecutive in one layer, so its first one tells where they all are.
         Node& node = _nodes[_scratchNode[k]];
-        if (node.FirstScratch == k) {
+        if (k == 0 || _scratchNode[k - 1] != _scratchNode[k]) {
             node.FirstItem = static_cast<std::uint32_t>(position);
         }
         _drawList.Items[position] = item;
@@ -483,6 +485,7 @@ void UiSystem::ReserveNotes()
     Room(_markedChildren, _treeDirty.capacity() + _arrivals.capacity());
     Room(_handleObject, nodes);
     Room(_nodeOfHandle, nodes);
+    Room(_partsOfHandle, nodes);
     Room(_freeHandles, _handleObject.capacity());
     // The next rebuild's lists, made in the spare ones.
     Room(_oldNodes, nodes);
@@ -508,7 +511,7 @@ void UiSystem::ApplyGroup(const CanvasGroup* group, State& state) const
 
 void UiSystem::ApplyLayout(Node& node, const State* parent, State& state) const
 {
-    if (node.Layout->Arrange(state.Local, parent != nullptr ? parent->Local : UiRect{}) && parent != nullptr) {
+    if (_partsOfHandle[node.Handle].Layout->Arrange(state.Local, parent != nullptr ? parent->Local : UiRect{}) && parent != nullptr) {
         // It fitted its own size to its children: place it again.
         const State refitted = Child(*parent, *node.Transform, node);
         state.Pivot = refitted.Pivot;
@@ -521,7 +524,7 @@ UiSystem::State UiSystem::ChildState(std::uint32_t parent) const
 {
     const Node& node = _nodes[parent];
     State state = node.Own;
-    if (node.Mask != nullptr) {
+    if (node.Masked) {
         const UiRect own = ScreenRect(state);
         state.Clip = state.Clipped ? state.Clip.Intersect(own) : own;
         state.Clipped = true;
@@ -544,6 +547,7 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
     // The first of each kind that is not on its way out counts, when it is enabled. The graphics are
     // noted on the way (one walk over the components: they are what a full build waits on memory for).
     Canvas* canvas = nullptr;
+    Parts parts;
     bool seenGroup = false, seenCanvas = false, seenLayout = false, seenMask = false, seenOutline = false;
     std::array<Scene::Component*, 4> drawn{};
     std::size_t drawnCount = 0;
@@ -574,17 +578,17 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
             break;
         case UiRole::LayoutGroup:
             if (!std::exchange(seenLayout, true) && c->Enabled()) {
-                node.Layout = static_cast<LayoutGroup*>(c);
+                parts.Layout = static_cast<LayoutGroup*>(c);
             }
             break;
         case UiRole::RectMask:
             if (!std::exchange(seenMask, true) && c->Enabled()) {
-                node.Mask = static_cast<const RectMask*>(c);
+                node.Masked = true;
             }
             break;
         case UiRole::Outline:
             if (!std::exchange(seenOutline, true) && c->Enabled()) {
-                node.OutlineOf = static_cast<const Outline*>(c);
+                parts.OutlineOf = static_cast<const Outline*>(c);
             }
             break;
         default:
@@ -592,6 +596,9 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
         }
     }
 
+    node.HasLayout = parts.Layout != nullptr;
+    node.HasOutline = parts.OutlineOf != nullptr;
+    _partsOfHandle[node.Handle] = parts;
     State state = root != nullptr ? *root : Child(ChildState(parent), object.GetTransform(), node);
     ApplyGroup(node.Group, state);
     if (root == nullptr && canvas != nullptr && canvas->OverrideSorting) {
@@ -604,11 +611,11 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
         layer.Sequence = _scratchLayers.size();
         canvas->SetScaleFactor(outer.Source->ScaleFactor());
         layer.TakesTouches = TakesTouches(*canvas);
-        state.Layer = _scratchLayers.size();
+        state.Layer = static_cast<std::uint32_t>(_scratchLayers.size());
         OpenLayer(layer);
         node.Layered = true;
     }
-    if (node.Layout != nullptr) {
+    if (node.HasLayout) {
         const State parentState = root == nullptr ? ChildState(parent) : State{};
         ApplyLayout(node, root == nullptr ? &parentState : nullptr, state);
     }
@@ -664,8 +671,8 @@ void UiSystem::Emit(Scene::GameObject& object, std::uint32_t node, const State& 
                     std::span<Scene::Component* const> drawn, bool more)
 {
     Node& n = _nodes[node];
-    n.FirstScratch = static_cast<std::uint32_t>(_scratchItems.size());
-    n.FirstItem = n.FirstScratch;
+    n.FirstItem = static_cast<std::uint32_t>(_scratchItems.size());  // its place in the scratch list
+    const Outline* outline = OutlineOf(n);
     const auto emit = [&](Scene::Component& component) {
         const UiRole role = RoleOf(component);
         if (role != UiRole::Image && role != UiRole::Text && role != UiRole::Drawable) {
@@ -682,7 +689,7 @@ void UiSystem::Emit(Scene::GameObject& object, std::uint32_t node, const State& 
         }
         item.Object = &object;
         item.Layer = state.Layer;
-        Fill(item, state, n.OutlineOf);
+        Fill(item, state, outline);
         NoteItem(item.Layer, node);
     };
     if (!more) {
@@ -696,7 +703,7 @@ void UiSystem::Emit(Scene::GameObject& object, std::uint32_t node, const State& 
             }
         }
     }
-    n.ItemCount = static_cast<std::uint32_t>(_scratchItems.size()) - n.FirstScratch;
+    n.ItemCount = static_cast<std::uint32_t>(_scratchItems.size()) - n.FirstItem;
 }
 
 bool UiSystem::Merge()
@@ -765,13 +772,13 @@ std::uint32_t UiSystem::CopyNode(std::uint32_t old, std::uint32_t parent, std::u
     node.End = node.End - first + base;
     node.Redo = false;
     node.ChildrenChanged = false;
-    node.FirstScratch = static_cast<std::uint32_t>(_scratchItems.size());
+    const auto firstScratch = static_cast<std::uint32_t>(_scratchItems.size());
     for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
         UiDrawItem& item = _scratchItems.emplace_back(_drawList.Items[node.FirstItem + k]);
         item.Layer = _layerRank[item.Layer];  // back from draw order to the order layers were opened in
         NoteItem(item.Layer, index);
     }
-    node.FirstItem = node.FirstScratch;
+    node.FirstItem = firstScratch;
     _nodeOfHandle[node.Handle] = index;
     if (node.Queued) {
         _dirty.push_back(index);
@@ -885,14 +892,14 @@ void UiSystem::Refresh()
         }
         if (!placement) {
             for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
-                Fill(_drawList.Items[node.FirstItem + k], node.Own, node.OutlineOf);
+                Fill(_drawList.Items[node.FirstItem + k], node.Own, OutlineOf(node));
             }
             continue;
         }
         // A child of a layout group may push its siblings (and a fitting group its own size): the
         // group arranges them all again.
         std::uint32_t from = index;
-        while (_nodes[from].Parent != NoNode && _nodes[_nodes[from].Parent].Layout != nullptr) {
+        while (_nodes[from].Parent != NoNode && _nodes[_nodes[from].Parent].HasLayout) {
             from = _nodes[from].Parent;
         }
         const std::uint32_t end = _nodes[from].End;
@@ -915,11 +922,12 @@ void UiSystem::Place(std::uint32_t index, bool top)
     Node& node = _nodes[index];
     State state;
     if (node.Parent == NoNode) {
-        FitRootCanvas(*node.RootCanvas);
-        state = RootState(*node.RootCanvas);
+        Canvas& canvas = *_partsOfHandle[node.Handle].RootCanvas;
+        FitRootCanvas(canvas);
+        state = RootState(canvas);
     } else {
         const Node& parent = _nodes[node.Parent];
-        if (!top && !node.Queued && !parent.LocalChanged && parent.Layout == nullptr && node.Layout == nullptr) {
+        if (!top && !node.Queued && !parent.LocalChanged && !parent.HasLayout && !node.HasLayout) {
             // Carried along by an ancestor: nothing of its own changed and its parent's rectangle is
             // where it was, so its own part of the placement stands (the same sums as Child's).
             state = Under(ChildState(node.Parent), node.LayoutPosition, node.LayoutScale, node.Own.Local);
@@ -929,7 +937,7 @@ void UiSystem::Place(std::uint32_t index, bool top)
     }
     state.Layer = node.Own.Layer;
     ApplyGroup(node.Group, state);
-    if (node.Layout != nullptr) {
+    if (node.HasLayout) {
         if (node.Parent != NoNode) {
             const State parentState = ChildState(node.Parent);
             ApplyLayout(node, &parentState, state);
@@ -947,7 +955,7 @@ void UiSystem::Place(std::uint32_t index, bool top)
         if (moved) {
             FillPlacement(_drawList.Items[node.FirstItem + k], state);
         } else {
-            Fill(_drawList.Items[node.FirstItem + k], state, node.OutlineOf);
+            Fill(_drawList.Items[node.FirstItem + k], state, OutlineOf(node));
         }
     }
 }

@@ -114,22 +114,19 @@ private:
         bool BlocksRaycasts = true;
         bool Clipped = false;
         UiRect Clip;
-        std::size_t Layer = 0;
+        std::uint32_t Layer = 0;  // in the order layers were opened in
     };
     static constexpr std::uint32_t NoNode = 0xFFFFFFFFu;
-    // One visited object of the last full build, in tree order (a subtree is [index, End)).
-    struct Node {
+    // One visited object of the last full build, in tree order (a subtree is [index, End)). Every
+    // rebuild that changes the tree's shape copies the whole list, so it is kept to two cache lines:
+    // what few objects have (a root canvas, a layout group, an outline) is kept by handle (Parts).
+    struct alignas(64) Node {
         Scene::GameObject* Object = nullptr;
         const Scene::Transform* Transform = nullptr;  // the object's
-        Canvas* RootCanvas = nullptr;  // set on a root canvas's own node
         const CanvasGroup* Group = nullptr;  // the enabled ones only: enabling is a tree change
-        LayoutGroup* Layout = nullptr;
-        const RectMask* Mask = nullptr;
-        const Outline* OutlineOf = nullptr;
         std::uint32_t Parent = NoNode;
         std::uint32_t End = 0;
-        std::uint32_t FirstScratch = 0;
-        std::uint32_t FirstItem = 0;  // in the draw list
+        std::uint32_t FirstItem = 0;  // in the draw list (in the scratch list while a rebuild makes it)
         std::uint32_t ItemCount = 0;
         std::uint32_t Handle = 0;  // the object's slot names the handle, the handle the node
         State Own;  // as its items are placed (its own mask applies to its children only)
@@ -143,8 +140,17 @@ private:
         bool QueuedPlacement = false;
         bool Redo = false;             // its subtree is visited again at the next rebuild
         bool ChildrenChanged = false;  // its list of children is walked again at the next rebuild
-        bool Layered = false;          // it or an object below it opens a draw layer of its own
-        bool RectTransform = false;    // Transform is a Scene::RectTransform
+        bool Layered : 1 = false;        // it or an object below it opens a draw layer of its own
+        bool RectTransform : 1 = false;  // Transform is a Scene::RectTransform
+        bool Masked : 1 = false;         // an enabled RectMask clips its children
+        bool HasLayout : 1 = false;      // an enabled layout group arranges its children (Parts)
+        bool HasOutline : 1 = false;     // its graphics are outlined (Parts)
+    };
+    static_assert(sizeof(Node) == 128, "a node is two cache lines");
+    struct Parts {
+        Canvas* RootCanvas = nullptr;  // set on a root canvas's own node
+        LayoutGroup* Layout = nullptr;
+        const Outline* OutlineOf = nullptr;
     };
     static inline UiSystem* _current = nullptr;
     static inline std::uint32_t _lastPass = 0;  // passes are numbered across UI instances
@@ -171,6 +177,7 @@ private:
     // An object's slot holds a handle that outlives rebuilds that keep the object, so copying a node
     // to its new place touches only these tables, not the object.
     std::vector<std::uint32_t> _nodeOfHandle;
+    std::vector<Parts> _partsOfHandle;
     std::vector<const Scene::GameObject*> _handleObject;
     std::vector<std::uint32_t> _freeHandles;
     std::uint32_t _pass = 0;
@@ -200,6 +207,10 @@ private:
     void Refresh();
     void FollowLayers();
     void Place(std::uint32_t index, bool top);
+    const Outline* OutlineOf(const Node& node) const
+    {
+        return node.HasOutline ? _partsOfHandle[node.Handle].OutlineOf : nullptr;
+    }
     // Asks for what placing the node reads of its objects, some way ahead of the walk.
     static void Prefetch(const Node& node);
     static constexpr std::uint32_t PrefetchAhead = 16;
