@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Engine::Scene {
@@ -20,29 +21,30 @@ class ICanvasDrawable;
 class Image;
 class Text;
 
-enum class UiDrawKind { Image, Text, Custom };
+enum class UiDrawKind : std::uint8_t { Image, Text, Custom };
 
 // One thing to draw, in draw order (later items cover earlier ones). Pointers stay valid until the
-// next rebuild of the list.
+// next rebuild of the list. The small fields come first so an item packs into 120 bytes: the layout
+// pass copies every item whenever the tree changes shape.
 struct UiDrawItem {
     UiDrawKind Kind = UiDrawKind::Image;
-    const Graphic* Source = nullptr;            // Image or Text (Kind says which)
-    const ICanvasDrawable* Custom = nullptr;    // for Kind::Custom
-    Scene::GameObject* Object = nullptr;
-    std::size_t Layer = 0;                      // index into UiDrawList::Layers
-    // Screen pixels (lower-left origin) for screen-space layers; canvas units for world-space ones.
-    UiRect Rect;
-    glm::vec2 Scale{1.0f};                      // canvas units to Rect units (text sizes scale with it)
     bool Clipped = false;
-    UiRect Clip;                                // where masks let it show
-    glm::vec4 Color{1.0f};                      // the graphic's colour, alpha times the groups' alpha
     bool RaycastTarget = false;
     bool BlocksRaycasts = true;
     bool Interactable = true;
     bool HasOutline = false;
+    float FontSize = 0.0f;                      // texts: resolved size in canvas units
+    std::uint32_t Layer = 0;                    // index into UiDrawList::Layers
+    const Graphic* Source = nullptr;            // Image or Text (Kind says which)
+    const ICanvasDrawable* Custom = nullptr;    // for Kind::Custom
+    Scene::GameObject* Object = nullptr;
+    // Screen pixels (lower-left origin) for screen-space layers; canvas units for world-space ones.
+    UiRect Rect;
+    glm::vec2 Scale{1.0f};                      // canvas units to Rect units (text sizes scale with it)
+    UiRect Clip;                                // where masks let it show (when Clipped)
+    glm::vec4 Color{1.0f};                      // the graphic's colour, alpha times the groups' alpha
     glm::vec4 OutlineColor{0.0f};
     glm::vec2 OutlineDistance{0.0f};
-    float FontSize = 0.0f;                      // texts: resolved size in canvas units
 
     const Image* AsImage() const;
     const Text* AsText() const;

@@ -448,7 +448,7 @@ void UiSystem::FinishList()
     for (std::size_t k = 0; k < _scratchItems.size(); ++k) {
         UiDrawItem& item = _scratchItems[k];
         const std::size_t source = item.Layer;
-        item.Layer = rankOf[source];
+        item.Layer = static_cast<std::uint32_t>(rankOf[source]);
         const std::size_t position = positionOf[source]++;
         // An object's items are consecutive in one layer, so its first one tells where they all are.
         Node& node = _nodes[_scratchNode[k]];
@@ -775,7 +775,7 @@ std::uint32_t UiSystem::CopyNode(std::uint32_t old, std::uint32_t parent, std::u
     const auto firstScratch = static_cast<std::uint32_t>(_scratchItems.size());
     for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
         UiDrawItem& item = _scratchItems.emplace_back(_drawList.Items[node.FirstItem + k]);
-        item.Layer = _layerRank[item.Layer];  // back from draw order to the order layers were opened in
+        item.Layer = static_cast<std::uint32_t>(_layerRank[item.Layer]);  // back from draw order to the order layers were opened in
         NoteItem(item.Layer, index);
     }
     node.FirstItem = firstScratch;
