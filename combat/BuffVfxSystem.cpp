@@ -15,6 +15,7 @@
 #include "ecs/time/DelayComponent.h"
 #include "engine/async/FireAndForget.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/scene/GameObject.h"
 
 #include <exception>
@@ -132,6 +133,15 @@ void BuffVfxSystem::Spawn()
 
 void BuffVfxSystem::Follow()
 {
+    // The walk is bound by memory: every effect's view and anchor lie apart on the heap. A first pass only
+    // asks for them, many at once, so that the second finds them in the cache instead of waiting for each.
+    _buffVfxFilter->Each<TransformComponent, ViewComponent>(
+        [](std::int32_t, const TransformComponent& transform, const ViewComponent& viewLink) {
+            Engine::Core::Prefetch(transform.Transform.Get());
+            if (const auto* view = viewLink.View.Get()) {
+                Engine::Core::Prefetch(&view->GetTransform());
+            }
+        });
     auto& pending = _world->GetStore<BuffVfxDespawnPending>();
     auto& dead = _world->GetStore<Orv::Ecs::DeadComponent>();
     _buffVfxFilter->Each<BuffVfxComponent, TransformComponent, ViewComponent>(
@@ -153,8 +163,7 @@ void BuffVfxSystem::Follow()
                 Release(entity);
                 return;
             }
-            view->GetGameObject().GetTransform().SetPositionAndRotation(anchorTransform->Position(),
-                                                                        anchorTransform->Rotation());
+            view->GetTransform().SetPositionAndRotation(anchorTransform->Position(), anchorTransform->Rotation());
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "combat/DirectionLookComponent.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
 #include "hero/BlockControlComponent.h"
@@ -48,12 +49,7 @@ void DirectionLookSystem::Run(SystemGroup&)
     }
     for (std::size_t at = 0; at < _walk.size(); ++at) {
         if (at + LookAhead < _walk.size()) {
-            if (const Engine::Scene::Transform* ahead = _walk[at + LookAhead]->RotationPivot.Get()) {
-                const auto* bytes = reinterpret_cast<const char*>(ahead);
-                for (std::size_t offset = 0; offset < sizeof(Engine::Scene::Transform); offset += 64) {
-                    __builtin_prefetch(bytes + offset);
-                }
-            }
+            Engine::Core::Prefetch(_walk[at + LookAhead]->RotationPivot.Get());
         }
         const DirectionLookComponent& look = *_walk[at];
         auto* pivot = look.RotationPivot.Get();

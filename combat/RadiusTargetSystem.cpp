@@ -1,6 +1,7 @@
 #include "combat/RadiusTargetSystem.h"
 
 #include "combat/TargetHelper.h"
+#include "engine/core/Prefetch.h"
 
 #include <algorithm>
 
@@ -70,6 +71,11 @@ std::int32_t RadiusTargetSystem::ClosestOf(const glm::vec3& origin, Filter& cand
 
 void RadiusTargetSystem::HandleFindTarget()
 {
+    // Bound by memory: the origins' transforms lie apart on the heap. A first pass only asks for them, many
+    // at once, so that the search finds them in the cache instead of waiting for each.
+    _withoutTargetFilter->Each<Orv::Ecs::TransformComponent>([](std::int32_t, const Orv::Ecs::TransformComponent& transform) {
+        Engine::Core::Prefetch(transform.Transform.Get());
+    });
     auto& targets = _world->GetStore<TargetComponent>();
     auto& ranges = _world->GetStore<DistanceComponent>();
     _withoutTargetFilter->Each<CanHasTargetComponent, Orv::Ecs::TransformComponent>(

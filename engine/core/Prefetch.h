@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+
+namespace Engine::Core {
+
+// Asks the memory of a whole object into the cache ahead of its use, for walks bound by memory (a crowd's
+// objects lie all over the heap, and a walk that waits for each in turn waits for every one). Reads
+// nothing and cannot fault; `object` must be a live object or null.
+template <typename T>
+inline void Prefetch(const T* object)
+{
+    if (object == nullptr) {
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < sizeof(T); offset += 64) {
+        __builtin_prefetch(bytes + offset);
+    }
+    __builtin_prefetch(bytes + sizeof(T) - 1);
+}
+
+} // namespace Engine::Core
