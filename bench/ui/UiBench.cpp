@@ -153,6 +153,7 @@ void BM_MoveAnchoredWidgets(benchmark::State& state)
 // A battle's bars: under one layer, `count` faded bars (a back and a main trace with their fills, a
 // label) following their enemies, every one moved every frame, and floating texts among them, a few
 // shown and a few hidden every frame (a change of the shape, so the list is merged as the bars move).
+// A fixed count of frames: the sweep between them costs more than the rebuild.
 // Between frames the rest of the game's work runs: a sweep over a large buffer stands in for it, so
 // the rebuild meets its lists cold as it does in a battle. Only the rebuild is timed.
 void BM_MovingBarsWithFloatingTexts(benchmark::State& state)
@@ -188,7 +189,7 @@ void BM_MovingBarsWithFloatingTexts(benchmark::State& state)
         }
     }
     ui->Rebuild();
-    std::vector<std::byte> others(32u << 20);
+    std::vector<std::byte> others(16u << 20);  // past every core's own caches
     std::size_t frame = 0;
     const long long before = AllocationCount();
     for (auto _ : state) {
@@ -218,7 +219,7 @@ UI_BENCH(BM_NoChangeFrame)->Unit(benchmark::kNanosecond);
 UI_BENCH(BM_OneTextChangeFrame)->Unit(benchmark::kNanosecond);
 UI_BENCH(BM_FullRebuild)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_MoveAnchoredWidgets)->Arg(1000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_MovingBarsWithFloatingTexts)->Arg(1000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovingBarsWithFloatingTexts)->Arg(1000)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
