@@ -22,12 +22,14 @@ Pose PoseOf(const Scene::Transform& transform)
 // How many bodies ahead the body loop asks for a transform, and the fetch of all its lines.
 constexpr std::size_t PrefetchAhead = 6;
 
-void Prefetch(const Scene::Transform* transform)
+// Every line of an object of `size` bytes.
+void PrefetchBytes(const void* object, std::size_t size)
 {
-    const char* bytes = reinterpret_cast<const char*>(transform);
-    for (std::size_t offset = 0; offset < sizeof(Scene::Transform); offset += 64) {
+    const char* bytes = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < size; offset += 64) {
         __builtin_prefetch(bytes + offset);
     }
+    __builtin_prefetch(bytes + size - 1);
 }
 
 void NotifyObject(Scene::GameObject& object, Collider& other, bool entered)
@@ -59,6 +61,7 @@ void Physics::Reset()
     _world = PhysicsWorld{};
     _colliders.clear();
     _bodies.clear();
+    _teleports.clear();
     _byIndex.clear();
     _pending.clear();
 }
@@ -122,6 +125,8 @@ void Physics::Register(Rigidbody& body)
     body._id = _world.AddBody(desc);
     body._epoch = _epoch;
     _bodies.push_back(BodyEntry{&body, &body.GetTransform(), body._id, desc.Position, desc.Rotation});
+    // Room for every body to move in one step, made here rather than in a step.
+    _teleports.reserve(_bodies.size());
 }
 
 void Physics::Unregister(Rigidbody& body)
@@ -138,12 +143,16 @@ void Physics::Unregister(Rigidbody& body)
 void Physics::Sync(Collider& collider)
 {
     const ColliderId id = collider._id;
-    _world.SetShape(id, collider.LocalShape());
-    _world.SetLayer(id, collider.GetGameObject().Layer());
-    _world.SetTrigger(id, collider._isTrigger);
+    const BodyId current =
+        _world.SyncCollider(id, collider.LocalShape(), collider.GetGameObject().Layer(), collider._isTrigger);
     Rigidbody* body = collider.AttachedRigidbody();
+    // Already on its body: a collider is on a body only while the body lives (removing a body takes its
+    // colliders off it), so the body's own record need not be read.
+    if (body != nullptr && current.Index != BodyId{}.Index && current == body->_id && body->_epoch == _epoch) {
+        return;
+    }
     if (body != nullptr && body->Live()) {
-        if (_world.GetBody(id) != body->_id) {
+        if (current != body->_id) {
             const Scene::Transform& own = collider.GetTransform();
             const glm::quat inverse = glm::conjugate(_world.GetRotation(body->_id));
             Pose local;
@@ -154,7 +163,7 @@ void Physics::Sync(Collider& collider)
         }
         return;
     }
-    if (_world.IsAlive(_world.GetBody(id))) {
+    if (_world.IsAlive(current)) {
         _world.Detach(id);
     }
     _world.SetPose(id, PoseOf(collider.GetTransform()));
@@ -167,7 +176,7 @@ void Physics::Step(float deltaTime)
         // The transforms are scattered and rarely still in the cache: ask for one a few bodies ahead, so
         // that its lines are on their way while this body is placed.
         if (i + PrefetchAhead < count) {
-            Prefetch(_bodies[i + PrefetchAhead].Transform);
+            PrefetchBytes(_bodies[i + PrefetchAhead].Transform, sizeof(Scene::Transform));
         }
         BodyEntry& entry = _bodies[i];
         const Scene::Transform& transform = *entry.Transform;
@@ -175,13 +184,28 @@ void Physics::Step(float deltaTime)
         const glm::quat rotation = transform.Rotation();
         // Someone moved the transform since the last step: the body jumps there.
         if (position != entry.Position || rotation != entry.Rotation) {
-            _world.SetBodyPose(entry.Id, position, rotation);
+            _teleports.push_back(BodyPose{entry.Id, position, rotation});
             entry.Position = position;
             entry.Rotation = rotation;
         }
     }
-    for (Collider* collider : _colliders) {
-        Sync(*collider);
+    _world.SetBodyPoses(_teleports);
+    _teleports.clear();
+    const std::size_t colliders = _colliders.size();
+    for (std::size_t i = 0; i < colliders; ++i) {
+        // Scattered and cold as the transforms: the component is asked for further ahead, then (once it
+        // has come) its object and its body.
+        if (i + 2 * PrefetchAhead < colliders) {
+            PrefetchBytes(_colliders[i + 2 * PrefetchAhead], sizeof(CapsuleCollider));
+        }
+        if (i + PrefetchAhead < colliders) {
+            const Collider& ahead = *_colliders[i + PrefetchAhead];
+            PrefetchBytes(&ahead.GetGameObject(), sizeof(Scene::GameObject));
+            if (ahead._ownBody != nullptr) {
+                PrefetchBytes(ahead._ownBody, sizeof(Rigidbody));
+            }
+        }
+        Sync(*_colliders[i]);
     }
     _world.Step(deltaTime);
     // Until a body is written, every transform still shows the pose its entry holds; a write may move

@@ -77,6 +77,8 @@ private:
         glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     static inline std::vector<BodyEntry> _bodies;
+    // The bodies whose transforms moved since the last step, gathered before they are placed.
+    static inline std::vector<BodyPose> _teleports;
     // Collider components by handle slot, so that an exit can still name a collider removed since.
     static inline std::vector<std::pair<ColliderId, Collider*>> _byIndex;
     static inline std::vector<RaycastHit> _rawHits;

@@ -40,6 +40,16 @@ bool SameShape(const WorldShape& a, const WorldShape& b)
            a.Bounds.Max == b.Bounds.Max;
 }
 
+// Every line of an object of `size` bytes.
+void PrefetchBytes(const void* object, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < size; offset += 64) {
+        __builtin_prefetch(bytes + offset);
+    }
+    __builtin_prefetch(bytes + size - 1);
+}
+
 const Shape& NoShape()
 {
     static const Shape shape;
@@ -239,6 +249,35 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger)
     }
 }
 
+BodyId PhysicsWorld::SyncCollider(ColliderId id, const Shape& shape, int layer, bool isTrigger)
+{
+    ColliderRecord* record = Find(id);
+    if (record == nullptr) {
+        return BodyId{};
+    }
+    // As SetShape, SetLayer and SetTrigger each do, in their order; each leaves an unchanged value alone.
+    if (std::memcmp(&record->Desc.Geometry, &shape, sizeof(Shape)) != 0) {
+        record->Desc.Geometry = shape;
+        UpdateWorldShape(id.Index);
+    }
+    if (record->Desc.Layer != layer) {
+        if (SeenAsStatic(id.Index)) {
+            ++_staticVersion;
+        }
+        record->Desc.Layer = layer;
+        SetHotLayer(id.Index, layer);
+    }
+    if (record->Desc.IsTrigger != isTrigger) {
+        if (SeenAsStatic(id.Index)) {
+            ++_staticVersion;
+        }
+        record->Desc.IsTrigger = isTrigger;
+        _hot[id.Index].IsTrigger = isTrigger;
+        _triggersChanged = true;
+    }
+    return record->Body;
+}
+
 bool PhysicsWorld::IsTrigger(ColliderId id) const
 {
     const ColliderRecord* record = Find(id);
@@ -393,6 +432,39 @@ void PhysicsWorld::SetBodyPose(BodyId id, const glm::vec3& position, const glm::
         body->HasPendingPosition = false;
         body->HasPendingRotation = false;
         PlaceBodyColliders(*body);
+    }
+}
+
+void PhysicsWorld::SetBodyPoses(const std::vector<BodyPose>& poses)
+{
+    // A body's record, then the list of its colliders, then their records: each stage reads what the
+    // one before fetched, so the stages are a few bodies apart.
+    constexpr std::size_t Ahead = 4;
+    const auto body = [this, &poses](std::size_t i) -> const BodyRecord* {
+        const std::uint32_t index = poses[i].Body.Index;
+        return index < _bodies.size() ? &_bodies[index] : nullptr;
+    };
+    const std::size_t count = poses.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 3 * Ahead < count) {
+            if (const BodyRecord* ahead = body(i + 3 * Ahead)) {
+                PrefetchBytes(ahead, sizeof(BodyRecord));
+            }
+        }
+        if (i + 2 * Ahead < count) {
+            if (const BodyRecord* ahead = body(i + 2 * Ahead); ahead != nullptr && !ahead->Colliders.empty()) {
+                __builtin_prefetch(ahead->Colliders.data());
+            }
+        }
+        if (i + Ahead < count) {
+            if (const BodyRecord* ahead = body(i + Ahead)) {
+                for (const std::uint32_t collider : ahead->Colliders) {
+                    PrefetchBytes(&_colliders[collider], sizeof(ColliderRecord));
+                    __builtin_prefetch(&_hot[collider]);
+                }
+            }
+        }
+        SetBodyPose(poses[i].Body, poses[i].Position, poses[i].Rotation);
     }
 }
 

@@ -52,6 +52,13 @@ struct BodyDesc {
     glm::vec3 Velocity{0.0f};
 };
 
+// A body's pose for PhysicsWorld::SetBodyPoses.
+struct BodyPose {
+    BodyId Body;
+    glm::vec3 Position{0.0f};
+    glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
 struct RaycastHit {
     ColliderId Collider;
     glm::vec3 Point{0.0f};
@@ -95,6 +102,9 @@ public:
     void SetUserData(ColliderId id, std::uintptr_t data);
     [[nodiscard]] std::uintptr_t GetUserData(ColliderId id) const;
     const WorldShape& GetWorldShape(ColliderId id);
+    // SetShape, SetLayer and SetTrigger in one look-up (what the scene sets on every collider each step);
+    // returns GetBody.
+    BodyId SyncCollider(ColliderId id, const Shape& shape, int layer, bool isTrigger);
     [[nodiscard]] std::size_t ColliderCount() const { return _colliderCount; }
 
     // Bodies. A collider attached to a body follows it at `local` relative to the body's pose.
@@ -108,6 +118,9 @@ public:
     [[nodiscard]] BodyType GetBodyType(BodyId id) const;
     // Places the body at once (a teleport; no collision on the way).
     void SetBodyPose(BodyId id, const glm::vec3& position, const glm::quat& rotation);
+    // SetBodyPose for each in order (a scene teleporting its bodies to their transforms each step): the
+    // records of the bodies a few places ahead are fetched while one is placed.
+    void SetBodyPoses(const std::vector<BodyPose>& poses);
     // Kinematic moves: take effect at the next step.
     void MovePosition(BodyId id, const glm::vec3& position);
     void MoveRotation(BodyId id, const glm::quat& rotation);

@@ -252,3 +252,25 @@ TEST_F(PhysicsComponentsTest, ABodyBelowAMovingBodyKeepsItsOwnPoseAfterEachStep)
     EXPECT_NEAR(riderBody.Position().x, 1.0f, 1e-5f);
     EXPECT_NEAR(rider.GetTransform().Position().x, 1.0f, 1e-5f);
 }
+
+TEST_F(PhysicsComponentsTest, ALayerChangeOfACarriedColliderTakesEffectAtTheNextStep)
+{
+    // The collider rides its own body, the common case the step hurries through.
+    GameObject& runner = GameObject::Create("Runner");
+    runner.GetTransform().SetPosition({0, 0, 3});
+    auto& collider = runner.AddComponent<SphereCollider>();
+    runner.AddComponent<Rigidbody>().SetKinematic(true);
+    Physics::Step(0.02f);
+    ASSERT_NE(Physics::World().GetBody(collider.Id()), BodyId{});
+    const std::uint32_t notEight = ~(1u << 8);
+    ColliderHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10.0f, notEight));
+
+    runner.SetLayer(8);
+    Physics::Step(0.02f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10.0f, notEight));
+    EXPECT_EQ(Physics::World().GetLayer(collider.Id()), 8);
+    runner.SetLayer(0);
+    Physics::Step(0.02f);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10.0f, notEight));
+}
