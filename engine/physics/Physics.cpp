@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/core/FrameLoop.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ITriggerHandler.h"
@@ -22,15 +23,12 @@ Pose PoseOf(const Scene::Transform& transform)
 // How many bodies ahead the body loop asks for a transform, and the fetch of all its lines.
 constexpr std::size_t PrefetchAhead = 6;
 
-// Every line of an object of `size` bytes.
-void PrefetchBytes(const void* object, std::size_t size)
-{
-    const char* bytes = static_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < size; offset += 64) {
-        __builtin_prefetch(bytes + offset);
-    }
-    __builtin_prefetch(bytes + size - 1);
-}
+// A collider component of whichever kind, as many bytes as the largest kind.
+struct ColliderBytes {
+    char Bytes[std::max({sizeof(SphereCollider), sizeof(BoxCollider), sizeof(CapsuleCollider)})];
+};
+
+void PrefetchCollider(const Collider* collider) { Core::Prefetch(reinterpret_cast<const ColliderBytes*>(collider)); }
 
 void NotifyObject(Scene::GameObject& object, Collider& other, bool entered)
 {
@@ -176,7 +174,7 @@ void Physics::Step(float deltaTime)
         // The transforms are scattered and rarely still in the cache: ask for one a few bodies ahead, so
         // that its lines are on their way while this body is placed.
         if (i + PrefetchAhead < count) {
-            PrefetchBytes(_bodies[i + PrefetchAhead].Transform, sizeof(Scene::Transform));
+            Core::Prefetch(_bodies[i + PrefetchAhead].Transform);
         }
         BodyEntry& entry = _bodies[i];
         const Scene::Transform& transform = *entry.Transform;
@@ -196,14 +194,12 @@ void Physics::Step(float deltaTime)
         // Scattered and cold as the transforms: the component is asked for further ahead, then (once it
         // has come) its object and its body.
         if (i + 2 * PrefetchAhead < colliders) {
-            PrefetchBytes(_colliders[i + 2 * PrefetchAhead], sizeof(CapsuleCollider));
+            PrefetchCollider(_colliders[i + 2 * PrefetchAhead]);
         }
         if (i + PrefetchAhead < colliders) {
             const Collider& ahead = *_colliders[i + PrefetchAhead];
-            PrefetchBytes(&ahead.GetGameObject(), sizeof(Scene::GameObject));
-            if (ahead._ownBody != nullptr) {
-                PrefetchBytes(ahead._ownBody, sizeof(Rigidbody));
-            }
+            Core::Prefetch(&ahead.GetGameObject());
+            Core::Prefetch(ahead._ownBody);
         }
         Sync(*_colliders[i]);
     }

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Prefetch.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -38,16 +40,6 @@ bool SameShape(const WorldShape& a, const WorldShape& b)
     return a.Type == b.Type && a.Center == b.Center && a.Rotation == b.Rotation && a.HalfExtents == b.HalfExtents &&
            a.P0 == b.P0 && a.P1 == b.P1 && a.Radius == b.Radius && a.Bounds.Min == b.Bounds.Min &&
            a.Bounds.Max == b.Bounds.Max;
-}
-
-// Every line of an object of `size` bytes.
-void PrefetchBytes(const void* object, std::size_t size)
-{
-    const char* bytes = static_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < size; offset += 64) {
-        __builtin_prefetch(bytes + offset);
-    }
-    __builtin_prefetch(bytes + size - 1);
 }
 
 const Shape& NoShape()
@@ -448,7 +440,7 @@ void PhysicsWorld::SetBodyPoses(const std::vector<BodyPose>& poses)
     for (std::size_t i = 0; i < count; ++i) {
         if (i + 3 * Ahead < count) {
             if (const BodyRecord* ahead = body(i + 3 * Ahead)) {
-                PrefetchBytes(ahead, sizeof(BodyRecord));
+                Core::Prefetch(ahead);
             }
         }
         if (i + 2 * Ahead < count) {
@@ -459,7 +451,7 @@ void PhysicsWorld::SetBodyPoses(const std::vector<BodyPose>& poses)
         if (i + Ahead < count) {
             if (const BodyRecord* ahead = body(i + Ahead)) {
                 for (const std::uint32_t collider : ahead->Colliders) {
-                    PrefetchBytes(&_colliders[collider], sizeof(ColliderRecord));
+                    Core::Prefetch(&_colliders[collider]);
                     __builtin_prefetch(&_hot[collider]);
                 }
             }
@@ -785,7 +777,25 @@ void PhysicsWorld::MovingCandidates(std::uint32_t collider, const Aabb& box)
 
 void PhysicsWorld::Step(float deltaTime)
 {
-    for (BodyRecord& body : _bodies) {
+    // The records come in order; the colliders of the bodies that will move are fetched a few bodies
+    // ahead (their list, then their records).
+    constexpr std::size_t Ahead = 4;
+    const auto willMove = [](const BodyRecord& body) {
+        return body.Alive && (body.NeedsPlacing || body.HasPendingPosition || body.HasPendingRotation) &&
+               !body.Colliders.empty();
+    };
+    const std::size_t bodies = _bodies.size();
+    for (std::size_t b = 0; b < bodies; ++b) {
+        if (b + 2 * Ahead < bodies && willMove(_bodies[b + 2 * Ahead])) {
+            __builtin_prefetch(_bodies[b + 2 * Ahead].Colliders.data());
+        }
+        if (b + Ahead < bodies && willMove(_bodies[b + Ahead])) {
+            for (const std::uint32_t collider : _bodies[b + Ahead].Colliders) {
+                Core::Prefetch(&_colliders[collider]);
+                __builtin_prefetch(&_hot[collider]);
+            }
+        }
+        BodyRecord& body = _bodies[b];
         if (!body.Alive) {
             continue;
         }
