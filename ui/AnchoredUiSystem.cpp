@@ -9,6 +9,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Prefetch.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasPointMapper.h"
@@ -29,6 +30,7 @@ namespace Orv::Ui {
 using namespace Engine::Ecs;
 using Orv::Ecs::AnchorComponent;
 
+
 void AnchoredUiSystem::Init(SystemGroup& systems)
 {
     _world = systems.GetWorld();
@@ -39,6 +41,14 @@ void AnchoredUiSystem::Init(SystemGroup& systems)
     _widgets = &_world->GetFilter<Include<AnchorComponent, UiComponent>>();
     _canvases = &_world->GetFilter<Include<CanvasComponent>>();
     _cameras = &_world->GetFilter<Include<Orv::Ecs::CameraBrainComponent>>();
+}
+
+glm::vec3 AnchoredUiSystem::AnchorPoint(const Engine::Scene::Transform& anchor)
+{
+    // The anchors are points on characters that move every frame: a cache filled on them would only be
+    // marked stale by the next move. Their parents' matrices are shared by the character's other points.
+    const Engine::Scene::Transform* parent = anchor.Parent();
+    return parent != nullptr ? parent->TransformPoint(anchor.LocalPosition()) : anchor.Position();
 }
 
 AnchoredUiSystem::ShiftBasis AnchoredUiSystem::BasisOf(const Engine::Camera::Camera& camera)
@@ -86,6 +96,14 @@ glm::vec3 AnchoredUiSystem::ShiftedPosition(const ShiftBasis& basis, const glm::
     return point + radius * (u - up);
 }
 
+void AnchoredUiSystem::CopyOrder()
+{
+    _order.clear();
+    for (const std::int32_t widget : *_widgets) {
+        _order.push_back(widget);
+    }
+}
+
 void AnchoredUiSystem::Run(SystemGroup&)
 {
     if (_widgets->IsEmpty() || _canvases->IsEmpty()) {
@@ -126,13 +144,42 @@ void AnchoredUiSystem::Run(SystemGroup&)
         // Nothing in the pass moves the camera or the canvas: their matrices and placement are taken once.
         const Engine::Ui::CanvasPointMapper mapper(*camera, *canvas);
         const ShiftBasis basis = BasisOf(*camera);
+        // The walk is bound by memory: each widget's anchor, view, canvas group and objects lie all over
+        // the heap. It asks for them a few widgets ahead, through a copy of the walk's order (a walk of a
+        // locked filter sees the members it started with, in this order).
+        CopyOrder();
+        std::size_t at = 0;
         for (const std::int32_t widget : *_widgets) {
+            // Far ahead: the references' targets; nearer: what the targets point to.
+            if (at + Ahead < _order.size()) {
+                const std::int32_t far = _order[at + Ahead];
+                if (const auto* ahead = anchors.TryGet(far)) {
+                    Engine::Core::Prefetch(ahead->WorldAnchor.Get());
+                }
+                if (const auto* ahead = views.TryGet(far)) {
+                    Engine::Core::Prefetch(ahead->UiView.Get(), 128);
+                }
+            }
+            if (at + Near < _order.size()) {
+                const std::int32_t near = _order[at + Near];
+                if (const auto* ahead = anchors.TryGet(near); ahead != nullptr) {
+                    if (const auto* next = ahead->WorldAnchor.Get(); next != nullptr && next->Parent() != nullptr) {
+                        Engine::Core::Prefetch(next->Parent());
+                    }
+                }
+                if (const auto* ahead = views.TryGet(near); ahead != nullptr) {
+                    if (const auto* next = ahead->UiView.Get()) {
+                        next->PrefetchPlacement();
+                    }
+                }
+            }
+            ++at;
             const Engine::Scene::Transform* anchor = anchors.Get(widget).WorldAnchor.Get();
             RectUiView* view = views.Get(widget).UiView.Get();
             if (anchor == nullptr || view == nullptr) {
                 continue;
             }
-            glm::vec3 point = anchor->Position();
+            glm::vec3 point = AnchorPoint(*anchor);
             const glm::vec3 viewport = mapper.WorldToViewportPoint(point);
             if (viewport.x > 1.0f + border || viewport.x < -border || viewport.y > 1.0f + border ||
                 viewport.y < -border) {

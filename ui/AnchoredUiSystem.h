@@ -5,8 +5,15 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 namespace Engine::Camera {
 class Camera;
+}
+namespace Engine::Scene {
+class Transform;
 }
 
 namespace Orv::Ui {
@@ -22,6 +29,11 @@ class AnchoredUiSystem final : public Engine::Ecs::IInitSystem, public Engine::E
 public:
     void Init(Engine::Ecs::SystemGroup& systems) override;
     void Run(Engine::Ecs::SystemGroup& systems) override;
+
+    // The anchor's world position, read through its parent's world matrix: the same sum as the last column
+    // of the anchor's own world matrix (its local matrix ends in its local position and 1), to the bit,
+    // without working out and caching that matrix.
+    static glm::vec3 AnchorPoint(const Engine::Scene::Transform& anchor);
 
     // The point on the sphere of radius `radius` whose top is `point`, swung by the angle under which the
     // camera sees it (viewport point `viewport`).
@@ -40,6 +52,13 @@ private:
     static ShiftBasis BasisOf(const Engine::Camera::Camera& camera);
     static glm::vec3 ShiftedPosition(const ShiftBasis& basis, const glm::vec3& point, const glm::vec3& viewport,
                                      float radius, float normalCameraAngle);
+
+    // How many widgets ahead the walks ask for the references' targets, and for what those point to.
+    static constexpr std::size_t Ahead = 16;
+    static constexpr std::size_t Near = 8;
+    // The widgets in the order a walk of the filter visits them (kept, so it allocates only to grow).
+    void CopyOrder();
+    std::vector<std::int32_t> _order;
 
     Engine::Ecs::World* _world = nullptr;
     Orv::Core::AnchoredUiData _data;

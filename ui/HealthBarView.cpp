@@ -13,6 +13,7 @@
 #include "engine/async/Awaitables.h"
 #include "engine/async/FireAndForget.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/ecs/World.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -155,9 +156,16 @@ void HealthBarView::Setup(std::shared_ptr<Engine::Ecs::World> world, Orv::Core::
 void HealthBarView::SetActive(bool value)
 {
     RectUiView::SetActive(value);
-    if (_buffsStorage != nullptr) {
+    // Active in the hierarchy (the transform's copy of its object's flag) means active itself.
+    if (_buffsStorage != nullptr && !(value && _buffsStorage->IsActiveAndEnabled())) {
         _buffsStorage->GetGameObject().SetActive(value);
     }
+}
+
+void HealthBarView::PrefetchPlacement() const
+{
+    RectUiView::PrefetchPlacement();
+    Engine::Core::Prefetch(_buffsStorage, 128);
 }
 
 void HealthBarView::KillTracesTweens()

@@ -51,6 +51,7 @@ public:
 
     void Setup(std::shared_ptr<Engine::Ecs::World> world, Orv::Core::SharedData* sharedData);
     void SetActive(bool value) override;
+    void PrefetchPlacement() const override;
     void SetValue(float current, float max);
     // Shows the icon of buff `buffId` on `buffEntity` (the icon arrives once its view is loaded).
     void OnBuffStarted(const Engine::Ecs::PackedEntity& buffEntity, const std::string& buffId);
@@ -84,6 +85,10 @@ private:
     void KillTracesTweens();
     void ReleaseIcons();
 
+    // First of the fields, beside the view's flags: the frame's Update walk over every bar reads these.
+    std::vector<std::pair<std::string, BuffLaunchedData>> _buffs;
+    std::shared_ptr<Engine::Ecs::World> _world;
+
     Engine::Ui::Slider* _mainTraceSlider = nullptr;
     Engine::Ui::Slider* _backTraceSlider = nullptr;
     float _traceTime = 0.5f;
@@ -93,14 +98,12 @@ private:
     float _maxBuffsCount = 3.0f;
     std::string _buffStatusViewTemplate;
 
-    std::shared_ptr<Engine::Ecs::World> _world;
     Orv::Core::SharedData* _sharedData = nullptr;
     const Orv::Core::NumberFormatData* _formatData = nullptr;
     // The traces' tweens are kept once killed, to be replayed by the next change rather than made anew.
     std::shared_ptr<Engine::Tween::Tweener<float>> _mainTraceTween;
     std::shared_ptr<Engine::Tween::Tweener<float>> _backTraceTween;
     std::shared_ptr<Engine::Tween::Tween> _hideTraceTween;
-    std::vector<std::pair<std::string, BuffLaunchedData>> _buffs;
     std::shared_ptr<IconPool> _buffViewPool;
     // Counts the bar's returns to its pool, so an icon that arrives for an earlier use is dropped.
     std::shared_ptr<int> _use = std::make_shared<int>(0);

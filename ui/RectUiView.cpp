@@ -1,5 +1,6 @@
 #include "ui/RectUiView.h"
 
+#include "engine/core/Prefetch.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/FieldVisitor.h"
 
@@ -19,9 +20,21 @@ void RectUiView::SetActive(bool value)
         }
         return;
     }
+    // Active in the hierarchy (the component's own copy of its object's flag) means active itself: shown
+    // already, without a look at the object.
+    if (value && IsActiveAndEnabled()) {
+        return;
+    }
     if (GetGameObject().ActiveSelf() != value) {
         GetGameObject().SetActive(value);
     }
+}
+
+void RectUiView::PrefetchPlacement() const
+{
+    Engine::Core::Prefetch(_canvasGroup.Get());
+    Engine::Core::Prefetch(&GetTransform(), 256);
+    Engine::Core::Prefetch(&GetGameObject(), 128);
 }
 
 void RectUiView::Fields(Engine::Serialize::FieldVisitor& visitor)

@@ -18,6 +18,9 @@ public:
     // Without a canvas group: the object's active state, changed only when it differs. With one: the group's
     // alpha, 1 or 0, changed only when it differs; the object then stays active.
     virtual void SetActive(bool value);
+    // Asks the memory for what SetActive and a move of the view read (its canvas group, transform and
+    // object), ahead of them: the anchored widgets' walk is bound by memory.
+    virtual void PrefetchPlacement() const;
 
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 

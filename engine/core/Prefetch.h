@@ -20,4 +20,15 @@ inline void Prefetch(const T* object)
     __builtin_prefetch(bytes + sizeof(T) - 1);
 }
 
+// The same for the first `bytes` of an object only (the fields a walk reads of a large one). A hint that
+// never faults: the address may be null, or that of an object destroyed meanwhile (a weak reference's
+// target, asked for before its liveness is known).
+inline void Prefetch(const void* object, std::size_t bytes)
+{
+    const auto* first = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < bytes; offset += 64) {
+        __builtin_prefetch(first + offset);
+    }
+}
+
 } // namespace Engine::Core

@@ -144,6 +144,35 @@ TEST_F(HealthBarSystemTest, ABarComesWithTheFirstHealthChangeAndShowsSeventyOfAH
     EXPECT_FALSE(Has<HealthViewLinkComponent>(Enemy));
 }
 
+// Showing a bar sets its own and its icons' flags even while the container above it is hidden (a shown bar
+// is found without looking at its object only when it is active in the hierarchy).
+TEST_F(HealthBarSystemTest, ABarShownUnderAHiddenContainerComesBackWithIt)
+{
+    Container();
+    Frame();
+    Request();
+    Frame();
+    auto* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    auto& bars = *GameObject::Find("Bars");
+    auto& buffs = *bar->GetTransform().Find("Buffs");
+    ASSERT_TRUE(bar->GetGameObject().ActiveInHierarchy());
+
+    bar->SetActive(true);  // shown already: nothing changes
+    EXPECT_TRUE(bar->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(buffs.GetGameObject().ActiveSelf());
+    bars.SetActive(false);
+    bar->SetActive(false);
+    EXPECT_FALSE(bar->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(buffs.GetGameObject().ActiveSelf());
+    bar->SetActive(true);
+    EXPECT_TRUE(bar->GetGameObject().ActiveSelf()) << "shown while the container is hidden";
+    EXPECT_TRUE(buffs.GetGameObject().ActiveSelf());
+    bars.SetActive(true);
+    EXPECT_TRUE(bar->GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(buffs.GetGameObject().ActiveInHierarchy());
+}
+
 TEST_F(HealthBarSystemTest, IconsShowInTheOrderTheirBuffsStartedAndTheFourthEndsTheFirst)
 {
     Container();
