@@ -2,6 +2,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
@@ -13,6 +14,9 @@ namespace Engine::Scene {
 using Engine::Core::Log;
 
 namespace {
+
+// How many components ahead the frame walks ask for the next ones.
+constexpr std::size_t FrameWalkAhead = 8;
 
 struct World {
     std::vector<std::unique_ptr<GameObject>> owned;  // creation order
@@ -495,6 +499,11 @@ void SceneManager::RunFrameCallback(const char* name, void (Component::*callback
     const std::size_t count = list.size();
     bool skipped = false;
     for (std::size_t i = 0; i < count; ++i) {
+        // Bound by memory with many components (a health bar per enemy): the flags, the vtable pointer and
+        // a derived type's first fields are asked for a few components ahead.
+        if (i + FrameWalkAhead < count) {
+            Core::Prefetch(list[i + FrameWalkAhead], 128);
+        }
         Component* component = list[i];
         if (component->_started && component->_onEnableCalled && component->IsAlive()) {
             Guarded(*component, name, [&] { (component->*callback)(); });
