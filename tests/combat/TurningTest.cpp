@@ -136,20 +136,20 @@ TEST_F(TurningTest, TurnersThatChangePlaceInTheWalkStillTurnExactlyByTheirOwnInp
 {
     // Three turners, one at rest, one set straight to its goal and one still turning; the first and then the
     // second leave the walk and come back, so each takes over what another one left in its place.
-    struct Spec {
+    struct Start {
         float Speed;
         glm::vec3 Euler;
         glm::vec3 Look;
     };
-    const Spec specs[] = {{90.0f, {0, 90, 0}, {1, 0, 0}}, {1e6f, {10, 0, 0}, {0, 0, -1}}, {30.0f, {0, 0, 0}, {-1, 0, 1}}};
+    const Start starts[] = {{90.0f, {0, 90, 0}, {1, 0, 0}}, {1e6f, {10, 0, 0}, {0, 0, -1}}, {30.0f, {0, 0, 0}, {-1, 0, 1}}};
     std::vector<std::int32_t> turners;
     std::vector<Engine::Scene::Transform*> references;
-    for (const Spec& spec : specs) {
-        turners.push_back(Turner(spec.Speed));
-        Pivot(turners.back()).SetEulerAngles(spec.Euler);
-        Get<DirectionLookComponent>(turners.back()).LookDirection = spec.Look;
+    for (const Start& start : starts) {
+        turners.push_back(Turner(start.Speed));
+        Pivot(turners.back()).SetEulerAngles(start.Euler);
+        Get<DirectionLookComponent>(turners.back()).LookDirection = start.Look;
         references.push_back(&Engine::Scene::GameObject::Create("Reference").GetTransform());
-        references.back()->SetEulerAngles(spec.Euler);
+        references.back()->SetEulerAngles(start.Euler);
     }
     for (int frame = 0; frame < 16; ++frame) {
         if (frame == 3) {
@@ -165,7 +165,7 @@ TEST_F(TurningTest, TurnersThatChangePlaceInTheWalkStillTurnExactlyByTheirOwnInp
         for (std::size_t t = 0; t < turners.size(); ++t) {
             if (!Has<Orv::Hero::BlockControlComponent>(turners[t])) {
                 DirectionLookSystem::RotateToDirection(*references[t], Get<DirectionLookComponent>(turners[t]).LookDirection,
-                                                       specs[t].Speed, RotateAxis::Y, 0.1f);
+                                                       starts[t].Speed, RotateAxis::Y, 0.1f);
             }
             const glm::quat got = Pivot(turners[t]).Rotation();
             const glm::quat want = references[t]->Rotation();
