@@ -98,20 +98,23 @@ void RadiusTargetSystem::HandleFindTarget()
 
 void RadiusTargetSystem::HandleTimeCheckTarget()
 {
-    _hasTargetFilter->Each<CanHasTargetComponent>([&](std::int32_t origin, CanHasTargetComponent& searcher) {
-        if (searcher.DelayEntity.IsAlive(_world)) {
-            return;
-        }
-        CheckTarget(origin);
-        AttachTargetCheckDelay(origin);
-    });
+    // Each re-check reads the origin's components from the walk's slots once. Nothing in a re-check adds or
+    // removes a searcher, so `searcher` stays put while the target may be removed.
+    _hasTargetFilter->Each<CanHasTargetComponent, DistanceComponent, TargetComponent>(
+        [&](std::int32_t origin, CanHasTargetComponent& searcher, const DistanceComponent& range, TargetComponent& target) {
+            if (searcher.DelayEntity.IsAlive(_world)) {
+                return;
+            }
+            CheckTarget(origin, searcher, range.Distance, target);
+            AttachTargetCheckDelay(origin, searcher);
+        });
 }
 
-void RadiusTargetSystem::CheckTarget(std::int32_t originEntity)
+void RadiusTargetSystem::CheckTarget(std::int32_t originEntity, const CanHasTargetComponent& searcher, float range,
+                                     TargetComponent& target)
 {
-    auto& targets = _world->GetStore<TargetComponent>();
     std::int32_t current = NoEntity;
-    if (!targets.Get(originEntity).Target.Unpack(_world, current)) {
+    if (!target.Target.Unpack(_world, current)) {
         HandleTargetRemove(originEntity);
         return;
     }
@@ -120,17 +123,13 @@ void RadiusTargetSystem::CheckTarget(std::int32_t originEntity)
         // Nothing to measure from: the target is kept.
         return;
     }
-    Filter* candidates = _world->GetStore<CanHasTargetComponent>().Get(originEntity).TargetFilter;
-    const std::int32_t closest =
-        candidates != nullptr
-            ? ClosestOf(origin, *candidates, _world->GetStore<DistanceComponent>().Get(originEntity).Distance)
-            : NoEntity;
+    const std::int32_t closest = searcher.TargetFilter != nullptr ? ClosestOf(origin, *searcher.TargetFilter, range) : NoEntity;
     if (closest == NoEntity) {
         HandleTargetRemove(originEntity);
         return;
     }
     if (closest != current) {
-        HandleTargetUpdate(targets.Get(originEntity), originEntity, closest);
+        HandleTargetUpdate(target, originEntity, closest);
     }
     // Otherwise the current target is the closest candidate, so it has just passed the candidate test again
     // and is kept.

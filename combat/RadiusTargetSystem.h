@@ -25,7 +25,7 @@ private:
         std::size_t Index;
     };
 
-    void CheckTarget(std::int32_t originEntity);
+    void CheckTarget(std::int32_t originEntity, const CanHasTargetComponent& searcher, float range, TargetComponent& target);
     // The closest candidate of `candidates` seen from `origin` within `range`, or -1.
     std::int32_t ClosestOf(const glm::vec3& origin, Engine::Ecs::Filter& candidates, float range);
 

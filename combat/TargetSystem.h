@@ -76,10 +76,14 @@ protected:
 
     void AttachTargetCheckDelay(std::int32_t origin)
     {
+        AttachTargetCheckDelay(origin, _world->GetStore<CanHasTargetComponent>().Get(origin));
+    }
+    // The same with the origin's searcher already at hand.
+    void AttachTargetCheckDelay(std::int32_t origin, CanHasTargetComponent& searcher)
+    {
         if (const auto* range = _world->GetStore<TimeRangeComponent>().TryGet(origin)) {
             const float seconds = range->TimeRange;
-            _world->GetStore<CanHasTargetComponent>().Get(origin).DelayEntity =
-                Orv::Ecs::WorldExtension::CreateDelayEntity(_world, seconds);
+            searcher.DelayEntity = Orv::Ecs::WorldExtension::CreateDelayEntity(_world, seconds);
         }
     }
 
