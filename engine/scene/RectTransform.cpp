@@ -13,6 +13,7 @@ RectTransform::Rect RectTransform::ParentRect() const
 
 const RectTransform::Rect& RectTransform::GetRect() const
 {
+    Validate();
     if ((_fresh & RectBit) == 0) {
         const Rect parent = ParentRect();
         const glm::vec2 size = parent.Size() * (_anchorMax - _anchorMin) + _sizeDelta;

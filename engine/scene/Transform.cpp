@@ -26,32 +26,19 @@ glm::vec3 Apply(const glm::mat4& m, const glm::vec3& v, float w)
 }
 } // namespace
 
-namespace {
-// A bit of _fresh beside the cache bits: some child may hold a fresh world matrix or rotation. A child
-// sets it on its parent as it fills either (both read the parent), and the walk below clears it, so a
-// parent whose children were not read since it last changed is not made to load each of them. Rect
-// children's rects are filled without marking, so a rect parent always walks its children.
-constexpr std::uint8_t FreshBelowBit = 16;
-constexpr std::uint8_t CacheBits = 15;
-} // namespace
-
 Transform::~Transform() = default;
 
-void Transform::Invalidate() const
+void Transform::Revalidate() const
 {
-    if ((_fresh & CacheBits) == 0) {
-        return;
+    // Ancestors are few and mostly shared (containers), so the walk is short and warm.
+    std::uint64_t latest = 0;
+    for (const Transform* t = _parent; t != nullptr; t = t->_parent) {
+        latest = std::max(latest, t->_stamp);
     }
-    const bool walk = (_fresh & FreshBelowBit) != 0 || _isRect;
-    _fresh = 0;
-    if (!walk) {
-        return;
+    if (latest > _checked) {
+        _fresh = 0;
     }
-    for (const Transform* child : _children) {
-        if ((child->_fresh & CacheBits) != 0) {
-            child->Invalidate();
-        }
-    }
+    _checked = _changes;
 }
 
 void Transform::Changed()
@@ -99,7 +86,6 @@ const glm::mat4& Transform::FillWorld() const
 {
     if (_parent != nullptr) {
         _world = _parent->LocalToWorldMatrix() * LocalMatrix();
-        _parent->_fresh |= FreshBelowBit;
     } else {
         _world = LocalMatrix();
     }
@@ -123,7 +109,6 @@ const glm::quat& Transform::FillRotation() const
 {
     if (_parent != nullptr) {
         _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
-        _parent->_fresh |= FreshBelowBit;
     } else {
         _worldRotation = _localRotation;
     }
@@ -194,7 +179,8 @@ void Transform::SetForward(const glm::vec3& forward)
 
 glm::mat4 Transform::LocalMatrix() const
 {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), LocalPosition());
+    // Only a rect works its local position out; the stored one spares the fill a load of the vtable.
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), _isRect ? LocalPosition() : _localPosition);
     m *= glm::mat4_cast(_localRotation);
     return glm::scale(m, _localScale);
 }

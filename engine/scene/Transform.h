@@ -15,12 +15,13 @@ namespace Engine::Scene {
 class Scene;
 
 // Placement of a GameObject and its place in the hierarchy. Local values are stored; the world matrix,
-// its inverse and the world rotation are cached and worked out on first read after a change, so a read
-// of a clean world position or rotation is a load. A change of the local values (or of the parent)
-// marks the caches of the transform and of its whole subtree stale, and reports a Placement change of
-// the object to the change listener; setting a value equal to the current one changes nothing. Main
-// thread only (reads fill the caches). Left-handed, Y up, Z forward; Euler angles in degrees (Z, then X,
-// then Y).
+// its inverse and the world rotation are cached and worked out on first read after a change. A change of
+// the local values (or of the parent) makes the caches of the transform and of its whole subtree stale,
+// and reports a Placement change of the object to the change listener; setting a value equal to the
+// current one changes nothing. A change only stamps the changed transform: a read checks its caches
+// against the stamps of its ancestors, so moving a transform never touches the transforms below it, and
+// a read while no transform with children changed since that check is a load. Main thread only (reads
+// fill the caches). Left-handed, Y up, Z forward; Euler angles in degrees (Z, then X, then Y).
 class Transform : public Component {
 public:
     Transform() = default;
@@ -39,7 +40,11 @@ public:
     // World placement.
     glm::vec3 Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
     void SetPosition(const glm::vec3& position);
-    glm::quat Rotation() const { return (_fresh & RotationBit) != 0 ? _worldRotation : FillRotation(); }
+    glm::quat Rotation() const
+    {
+        Validate();
+        return (_fresh & RotationBit) != 0 ? _worldRotation : FillRotation();
+    }
     void SetRotation(const glm::quat& rotation);
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
@@ -53,9 +58,14 @@ public:
     void SetForward(const glm::vec3& forward);
 
     glm::mat4 LocalMatrix() const;
-    const glm::mat4& LocalToWorldMatrix() const { return (_fresh & WorldBit) != 0 ? _world : FillWorld(); }
+    const glm::mat4& LocalToWorldMatrix() const
+    {
+        Validate();
+        return (_fresh & WorldBit) != 0 ? _world : FillWorld();
+    }
     const glm::mat4& WorldToLocalMatrix() const
     {
+        Validate();
         return (_fresh & InverseBit) != 0 ? _worldInverse : FillInverse();
     }
     glm::vec3 TransformPoint(const glm::vec3& point) const;
@@ -98,33 +108,67 @@ protected:
     void VisitRotationAndScale(Engine::Serialize::FieldVisitor& visitor);
     // After a change of the local values: marks the caches of the subtree stale and reports it.
     void Changed();
-    // Marks the caches of this transform and of every transform below it stale. A transform whose
-    // caches are all stale has a subtree whose caches are all stale (a cache is only filled after its
-    // parent's), so the walk stops there.
-    void Invalidate() const;
+    // Marks the caches of this transform and of every transform below it stale: stamps this transform
+    // with a new change number, which the transforms below find on their next read. A transform without
+    // children has no caches below it to reach (a child it takes later starts stale or is made stale as
+    // it moves in), so its change takes no number and leaves every other transform's check standing.
+    void Invalidate() const
+    {
+        _fresh = 0;
+        if (!_children.empty()) {
+            _stamp = ++_changes;
+        }
+    }
+    // Before any read of a cache: drops the caches if an ancestor changed since they were last checked
+    // (this transform's own changes drop them at once).
+    void Validate() const
+    {
+        if (_checked != _changes) {
+            Revalidate();
+        }
+    }
 
-    // What the caches hold; a set bit is a fresh value.
+    // What the caches hold; a set bit is a fresh value (as of the last Validate).
     enum CacheBit : std::uint8_t { WorldBit = 1, InverseBit = 2, RotationBit = 4, RectBit = 8 };
-    mutable std::uint8_t _fresh = 0;
-    glm::vec3 _localPosition{0.0f};
 
 private:
     friend class SceneManager;
     friend class GameObject;
 
+    // Every change of a transform with children takes the next number; 0 is before the first change.
+    // 64 bits: it never wraps.
+    static inline std::uint64_t _changes = 0;
+
+    void Revalidate() const;
     // The cache misses of the reads above: work the value out, store it and mark it fresh.
     const glm::mat4& FillWorld() const;
     const glm::mat4& FillInverse() const;
     const glm::quat& FillRotation() const;
 
-    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 _localScale{1.0f};
+    // The members in the order reads and writes touch them: what every read and write of a moving
+    // transform needs comes first, close together, and the inverse (rarely read) last.
+protected:
+    mutable std::uint8_t _fresh = 0;
+
+private:
+    bool _isRect = false;
+
+protected:
+    glm::vec3 _localPosition{0.0f};
+
+private:
+    // The change number _fresh was last checked at, and the number of this transform's latest change
+    // (its local values or its parent) that the transforms below must see: a stamp on the way to the
+    // root later than _checked means the caches may be stale.
+    mutable std::uint64_t _checked = 0;
+    mutable std::uint64_t _stamp = 0;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
-    bool _isRect = false;
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::mat4 _world{1.0f};
     mutable glm::mat4 _worldInverse{1.0f};
-    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace Engine::Scene

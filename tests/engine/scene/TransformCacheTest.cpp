@@ -6,9 +6,13 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -172,6 +176,106 @@ TEST_F(TransformCacheTest, AResizedParentRectMovesItsAnchoredChildren)
     EXPECT_FLOAT_EQ(stretched.GetRectTransform()->GetRect().Width, 300.0f);
     rect->SetPivot({0, 0});
     ExpectNear(corner.GetTransform().Position(), {300, 100, 0}, "after the pivot moved");
+}
+
+// The world matrix and rotation worked out from the local values up the chain, with no cache and with
+// glm's general products: a cached read must match bit for bit, however the fills work it out.
+glm::mat4 UncachedWorld(const Transform& t)
+{
+    const glm::mat4 local =
+        glm::scale(glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()),
+                   t.LocalScale());
+    return t.Parent() != nullptr ? UncachedWorld(*t.Parent()) * local : local;
+}
+
+glm::quat UncachedRotation(const Transform& t)
+{
+    return t.Parent() != nullptr ? glm::normalize(UncachedRotation(*t.Parent()) * t.LocalRotation())
+                                 : t.LocalRotation();
+}
+
+TEST_F(TransformCacheTest, CachedReadsMatchTheChainAfterAnyMixOfChangesReadsAndMoves)
+{
+    // A small forest changed, read and rearranged at random: after every step a cached read of any
+    // transform equals the value worked out afresh, whichever transforms were read, changed or moved
+    // (at any depth above it) in between.
+    std::mt19937 random(30);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto value = [&] { return static_cast<float>(pick(9) - 4) * 0.75f; };
+    std::vector<Transform*> all;
+    for (int i = 0; i < 9; ++i) {
+        Transform* parent = i < 3 ? nullptr : all[static_cast<std::size_t>(pick(i))];
+        all.push_back(&GameObject::Create("T" + std::to_string(i), parent).GetTransform());
+    }
+    for (int step = 0; step < 3000; ++step) {
+        Transform& t = *all[static_cast<std::size_t>(pick(9))];
+        switch (pick(9)) {
+        case 0: t.SetLocalPosition({value(), value(), value()}); break;
+        case 1: t.SetLocalEulerAngles({value() * 20, value() * 40, value() * 10}); break;
+        case 2: t.SetLocalScale({1.0f + 0.25f * static_cast<float>(pick(3)), 1.0f, 0.5f}); break;
+        case 3: t.SetPositionAndRotation({value(), 0, value()}, MathUtil::Euler({0, value() * 30, 0})); break;
+        case 4: t.SetPosition({value(), value(), 1}); break;
+        case 5: {
+            const int p = pick(10);
+            // Refused (and logged) when it would move under itself; a valid move otherwise.
+            Transform* parent = p == 9 ? nullptr : all[static_cast<std::size_t>(p)];
+            if (parent == nullptr || !parent->IsChildOf(t)) {
+                t.SetParent(parent, pick(2) == 0);
+            }
+            break;
+        }
+        case 6: (void)t.Rotation(); break;
+        case 7: (void)t.WorldToLocalMatrix(); break;
+        default: (void)t.Position(); break;
+        }
+        const Transform& checked = *all[static_cast<std::size_t>(pick(9))];
+        ASSERT_EQ(checked.LocalToWorldMatrix(), UncachedWorld(checked)) << "step " << step;
+        ASSERT_EQ(checked.Rotation(), UncachedRotation(checked)) << "step " << step;
+        ASSERT_EQ(checked.WorldToLocalMatrix(), glm::inverse(UncachedWorld(checked))) << "step " << step;
+    }
+}
+
+TEST_F(TransformCacheTest, AChangeFirstSeenByALinkInBetweenStillReachesTheLeaf)
+{
+    // The link's own read takes the grandparent's change in before the leaf looks: the leaf must still
+    // see that its cache predates it.
+    auto& top = GameObject::Create("Top");
+    auto& link = GameObject::Create("Link", &top.GetTransform());
+    auto& leaf = GameObject::Create("Leaf", &link.GetTransform());
+    leaf.GetTransform().SetLocalPosition({0, 0, 1});
+    ExpectNear(leaf.GetTransform().Position(), {0, 0, 1}, "before");
+
+    top.GetTransform().SetPosition({4, 0, 0});
+    ExpectNear(link.GetTransform().Position(), {4, 0, 0}, "the link");
+    ExpectNear(leaf.GetTransform().Position(), {4, 0, 1}, "the leaf after the link");
+    // And a change of the link itself after both were read.
+    link.GetTransform().SetLocalPosition({0, 2, 0});
+    ExpectNear(leaf.GetTransform().Position(), {4, 2, 1}, "the leaf after the link moved");
+}
+
+TEST_F(TransformCacheTest, AResizedRectReachesTheRectsTwoLevelsBelow)
+{
+    auto& canvas = GameObject::Create("Canvas", nullptr, GameObject::TransformKind::Rect);
+    canvas.GetRectTransform()->SetSizeDelta({200, 100});
+    auto& panel = GameObject::Create("Panel", &canvas.GetTransform(), GameObject::TransformKind::Rect);
+    panel.GetRectTransform()->StretchToParent();
+    auto& corner = GameObject::Create("Corner", &panel.GetTransform(), GameObject::TransformKind::Rect);
+    auto* cornerRect = corner.GetRectTransform();
+    cornerRect->SetAnchorMin({1, 0});
+    cornerRect->SetAnchorMax({1, 1});
+    cornerRect->SetSizeDelta({0, 0});
+    EXPECT_FLOAT_EQ(cornerRect->GetRect().Height, 100.0f);
+    ExpectNear(corner.GetTransform().Position(), {100, 0, 0}, "before");
+
+    canvas.GetRectTransform()->SetSizeDelta({400, 300});
+    EXPECT_FLOAT_EQ(cornerRect->GetRect().Height, 300.0f);
+    ExpectNear(corner.GetTransform().Position(), {200, 0, 0}, "after the canvas grew");
+    // Moved under another rect keeping its local values: it takes that rect's height.
+    auto& other = GameObject::Create("Other", nullptr, GameObject::TransformKind::Rect);
+    other.GetRectTransform()->SetSizeDelta({50, 20});
+    corner.GetTransform().SetParent(&other.GetTransform(), false);
+    EXPECT_FLOAT_EQ(cornerRect->GetRect().Height, 20.0f);
+    ExpectNear(corner.GetTransform().Position(), {25, 0, 0}, "under the other rect");
 }
 
 } // namespace
