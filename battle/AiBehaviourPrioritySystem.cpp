@@ -26,6 +26,7 @@
 #include "ecs/shared/AiBehaviourComponent.h"
 #include "ecs/shared/DeadComponent.h"
 #include "ecs/shared/OnDeathEvent.h"
+#include "engine/core/Prefetch.h"
 #include "hero/AttackState.h"
 
 namespace Orv::Battle {
@@ -68,7 +69,18 @@ void AiBehaviourPrioritySystem::Run(SystemGroup&)
 void AiBehaviourPrioritySystem::CheckOutOfPath()
 {
     auto& tooFar = _world->GetStore<TooFarToAgroComponent>();
-    _aggressivesWhoCanFollowFilter->Each<NavigationComponent, CachePathComponent, AggressiveDataComponent>(
+    // Bound by memory: each agent, its token, its transform and its cached road lie apart on the heap.
+    _aggressivesWhoCanFollowFilter->EachAhead<NavigationComponent, CachePathComponent, AggressiveDataComponent>(
+        Filter::DefaultAhead,
+        [](const NavigationComponent& navigation, const CachePathComponent& cache, const AggressiveDataComponent&) {
+            navigation.Agent.Prefetch(sizeof(Engine::Nav::NavAgent));
+            Engine::Core::PrefetchBytes(cache.OrderedNodes.data(), cache.OrderedNodes.size() * sizeof(glm::vec3));
+        },
+        [](const NavigationComponent& navigation, const CachePathComponent&, const AggressiveDataComponent&) {
+            if (const auto* agent = navigation.Agent.Get(); agent != nullptr) {
+                Engine::Core::PrefetchBytes(&agent->GetTransform(), sizeof(Engine::Scene::Transform));
+            }
+        },
         [&](std::int32_t entity, NavigationComponent& navigation, CachePathComponent& cache,
             AggressiveDataComponent& data) {
             if (!NavigationHelper::IsCloseToPath(navigation.Agent.Get(), cache.OrderedNodes,

@@ -9,6 +9,7 @@
 #include "ecs/shared/AiBehaviourComponent.h"
 #include "ecs/shared/DestinationPositionComponent.h"
 #include "ecs/shared/DestinationReachedComponent.h"
+#include "engine/core/Prefetch.h"
 
 #include <glm/geometric.hpp>
 
@@ -58,9 +59,20 @@ void AiDestinationSystem::Run(SystemGroup&)
                 return;
             }
             const glm::vec3 position = goal->Position();
-            (points.Has(entity) ? points.Get(entity) : points.Add(entity)).Value = position;
+            auto* point = points.TryGet(entity);
+            (point != nullptr ? *point : points.Add(entity)).Value = position;
         });
-    _destinationPositionFilter->Each<NavigationComponent, DestinationPositionComponent>(
+    // Bound by memory: each agent, its token and its transform lie apart on the heap.
+    _destinationPositionFilter->EachAhead<NavigationComponent, DestinationPositionComponent>(
+        Filter::DefaultAhead,
+        [](const NavigationComponent& navigation, const DestinationPositionComponent&) {
+            navigation.Agent.Prefetch(sizeof(Engine::Nav::NavAgent));
+        },
+        [](const NavigationComponent& navigation, const DestinationPositionComponent&) {
+            if (const auto* agent = navigation.Agent.Get(); agent != nullptr) {
+                Engine::Core::PrefetchBytes(&agent->GetTransform(), sizeof(Engine::Scene::Transform));
+            }
+        },
         [&](std::int32_t entity, NavigationComponent& navigation, DestinationPositionComponent& point) {
             auto* agent = navigation.Agent.Get();
             if (agent == nullptr) {

@@ -21,20 +21,26 @@ void AiWalkAnimationSystem::Init(SystemGroup& systems)
 
 void AiWalkAnimationSystem::Run(SystemGroup&)
 {
-    auto& animators = _world->GetStore<Orv::Ecs::AnimatorComponent>();
-    auto& navigation = _world->GetStore<NavigationComponent>();
-    for (const auto entity : *_walkFilter) {
-        auto* animator = animators.Get(entity).Animator.Get();
-        auto* agent = navigation.Get(entity).Agent.Get();
-        if (animator == nullptr || agent == nullptr) {
-            continue;
-        }
-        const glm::vec3 velocity = agent->Velocity();
-        const bool moving = glm::dot(velocity, velocity) > 0.01f;
-        if (animator->GetBool(_moving) != moving) {
-            animator->SetBool(_moving, moving);
-        }
-    }
+    // Bound by memory: every enemy's animator, agent and their tokens lie apart on the heap.
+    _walkFilter->EachAhead<Orv::Ecs::AnimatorComponent, NavigationComponent>(
+        Filter::DefaultAhead,
+        [](const Orv::Ecs::AnimatorComponent& animator, const NavigationComponent& navigation) {
+            // The agent's velocity lies deep in it; the animator's flags near its start.
+            animator.Animator.Prefetch(128);
+            navigation.Agent.Prefetch(sizeof(Engine::Nav::NavAgent));
+        },
+        [&](std::int32_t, Orv::Ecs::AnimatorComponent& animatorLink, NavigationComponent& navigation) {
+            auto* animator = animatorLink.Animator.Get();
+            auto* agent = navigation.Agent.Get();
+            if (animator == nullptr || agent == nullptr) {
+                return;
+            }
+            const glm::vec3 velocity = agent->Velocity();
+            const bool moving = glm::dot(velocity, velocity) > 0.01f;
+            if (animator->GetBool(_moving) != moving) {
+                animator->SetBool(_moving, moving);
+            }
+        });
 }
 
 } // namespace Orv::Battle

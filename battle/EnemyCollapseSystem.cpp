@@ -18,6 +18,7 @@
 #include "ecs/links/ViewComponent.h"
 #include "ecs/shared/DeadComponent.h"
 #include "ecs/time/PauseComponent.h"
+#include "engine/core/Prefetch.h"
 
 #include <glm/geometric.hpp>
 
@@ -58,7 +59,15 @@ void EnemyCollapseSystem::Run(SystemGroup&)
     const float radius2 = _collapseRadius * _collapseRadius;
     auto& links = _world->GetStore<Orv::Combat::BasicAbilityLinkComponent>();
     auto& damage = _world->GetStore<Orv::Combat::DamageDealerComponent>();
-    _enemyAliveFilter->Each<Orv::Ecs::ViewComponent>([&](std::int32_t enemy, Orv::Ecs::ViewComponent& enemyView) {
+    // Bound by memory: each view, its token and its transform lie apart on the heap.
+    _enemyAliveFilter->EachAhead<Orv::Ecs::ViewComponent>(
+        Filter::DefaultAhead, [](const Orv::Ecs::ViewComponent& enemyView) { enemyView.View.Prefetch(sizeof(Engine::Scene::Component)); },
+        [](const Orv::Ecs::ViewComponent& enemyView) {
+            if (const auto* view = enemyView.View.Get(); view != nullptr) {
+                Engine::Core::PrefetchBytes(&view->GetTransform(), sizeof(Engine::Scene::Transform));
+            }
+        },
+        [&](std::int32_t enemy, Orv::Ecs::ViewComponent& enemyView) {
         auto* view = enemyView.View.Get();
         if (view == nullptr) {
             return;

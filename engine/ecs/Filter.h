@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -56,9 +57,34 @@ public:
     template <typename... T, typename Fn>
     void Each(Fn&& fn);
 
+    // Each for walks bound by memory: before fn reaches a member, ahead(T&...) is handed the values of
+    // the member `distance` places further on, so it can prefetch the objects they point to while the
+    // walk works on the nearer ones. A member ahead may be removed before its turn (its values then read
+    // as the reset spare, or as the new ones): ahead must not follow a pointer, only prefetch it.
+    // A distance that covers a miss to memory with the work of a few light members.
+    static constexpr std::size_t DefaultAhead = 8;
+    template <typename... T, typename Ahead, typename Fn>
+    void EachAhead(std::size_t distance, Ahead&& ahead, Fn&& fn)
+    {
+        NoAhead none;
+        Walk<T...>(distance, ahead, none, fn);
+    }
+    // The same for chains of two objects: near(T&...) is handed the member distance / 2 places on, whose
+    // values ahead saw distance / 2 steps before, so near may follow a pointer it has found alive (the
+    // object is on its way from memory) to prefetch what that object points to.
+    template <typename... T, typename Ahead, typename Near, typename Fn>
+    void EachAhead(std::size_t distance, Ahead&& ahead, Near&& near, Fn&& fn)
+    {
+        Walk<T...>(distance, ahead, near, fn);
+    }
+
 private:
     friend class World;
     friend class Iterator;
+
+    struct NoAhead {};
+    template <typename... T, typename Ahead, typename Near, typename Fn>
+    void Walk(std::size_t distance, Ahead& ahead, Near& near, Fn& fn);
 
     struct Change {
         std::int32_t Id;
@@ -145,6 +171,13 @@ inline Filter::Iterator Filter::begin()
 template <typename... T, typename Fn>
 void Filter::Each(Fn&& fn)
 {
+    NoAhead none;
+    Walk<T...>(0, none, none, fn);
+}
+
+template <typename... T, typename Ahead, typename Near, typename Fn>
+void Filter::Walk(std::size_t distance, Ahead& ahead, Near& near, Fn& fn)
+{
     if (_closed || _dense.empty()) {
         return;
     }
@@ -161,8 +194,11 @@ void Filter::Each(Fn&& fn)
     const std::int32_t* entities = _dense.data();
     const std::int32_t* slots = _slots.data();
     const std::size_t count = _dense.size();
+    constexpr bool looksAhead = !std::is_same_v<Ahead, NoAhead>;
+    constexpr bool looksNear = !std::is_same_v<Near, NoAhead>;
     [&]<std::size_t... K>(std::index_sequence<K...>) {
         const std::uint64_t releases[] = {std::get<K>(stores)->Releases()..., 0};
+        // The member i's values; row is its row of slots.
         const auto valueOf = [&]<std::size_t J>(std::integral_constant<std::size_t, J>, std::size_t i,
                                                 const std::int32_t* row) -> auto& {
             auto* store = std::get<J>(stores);
@@ -171,7 +207,29 @@ void Filter::Each(Fn&& fn)
             }
             return store->Get(entities[i]);
         };
+        const std::size_t half = distance / 2;
+        if constexpr (looksAhead) {
+            // The first members have nobody behind them to have asked for them.
+            for (std::size_t i = 0; i < distance && i < count; ++i) {
+                ahead(valueOf(std::integral_constant<std::size_t, K>{}, i, slots + i * width)...);
+            }
+        }
+        if constexpr (looksNear) {
+            for (std::size_t i = 0; i < half && i < count; ++i) {
+                near(valueOf(std::integral_constant<std::size_t, K>{}, i, slots + i * width)...);
+            }
+        }
         for (std::size_t i = 0; i < count && !_closed; ++i, slots += width) {
+            if constexpr (looksAhead) {
+                if (i + distance < count) {
+                    ahead(valueOf(std::integral_constant<std::size_t, K>{}, i + distance, slots + distance * width)...);
+                }
+            }
+            if constexpr (looksNear) {
+                if (i + half < count) {
+                    near(valueOf(std::integral_constant<std::size_t, K>{}, i + half, slots + half * width)...);
+                }
+            }
             fn(entities[i], valueOf(std::integral_constant<std::size_t, K>{}, i, slots)...);
         }
     }(std::index_sequence_for<T...>{});

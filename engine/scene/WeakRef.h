@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/core/Prefetch.h"
 #include "engine/scene/Object.h"
 
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 
@@ -32,6 +34,14 @@ public:
     // True when the reference was set and its target has been destroyed since.
     [[nodiscard]] bool IsDestroyed() const { return _life && !_life->Alive; }
     [[nodiscard]] bool IsSet() const { return _life != nullptr; }
+
+    // Asks the memory for the token and the first `bytes` of the target, for a walk that reads them a few
+    // steps later. Reads neither: the target may be gone.
+    void Prefetch(std::size_t bytes = 1) const
+    {
+        Core::PrefetchBytes(_life.get());
+        Core::PrefetchBytes(_target, bytes);
+    }
 
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -239,6 +240,70 @@ TEST_F(FilterTest, AValueRemovedAndAddedAgainDuringEachIsTheOneHandedOn)
     // The walk sees the new value and its write lands in it, as a walk that reads through Get does.
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{first, 0}, {second, 5}}));
     EXPECT_EQ(_a.Get(second).Value, 6);
+    EXPECT_EQ(Members(filter), (std::vector<int>{first, second}));
+}
+
+TEST_F(FilterTest, EachAheadHandsEveryMemberToItsLookAheadsBeforeItsTurn)
+{
+    // (members, distance): fewer members than the distance, an odd distance, none ahead at all.
+    const std::pair<int, std::size_t> cases[] = {{0, 8}, {1, 8}, {5, 8}, {20, 8}, {20, 5}, {6, 1}, {4, 0}};
+    for (const auto& [count, distance] : cases) {
+        SCOPED_TRACE(testing::Message() << count << " members, distance " << distance);
+        const auto world = World::Create();
+        auto& values = world->GetStore<A>();
+        Filter& filter = world->GetFilter<Include<A>>();
+        for (int i = 0; i < count; ++i) {
+            values.Add(world->NewEntity()).Value = i;
+        }
+        // Each call's place in the walk, by member.
+        std::vector<int> aheadAt(static_cast<std::size_t>(count), -1);
+        std::vector<int> nearAt(static_cast<std::size_t>(count), -1);
+        std::vector<int> turnAt(static_cast<std::size_t>(count), -1);
+        int step = 0;
+        int calls = 0;
+        const auto note = [&](std::vector<int>& at, const A& a) {
+            ++calls;
+            EXPECT_EQ(at[static_cast<std::size_t>(a.Value)], -1) << "member " << a.Value << " handed on twice";
+            at[static_cast<std::size_t>(a.Value)] = step;
+        };
+        filter.EachAhead<A>(
+            distance, [&](const A& a) { note(aheadAt, a); }, [&](const A& a) { note(nearAt, a); },
+            [&](int e, A& a) {
+                EXPECT_EQ(values.Get(e).Value, a.Value);
+                note(turnAt, a);
+                ++step;
+            });
+        EXPECT_EQ(calls, 3 * count);
+        for (int i = 0; i < count; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            // Handed on in the step `distance` (or half of it) before its own, or at the start.
+            EXPECT_EQ(aheadAt[at], std::max(0, i - static_cast<int>(distance))) << "member " << i;
+            EXPECT_EQ(nearAt[at], std::max(0, i - static_cast<int>(distance / 2))) << "member " << i;
+            EXPECT_EQ(turnAt[at], i);
+        }
+        EXPECT_FALSE(filter.IsLocked());
+    }
+}
+
+TEST_F(FilterTest, EachAheadSeesAValueFreedBeforeItsLookAheadAsTheResetSpare)
+{
+    Filter& filter = _world->GetFilter<Include<A>>();
+    const int first = Make(true, false, false);
+    const int second = Make(true, false, false);
+    const int third = Make(true, false, false);
+    _a.Get(second).Value = 2;
+    _a.Get(third).Value = 3;
+    std::vector<int> ahead;
+    filter.EachAhead<A>(
+        1, [&](const A& a) { ahead.push_back(a.Value); },
+        [&](int e, A&) {
+            if (e == first) {
+                _a.Remove(third);
+            }
+        });
+    // The first was handed on before the walk began, the second before the first's turn, the third after
+    // its value went.
+    EXPECT_EQ(ahead, (std::vector<int>{0, 2, 0}));
     EXPECT_EQ(Members(filter), (std::vector<int>{first, second}));
 }
 
