@@ -141,6 +141,16 @@ void HealthBarView::Setup(std::shared_ptr<Engine::Ecs::World> world, Orv::Core::
                                                    IconPoolSize, IconPoolSize, /*useExistedContainer=*/true);
         _buffViewPool->Prewarm(IconsMadeWithTheBar, [](BuffStatusView& icon) { icon.MakeRoomForIcon(); });
         _buffs.reserve(IconPoolSize);
+        // The traces' tweens come with the bar, killed: its first changes replay them as later changes do,
+        // instead of making them in the frame of a hit.
+        if (Engine::Tween::TweenManager::Current() != nullptr) {
+            for (auto [slider, tween] : {std::pair{_mainTraceSlider, &_mainTraceTween}, std::pair{_backTraceSlider, &_backTraceTween}}) {
+                if (slider != nullptr && !*tween) {
+                    *tween = Engine::Ui::SliderValue(*slider, slider->Value(), _traceTime);
+                    (*tween)->Kill(false);
+                }
+            }
+        }
     }
     const auto* storageConfig = sharedData != nullptr ? sharedData->GlobalConfigStorage : nullptr;
     _formatData = storageConfig != nullptr && storageConfig->UiConfig ? &storageConfig->UiConfig->CombatNumbersFormatData : nullptr;
