@@ -32,6 +32,7 @@ public:
     {
         _dense.reserve(initialCapacity + 1);
         _owners.reserve(initialCapacity + 1);
+        ReserveFreeSlots(_dense.capacity());
         _dense.emplace_back();
         _owners.push_back(-1);
     }
@@ -133,8 +134,12 @@ private:
             ResetComponent(_dense[static_cast<std::size_t>(slot)]);
         } else {
             slot = static_cast<std::int32_t>(_dense.size());
+            const std::size_t room = _dense.capacity();
             _dense.emplace_back();
             _owners.push_back(entity);
+            if (_dense.capacity() != room) {
+                ReserveFreeSlots(_dense.capacity());
+            }
         }
         _sparse.Set(entity, slot);
         ++_count;

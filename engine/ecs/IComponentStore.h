@@ -82,6 +82,13 @@ protected:
         }
     }
     void NotifyDeferredSlots();
+    // The free lists never hold more slots than the store has, so with room for every slot a removal
+    // never grows them: called whenever the values' array grows.
+    void ReserveFreeSlots(std::size_t slots)
+    {
+        _freeSlots.reserve(slots);
+        _deferredSlots.reserve(slots);
+    }
     void ReleaseDeferredSlots()
     {
         _freeSlots.insert(_freeSlots.end(), _deferredSlots.begin(), _deferredSlots.end());
