@@ -93,8 +93,13 @@ void FloatingTextSystem::BuildPools()
         if (style->Template.empty() || _pools.contains(style->Template)) {
             continue;
         }
-        _pools.emplace(style->Template, std::make_unique<Orv::Ecs::UISimplePool<FloatingTextView>>(
-                                            *_resourceManager, style->Template, container, KeptTexts, StartTexts, true));
+        auto& pool = *_pools
+                          .emplace(style->Template, std::make_unique<Orv::Ecs::UISimplePool<FloatingTextView>>(
+                                                        *_resourceManager, style->Template, container, KeptTexts, StartTexts, true))
+                          .first->second;
+        // Its start size made up front: a burst of hits past the most texts seen so far takes them instead of
+        // instantiating texts in its frame.
+        pool.Prewarm(StartTexts);
     }
 }
 
