@@ -47,10 +47,7 @@ inline void Prefetch(const T* object)
 // target, asked for before its liveness is known).
 inline void Prefetch(const void* object, std::size_t bytes)
 {
-    const auto* first = static_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < bytes; offset += 64) {
-        __builtin_prefetch(first + offset);
-    }
+    PrefetchBytes(object, bytes);
 }
 
 } // namespace Engine::Core
