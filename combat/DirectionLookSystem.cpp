@@ -27,6 +27,9 @@ namespace {
 
 // How many turns ahead a pivot is asked for.
 constexpr std::size_t LookAhead = 8;
+// The part of a transform that reading its world rotation and setting it touch: its flags, change numbers,
+// parent and rotations lie in its first three cache lines (the cached matrices after them are not read).
+constexpr std::size_t RotationBytes = 192;
 
 template <typename T>
 bool SameBits(const T& a, const T& b)
@@ -39,17 +42,28 @@ bool SameBits(const T& a, const T& b)
 void DirectionLookSystem::Run(SystemGroup&)
 {
     const float deltaTime = Engine::Core::Time::DeltaTime();
-    // The walk is bound by memory: each pivot's life token and transform lie apart on the heap. So the
-    // turners are listed first (nothing below adds or removes one), and each pivot is asked for a few
-    // turns ahead of its own.
+    // The walk is bound by memory: each pivot's life token, transform and parent lie apart on the heap. So
+    // the turners are listed first (nothing below adds or removes one), and each is asked for a few turns
+    // ahead of its own.
     _walk.clear();
     _lookFilter->Each<DirectionLookComponent>([this](std::int32_t, DirectionLookComponent& look) { _walk.push_back(&look); });
     if (_lastTurns.size() < _walk.size()) {
         _lastTurns.resize(_walk.size());
     }
     for (std::size_t at = 0; at < _walk.size(); ++at) {
+        // Three steps of asking: the turner's component, then (without reading the token, which would
+        // wait for it) the pivot's token and transform, then the parent of the pivot, alive and in the cache
+        // by then, whose rotation the read and the set go through.
+        if (at + 2 * LookAhead < _walk.size()) {
+            Engine::Core::PrefetchLine(_walk[at + 2 * LookAhead]);
+        }
         if (at + LookAhead < _walk.size()) {
-            Engine::Core::Prefetch(_walk[at + LookAhead]->RotationPivot.Get());
+            _walk[at + LookAhead]->RotationPivot.Prefetch(RotationBytes);
+        }
+        if (at + LookAhead / 2 < _walk.size()) {
+            if (const auto* ahead = _walk[at + LookAhead / 2]->RotationPivot.Get()) {
+                Engine::Core::Prefetch(ahead->Parent(), RotationBytes);
+            }
         }
         const DirectionLookComponent& look = *_walk[at];
         auto* pivot = look.RotationPivot.Get();
@@ -61,22 +75,45 @@ void DirectionLookSystem::Run(SystemGroup&)
         if (last.Known && last.Axis == look.Axis && SameBits(last.Look, look.LookDirection) &&
             SameBits(last.Current, current)) {
             if (last.SetsGoal) {
-                pivot->SetRotation(last.Goal);
+                SetGoal(*pivot, last);
             }
             continue;
         }
         const Turn turn = TurnOf(current, look.LookDirection, look.RotationSpeed, look.Axis, deltaTime);
-        if (turn.Kind != TurnKind::None) {
-            pivot->SetRotation(turn.Rotation);
-        }
         // A step part of the way hangs on the time step and the speed; the other outcomes only on these.
         last.Known = turn.Kind != TurnKind::Step;
         last.SetsGoal = turn.Kind == TurnKind::Goal;
+        last.Settled = false;
         last.Axis = look.Axis;
         last.Look = look.LookDirection;
         last.Current = current;
         last.Goal = turn.Rotation;
+        if (turn.Kind == TurnKind::Goal) {
+            SetGoal(*pivot, last);
+        } else if (turn.Kind == TurnKind::Step) {
+            pivot->SetRotation(turn.Rotation);
+        }
     }
+}
+
+void DirectionLookSystem::SetGoal(Engine::Scene::Transform& pivot, LastTurn& last)
+{
+    // SetRotation stores normalize(inverse(parent) * goal) as the local rotation when it differs from the
+    // one held. With the same goal, the same parent rotation (or none) and the local value it left, that is
+    // the value it would compute and compare again: nothing to do. A NaN never compares equal, so a local
+    // value holding one is stored anew each time, as SetRotation does.
+    const Engine::Scene::Transform* parent = pivot.Parent();
+    const glm::quat parentRotation = parent != nullptr ? parent->Rotation() : glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+    const glm::quat& local = pivot.LocalRotation();
+    if (last.Settled && last.HasParent == (parent != nullptr) && SameBits(last.Parent, parentRotation) &&
+        SameBits(last.Local, local) && local == local) {
+        return;
+    }
+    pivot.SetRotation(last.Goal);
+    last.Settled = true;
+    last.HasParent = parent != nullptr;
+    last.Parent = parentRotation;
+    last.Local = pivot.LocalRotation();
 }
 
 void DirectionLookSystem::RotateToDirection(Engine::Scene::Transform& pivot, const glm::vec3& lookDirection,

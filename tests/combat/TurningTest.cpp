@@ -12,6 +12,7 @@
 #include "hero/BlockControlComponent.h"
 #include "tests/combat/CombatFixture.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -172,6 +173,85 @@ TEST_F(TurningTest, TurnersThatChangePlaceInTheWalkStillTurnExactlyByTheirOwnInp
             EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.w == want.w)
                 << "frame " << frame << ", turner " << t;
         }
+    }
+}
+
+TEST_F(TurningTest, APivotSetToItsGoalIsSetAgainWhenItsParentAndLocalRotationChangeUnderAnUnchangedWorldRotation)
+{
+    // A tilting pivot looking off to the side is set to a goal that rounds back to where it stands, so it
+    // comes back with the same inputs frame after frame. Then its parent turns and its local rotation turns
+    // back, leaving the world rotation the same to the bit, but setting the goal now stores a different local
+    // rotation. Such a start and turn are searched for on a scratch pair (they hang on rounding); then each
+    // frame of the turner must match one turning step of a reference pair.
+    struct Pair {
+        Engine::Scene::Transform* Parent;
+        Engine::Scene::Transform* Pivot;
+    };
+    auto makePair = [](const char* name) {
+        auto& parent = Engine::Scene::GameObject::Create(name).GetTransform();
+        auto& pivot = Engine::Scene::GameObject::Create("Pivot").GetTransform();
+        pivot.SetParent(&parent, false);
+        return Pair{&parent, &pivot};
+    };
+    auto same = [](const glm::quat& a, const glm::quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; };
+    const glm::vec3 direction{0.0f, -std::sin(glm::radians(5.0f)), std::cos(glm::radians(5.0f))};
+    auto step = [&](Engine::Scene::Transform& pivot) {
+        DirectionLookSystem::RotateToDirection(pivot, direction, 1e6f, RotateAxis::X, 0.1f);
+    };
+    const Pair scratch = makePair("Scratch");
+    glm::quat start{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat world{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat parentTurn{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat localTurn{1.0f, 0.0f, 0.0f, 0.0f};
+    bool found = false;
+    for (int yaw = 1; yaw < 360 && !found; yaw += 11) {
+        start = Engine::Core::MathUtil::Euler(5.0f, static_cast<float>(yaw), 0.0f);
+        scratch.Parent->SetLocalRotation(glm::quat{1.0f, 0.0f, 0.0f, 0.0f});
+        scratch.Pivot->SetLocalRotation(start);
+        for (int i = 0; i < 4; ++i) {
+            step(*scratch.Pivot);
+        }
+        world = scratch.Pivot->Rotation();
+        const glm::quat settled = scratch.Pivot->LocalRotation();
+        step(*scratch.Pivot);
+        if (!same(scratch.Pivot->Rotation(), world) || !same(scratch.Pivot->LocalRotation(), settled)) {
+            continue;
+        }
+        for (int degrees = 1; degrees < 360 && !found; ++degrees) {
+            parentTurn = Engine::Core::MathUtil::Euler(0.0f, static_cast<float>(degrees), 0.0f);
+            scratch.Parent->SetLocalRotation(parentTurn);
+            scratch.Pivot->SetLocalRotation(glm::inverse(parentTurn) * world);
+            localTurn = scratch.Pivot->LocalRotation();
+            if (same(scratch.Pivot->Rotation(), world)) {
+                step(*scratch.Pivot);
+                found = !same(scratch.Pivot->LocalRotation(), localTurn);
+            }
+        }
+    }
+    ASSERT_TRUE(found) << "no start and parent turn found that leave the world rotation and make the goal a change";
+
+    const Pair turned = makePair("Turned");
+    const Pair reference = makePair("Reference");
+    turned.Pivot->SetLocalRotation(start);
+    reference.Pivot->SetLocalRotation(start);
+    const auto turner = _world->NewEntity();
+    auto& look = Add<DirectionLookComponent>(turner);
+    look.RotationPivot.Reset(turned.Pivot);
+    look.Axis = RotateAxis::X;
+    look.RotationSpeed = 1e6f;
+    look.LookDirection = direction;
+    for (int frame = 0; frame < 10; ++frame) {
+        if (frame == 6) {
+            ASSERT_TRUE(same(turned.Pivot->Rotation(), world));
+            for (const Pair& pair : {turned, reference}) {
+                pair.Parent->SetLocalRotation(parentTurn);
+                pair.Pivot->SetLocalRotation(localTurn);
+            }
+            ASSERT_TRUE(same(turned.Pivot->Rotation(), world));
+        }
+        Frame(0.1);
+        step(*reference.Pivot);
+        EXPECT_TRUE(same(turned.Pivot->LocalRotation(), reference.Pivot->LocalRotation())) << "frame " << frame;
     }
 }
 
