@@ -354,7 +354,6 @@ void UiSystem::Build()
     _partsOfHandle.clear();
     _freeHandles.clear();
     _scratchItems.clear();
-    _scratchNode.clear();
     _scratchLayers.clear();
     _layerFill.clear();
     _itemsInOrder = true;
@@ -394,13 +393,12 @@ void UiSystem::OpenLayer(const UiDrawLayer& layer)
     _layerFill.push_back(0);
 }
 
-void UiSystem::NoteItem(std::size_t layer, std::uint32_t node)
+void UiSystem::NoteItems(std::size_t layer, std::uint32_t count)
 {
     // Counted per layer as they come, so finishing the list need not read every item again.
     _itemsInOrder = _itemsInOrder && layer >= _lastItemLayer;
     _lastItemLayer = layer;
-    ++_layerFill[layer];
-    _scratchNode.push_back(node);
+    _layerFill[layer] += count;
 }
 
 void UiSystem::FinishList()
@@ -439,23 +437,29 @@ void UiSystem::FinishList()
     for (std::size_t rank = 0; rank < layerCount && inOrder; ++rank) {
         inOrder = _layerRank[rank] == rank;
     }
+    _listInTreeOrder = inOrder;
     if (inOrder) {
         std::swap(_drawList.Items, _scratchItems);
         ReserveNotes();
         return;
     }
+    // The scratch list holds the nodes' items node by node in tree order, and an object's items are
+    // consecutive in one layer: walking the nodes walks the items in order.
     _drawList.Items.resize(_scratchItems.size());
-    for (std::size_t k = 0; k < _scratchItems.size(); ++k) {
-        UiDrawItem& item = _scratchItems[k];
-        const std::size_t source = item.Layer;
-        item.Layer = static_cast<std::uint32_t>(rankOf[source]);
-        const std::size_t position = positionOf[source]++;
-        // An object's items are consecutive in one layer, so its first one tells where they all are.
-        Node& node = _nodes[_scratchNode[k]];
-        if (k == 0 || _scratchNode[k - 1] != _scratchNode[k]) {
-            node.FirstItem = static_cast<std::uint32_t>(position);
+    for (Node& node : _nodes) {
+        if (node.ItemCount == 0) {
+            continue;
         }
-        _drawList.Items[position] = item;
+        const std::size_t source = _scratchItems[node.FirstItem].Layer;
+        const auto rank = static_cast<std::uint32_t>(rankOf[source]);
+        const std::size_t position = positionOf[source];
+        for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
+            UiDrawItem& item = _drawList.Items[position + k];
+            item = _scratchItems[node.FirstItem + k];
+            item.Layer = rank;
+        }
+        positionOf[source] += node.ItemCount;
+        node.FirstItem = static_cast<std::uint32_t>(position);
     }
     ReserveNotes();
 }
@@ -490,7 +494,6 @@ void UiSystem::ReserveNotes()
     // The next rebuild's lists, made in the spare ones.
     Room(_oldNodes, nodes);
     Room(_scratchItems, _drawList.Items.size());
-    Room(_scratchNode, _drawList.Items.size());
 }
 
 void UiSystem::ApplyGroup(const CanvasGroup* group, State& state) const
@@ -690,7 +693,7 @@ void UiSystem::Emit(Scene::GameObject& object, std::uint32_t node, const State& 
         item.Object = &object;
         item.Layer = state.Layer;
         Fill(item, state, outline);
-        NoteItem(item.Layer, node);
+        NoteItems(item.Layer, 1);
     };
     if (!more) {
         for (Scene::Component* component : drawn) {
@@ -720,7 +723,6 @@ bool UiSystem::Merge()
     _nodes.clear();
     _dirty.clear();
     _scratchItems.clear();
-    _scratchNode.clear();
     std::fill(_nodeOfHandle.begin(), _nodeOfHandle.end(), NoNode);  // named again as nodes are placed
     // The layers stay as they are: a change that would open or close one falls back to a full build.
     // World-space layers have followed their canvases since that build.
@@ -762,13 +764,15 @@ void UiSystem::Prefetch(const Node& node)
     }
 }
 
-std::uint32_t UiSystem::CopyNode(std::uint32_t old, std::uint32_t parent, std::uint32_t base, std::uint32_t first)
+std::uint32_t UiSystem::CopyNode(std::uint32_t old, std::uint32_t parent, std::uint32_t base, std::uint32_t first,
+                                 std::uint32_t end)
 {
-    // `first` is the old index of the copied block's top, `base` its new one. Node and items are
-    // copied straight into their new lists and adjusted there.
+    // The node is one of the old block [first, end) copied to `base`: a parent inside the block moves
+    // with it, one outside it (the block's top-level nodes) is `parent`. Node and items are copied
+    // straight into their new lists and adjusted there.
     const auto index = static_cast<std::uint32_t>(_nodes.size());
     Node& node = _nodes.emplace_back(_oldNodes[old]);
-    node.Parent = old == first ? parent : node.Parent - first + base;
+    node.Parent = node.Parent - first < end - first ? node.Parent - first + base : parent;
     node.End = node.End - first + base;
     node.Redo = false;
     node.ChildrenChanged = false;
@@ -776,7 +780,9 @@ std::uint32_t UiSystem::CopyNode(std::uint32_t old, std::uint32_t parent, std::u
     for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
         UiDrawItem& item = _scratchItems.emplace_back(_drawList.Items[node.FirstItem + k]);
         item.Layer = static_cast<std::uint32_t>(_layerRank[item.Layer]);  // back from draw order to the order layers were opened in
-        NoteItem(item.Layer, index);
+    }
+    if (node.ItemCount != 0) {
+        NoteItems(node.Own.Layer, node.ItemCount);
     }
     node.FirstItem = firstScratch;
     _nodeOfHandle[node.Handle] = index;
@@ -784,6 +790,74 @@ std::uint32_t UiSystem::CopyNode(std::uint32_t old, std::uint32_t parent, std::u
         _dirty.push_back(index);
     }
     return index;
+}
+
+void UiSystem::CopyBlock(std::uint32_t first, std::uint32_t end, std::uint32_t parent)
+{
+    // Whole subtrees side by side in the old list, nothing in them marked: copied as they were, indices
+    // shifted; the top-level ones hang from `parent`.
+    if (first == end) {
+        return;
+    }
+    const auto base = static_cast<std::uint32_t>(_nodes.size());
+    bool layered = false;
+    if (!_listInTreeOrder) {
+        for (std::uint32_t k = first; k < end; ++k) {
+            const std::uint32_t index = CopyNode(k, parent, base, first, end);
+            layered = layered || (_nodes[index].Parent == parent && _nodes[index].Layered);
+        }
+    } else {
+        // The last list's items are in tree order, so the block's items lie side by side too: both
+        // go over in one copy each, and only the indices are adjusted.
+        const std::uint32_t count = end - first;
+        const std::uint32_t firstItem = _oldNodes[first].FirstItem;
+        const auto scratchBase = static_cast<std::uint32_t>(_scratchItems.size());
+        _nodes.insert(_nodes.end(), _oldNodes.begin() + first, _oldNodes.begin() + end);
+        // Locals, so the loop keeps them in registers rather than reloading members after every store.
+        Node* const nodes = _nodes.data();
+        std::uint32_t* const nodeOfHandle = _nodeOfHandle.data();
+        std::size_t* const fill = _layerFill.data();
+        std::size_t lastLayer = _lastItemLayer;
+        bool inOrder = _itemsInOrder;
+        std::uint32_t items = 0;
+        for (std::uint32_t index = base; index < base + count; ++index) {
+            Node& node = nodes[index];
+            if (node.Parent - first < count) {
+                node.Parent = node.Parent - first + base;
+            } else {
+                node.Parent = parent;
+                layered = layered || node.Layered;
+            }
+            node.End = node.End - first + base;
+            node.FirstItem = node.FirstItem - firstItem + scratchBase;
+            node.Redo = false;
+            node.ChildrenChanged = false;
+            nodeOfHandle[node.Handle] = index;
+            if (node.Queued) {
+                _dirty.push_back(index);
+            }
+            if (node.ItemCount != 0) {
+                // As NoteItems counts them.
+                inOrder = inOrder && node.Own.Layer >= lastLayer;
+                lastLayer = node.Own.Layer;
+                fill[lastLayer] += node.ItemCount;
+                items += node.ItemCount;
+            }
+        }
+        _lastItemLayer = lastLayer;
+        _itemsInOrder = inOrder;
+        const auto from = _drawList.Items.begin() + firstItem;
+        _scratchItems.insert(_scratchItems.end(), from, from + items);
+    }
+    if (layered && parent != NoNode) {
+        _nodes[parent].Layered = true;
+    }
+}
+
+bool UiSystem::Unmarked(std::uint32_t old) const
+{
+    const auto marked = std::lower_bound(_treeDirty.begin(), _treeDirty.end(), old);
+    return marked == _treeDirty.end() || *marked >= _oldNodes[old].End;
 }
 
 std::uint32_t UiSystem::NextKept(std::uint32_t old, std::uint32_t end) const
@@ -804,22 +878,22 @@ bool UiSystem::Keep(std::uint32_t old, std::uint32_t parent)
         Visit(*source.Object, parent, nullptr);
         return true;
     }
-    const auto marked = std::lower_bound(_treeDirty.begin(), _treeDirty.end(), old);
-    if (marked == _treeDirty.end() || *marked >= source.End) {
-        // Nothing changed in the subtree: copy it as it was, indices shifted.
-        const auto base = static_cast<std::uint32_t>(_nodes.size());
-        for (std::uint32_t k = old; k < source.End; ++k) {
-            CopyNode(k, parent, base, old);
-        }
-        if (source.Layered && parent != NoNode) {
-            _nodes[parent].Layered = true;
-        }
+    if (Unmarked(old)) {
+        CopyBlock(old, source.End, parent);  // nothing changed in the subtree
         return true;
     }
     if (source.ChildrenChanged && source.Layered) {
         return false;  // layers under it may come, go or swap places
     }
-    const std::uint32_t index = CopyNode(old, parent, static_cast<std::uint32_t>(_nodes.size()), old);
+    const std::uint32_t index = CopyNode(old, parent, static_cast<std::uint32_t>(_nodes.size()), old, old + 1);
+    // Children nothing was noted on that follow each other in the old list are copied in one go: the
+    // run waiting to be copied is [run, runEnd).
+    std::uint32_t run = old + 1;
+    std::uint32_t runEnd = old + 1;
+    const auto flush = [&] {
+        CopyBlock(run, runEnd, index);
+        run = runEnd;
+    };
     if (source.ChildrenChanged) {
         // Its children as they are now. The old ones nothing was noted on keep their order among
         // themselves (a move is noted on the object moved), so the walk meets them in turn; between
@@ -842,25 +916,44 @@ bool UiSystem::Keep(std::uint32_t old, std::uint32_t parent)
         std::uint32_t next = NextKept(old + 1, source.End);
         for (const Scene::Transform* child : source.Transform->Children()) {
             if (next < source.End && child == _oldNodes[next].Transform) {
-                if (!Keep(next, index)) {
-                    return false;
+                if (Unmarked(next)) {
+                    if (runEnd != next) {
+                        flush();
+                        run = next;
+                    }
+                    runEnd = _oldNodes[next].End;
+                } else {
+                    flush();
+                    if (!Keep(next, index)) {
+                        return false;
+                    }
+                    run = runEnd = _oldNodes[next].End;
                 }
                 next = NextKept(_oldNodes[next].End, source.End);
             } else if (std::find(_markedChildren.begin() + marks, _markedChildren.begin() + marksEnd, child) !=
                        _markedChildren.begin() + marksEnd) {
+                flush();
                 Visit(child->GetGameObject(), index, nullptr);
             }
         }
+        flush();
         _markedChildren.resize(marksFrom);
         if (next < source.End) {
             return false;  // an old child went without a note: nothing finer can be trusted
         }
     } else {
         for (std::uint32_t k = old + 1; k < source.End; k = _oldNodes[k].End) {
+            if (Unmarked(k)) {
+                runEnd = _oldNodes[k].End;
+                continue;
+            }
+            flush();
             if (!Keep(k, index)) {
                 return false;
             }
+            run = runEnd = _oldNodes[k].End;
         }
+        flush();
     }
     _nodes[index].End = static_cast<std::uint32_t>(_nodes.size());
     if (_nodes[index].Layered && parent != NoNode) {

@@ -159,11 +159,11 @@ private:
     std::optional<UiRect> _safeArea;
     UiDrawList _drawList;
     std::vector<UiDrawItem> _scratchItems;
-    std::vector<std::uint32_t> _scratchNode;
     std::vector<UiDrawLayer> _scratchLayers;
     std::vector<std::size_t> _layerRank;
     std::vector<std::size_t> _layerFill;  // items per layer, counted as they are pushed
     bool _itemsInOrder = true;            // the items so far came in the order of their layers
+    bool _listInTreeOrder = false;        // the draw list's items are in the order of their nodes
     std::size_t _lastItemLayer = 0;
     std::vector<std::size_t> _rankOf;
     std::vector<Node> _nodes;
@@ -192,8 +192,8 @@ private:
     void Build();
     void FinishList();
     void OpenLayer(const UiDrawLayer& layer);
-    // Counts the item just added to the scratch list (for `node`, in `layer`).
-    void NoteItem(std::size_t layer, std::uint32_t node);
+    // Counts `count` items just added to the scratch list in `layer`.
+    void NoteItems(std::size_t layer, std::uint32_t count);
     void NoteTreeChange(Scene::GameObject& object, const Node* node);
     void MarkRedo(std::uint32_t index);
     void MarkChildren(std::uint32_t index);
@@ -203,7 +203,11 @@ private:
     std::uint32_t HandleFor(Scene::GameObject& object, std::uint32_t index);
     void SettleHandles();
     void ReserveNotes();
-    std::uint32_t CopyNode(std::uint32_t old, std::uint32_t parent, std::uint32_t base, std::uint32_t first);
+    std::uint32_t CopyNode(std::uint32_t old, std::uint32_t parent, std::uint32_t base, std::uint32_t first,
+                           std::uint32_t end);
+    void CopyBlock(std::uint32_t first, std::uint32_t end, std::uint32_t parent);
+    // No node of the old subtree at `old` is marked.
+    bool Unmarked(std::uint32_t old) const;
     void Refresh();
     void FollowLayers();
     void Place(std::uint32_t index, bool top);

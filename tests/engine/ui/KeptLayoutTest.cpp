@@ -239,6 +239,48 @@ TEST_F(KeptLayoutTest, ShapeChangesInOneFrameLeaveTheListABuildFromScratchWouldM
     EXPECT_EQ(ui.DrawIndexOf(*popup), std::nullopt);
 }
 
+// A nested canvas drawn above what follows it in the tree: the draw list is not in tree order, so a
+// merge cannot copy runs of items straight from it. Shape changes must still add up to a build from
+// scratch, and every object's first item must be found where it now is.
+TEST_F(KeptLayoutTest, ShapeChangesMergeAListThatIsNotInTreeOrder)
+{
+    RectOf("Main/Lifted").SetAsFirstSibling();
+    ui.Rebuild();
+    const auto& items = ui.DrawList().Items;
+    ASSERT_FALSE(items.empty());
+    ASSERT_EQ(items.back().Object->Name(), "Badge");  // first in the tree, last drawn
+    GameObject& icon = UiTestDriver::Get("Main/Panel/Icon");
+    GameObject* speck = nullptr;
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        // Copied in one run from the nested canvas up to the mask: its items come from both layers.
+        {"a new child in the mask while a panel moves", [&speck] {
+             speck = &Rect("Speck", UiTestDriver::Get("Main/Clip"), {4, 4});
+             speck->AddComponent<Image>();
+             RectOf("Main/Panel").SetAnchoredPosition({-240, 60});
+         }},
+        {"a panel's icon hidden and a new child after it", [&icon] {
+             icon.SetActive(false);
+             Rect("Dot", UiTestDriver::Get("Main/Panel"), {6, 6}, {20, 0}).AddComponent<Image>();
+         }},
+        {"the icon shown again between its siblings", [&icon] { icon.SetActive(true); }},
+        {"the new child in the mask hidden", [&speck] { speck->SetActive(false); }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        ui.Rebuild();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i == 0 || items[i - 1].Object != items[i].Object) {
+                EXPECT_EQ(ui.DrawIndexOf(*items[i].Object), i) << items[i].Object->Name() << " after: " << c.what;
+            }
+        }
+        ExpectSameAsAFreshBuild(c.what);
+    }
+}
+
 TEST_F(KeptLayoutTest, AChangedTextRelaysItsLabelOut)
 {
     auto& text = *UiTestDriver::Get("Main/Panel/Label").GetComponent<Text>();
