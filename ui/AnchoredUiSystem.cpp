@@ -96,35 +96,25 @@ glm::vec3 AnchoredUiSystem::ShiftedPosition(const ShiftBasis& basis, const glm::
     return point + radius * (u - up);
 }
 
-void AnchoredUiSystem::CopyOrder()
-{
-    _order.clear();
-    for (const std::int32_t widget : *_widgets) {
-        _order.push_back(widget);
-    }
-}
-
 void AnchoredUiSystem::Run(SystemGroup&)
 {
     if (_widgets->IsEmpty() || _canvases->IsEmpty()) {
         return;
     }
-    auto& anchors = _world->GetStore<AnchorComponent>();
-    auto& views = _world->GetStore<UiComponent>();
     auto& pooled = _world->GetStore<Orv::Ecs::SceneObjectPoolComponent>();
-    for (const std::int32_t widget : *_widgets) {
-        if (anchors.Get(widget).WorldAnchor.Get() != nullptr) {
-            continue;
+    _widgets->Each<AnchorComponent, UiComponent>([&](std::int32_t widget, const AnchorComponent& anchor, const UiComponent& ui) {
+        if (anchor.WorldAnchor.Get() != nullptr) {
+            return;
         }
         if (pooled.Has(widget)) {
             _world->GetStore<Orv::Ecs::ReleaseToPoolRequest>().Add(_world->NewEntity()).Target = _world->Pack(widget);
         } else {
-            if (auto* view = views.Get(widget).UiView.Get()) {
+            if (auto* view = ui.UiView.Get()) {
                 Engine::Scene::GameObject::Destroy(view->GetGameObject());
             }
             _world->DeleteEntity(widget);
         }
-    }
+    });
 
     auto* canvasObject = _world->GetStore<CanvasComponent>().Get(_canvases->First()).Canvas;
     const auto* canvas = canvasObject != nullptr ? canvasObject->GetComponent<Engine::Ui::Canvas>() : nullptr;
@@ -145,62 +135,50 @@ void AnchoredUiSystem::Run(SystemGroup&)
         const Engine::Ui::CanvasPointMapper mapper(*camera, *canvas);
         const ShiftBasis basis = BasisOf(*camera);
         // The walk is bound by memory: each widget's anchor, view, canvas group and objects lie all over
-        // the heap. It asks for them a few widgets ahead, through a copy of the walk's order (a walk of a
-        // locked filter sees the members it started with, in this order).
-        CopyOrder();
-        std::size_t at = 0;
-        for (const std::int32_t widget : *_widgets) {
-            // Far ahead: the references' targets; nearer: what the targets point to.
-            if (at + Ahead < _order.size()) {
-                const std::int32_t far = _order[at + Ahead];
-                if (const auto* ahead = anchors.TryGet(far)) {
-                    Engine::Core::Prefetch(ahead->WorldAnchor.Get());
+        // the heap. It asks for them a few widgets ahead: far ahead for the references' tokens and targets,
+        // nearer (the targets found alive by then) for what the targets point to.
+        _widgets->EachAhead<AnchorComponent, UiComponent>(
+            Ahead,
+            [](const AnchorComponent& ahead, const UiComponent& view) {
+                ahead.WorldAnchor.Prefetch();
+                view.UiView.Prefetch(128);
+            },
+            [](const AnchorComponent& ahead, const UiComponent& view) {
+                if (const auto* next = ahead.WorldAnchor.Get(); next != nullptr && next->Parent() != nullptr) {
+                    Engine::Core::Prefetch(next->Parent());
                 }
-                if (const auto* ahead = views.TryGet(far)) {
-                    Engine::Core::Prefetch(ahead->UiView.Get(), 128);
+                if (const auto* next = view.UiView.Get()) {
+                    next->PrefetchPlacement();
                 }
-            }
-            if (at + Near < _order.size()) {
-                const std::int32_t near = _order[at + Near];
-                if (const auto* ahead = anchors.TryGet(near); ahead != nullptr) {
-                    if (const auto* next = ahead->WorldAnchor.Get(); next != nullptr && next->Parent() != nullptr) {
-                        Engine::Core::Prefetch(next->Parent());
-                    }
+            },
+            [&](std::int32_t widget, const AnchorComponent& anchorOf, const UiComponent& viewOf) {
+                const Engine::Scene::Transform* anchor = anchorOf.WorldAnchor.Get();
+                RectUiView* view = viewOf.UiView.Get();
+                if (anchor == nullptr || view == nullptr) {
+                    return;
                 }
-                if (const auto* ahead = views.TryGet(near); ahead != nullptr) {
-                    if (const auto* next = ahead->UiView.Get()) {
-                        next->PrefetchPlacement();
-                    }
+                glm::vec3 point = AnchorPoint(*anchor);
+                const glm::vec3 viewport = mapper.WorldToViewportPoint(point);
+                if (viewport.x > 1.0f + border || viewport.x < -border || viewport.y > 1.0f + border ||
+                    viewport.y < -border) {
+                    view->SetActive(false);
+                    return;
                 }
-            }
-            ++at;
-            const Engine::Scene::Transform* anchor = anchors.Get(widget).WorldAnchor.Get();
-            RectUiView* view = views.Get(widget).UiView.Get();
-            if (anchor == nullptr || view == nullptr) {
-                continue;
-            }
-            glm::vec3 point = AnchorPoint(*anchor);
-            const glm::vec3 viewport = mapper.WorldToViewportPoint(point);
-            if (viewport.x > 1.0f + border || viewport.x < -border || viewport.y > 1.0f + border ||
-                viewport.y < -border) {
-                view->SetActive(false);
-                continue;
-            }
-            // The canvas's origin when the UI cannot place the point, as UITools gives it.
-            std::optional<glm::vec3> placed;
-            if (const auto* shift = shifts.TryGet(widget)) {
-                point = ShiftedPosition(basis, point, viewport, shift->SphericalShiftRadius, _data.NormalCameraAngle);
-                placed = mapper.WorldToLocalCanvasPoint(point, false);
-            } else {
-                placed = mapper.ViewportToLocalCanvasPoint(viewport, false);
-            }
-            glm::vec3 local = placed.value_or(glm::vec3(0.0f));
-            view->SetActive(true);
-            if (const auto* offset = offsets.TryGet(widget)) {
-                local += offset->Offset;
-            }
-            view->GetTransform().SetLocalPosition(local);
-        }
+                // The canvas's origin when the UI cannot place the point, as UITools gives it.
+                std::optional<glm::vec3> placed;
+                if (const auto* shift = shifts.TryGet(widget)) {
+                    point = ShiftedPosition(basis, point, viewport, shift->SphericalShiftRadius, _data.NormalCameraAngle);
+                    placed = mapper.WorldToLocalCanvasPoint(point, false);
+                } else {
+                    placed = mapper.ViewportToLocalCanvasPoint(viewport, false);
+                }
+                glm::vec3 local = placed.value_or(glm::vec3(0.0f));
+                view->SetActive(true);
+                if (const auto* offset = offsets.TryGet(widget)) {
+                    local += offset->Offset;
+                }
+                view->GetTransform().SetLocalPosition(local);
+        });
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace Engine::Camera {
 class Camera;
@@ -53,12 +52,9 @@ private:
     static glm::vec3 ShiftedPosition(const ShiftBasis& basis, const glm::vec3& point, const glm::vec3& viewport,
                                      float radius, float normalCameraAngle);
 
-    // How many widgets ahead the walks ask for the references' targets, and for what those point to.
+    // How many widgets ahead the walk asks for the references' targets (and half as far for what those
+    // point to).
     static constexpr std::size_t Ahead = 16;
-    static constexpr std::size_t Near = 8;
-    // The widgets in the order a walk of the filter visits them (kept, so it allocates only to grow).
-    void CopyOrder();
-    std::vector<std::int32_t> _order;
 
     Engine::Ecs::World* _world = nullptr;
     Orv::Core::AnchoredUiData _data;
