@@ -1,6 +1,12 @@
 #pragma once
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/ecs/SystemGroup.h"
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <vector>
 
 namespace Orv::Ecs {
 
@@ -16,9 +22,26 @@ public:
     void Run(Engine::Ecs::SystemGroup& systems) override;
 
 private:
+    // A mover's last step, by place in the walk: its inputs to the bit and where it took the mover. A mover
+    // that comes back with the same inputs (one held where the step and the arc's height undo each other,
+    // frame after frame) is put where the same work would put it, without the work. An entry left by
+    // another mover (after the walk's members changed) is simply missed, as the key is every input.
+    struct LastMove {
+        bool Known = false;
+        bool Arc = false;
+        float Step = 0.0f;
+        glm::vec3 From{0.0f};
+        glm::vec3 Destination{0.0f};
+        glm::vec3 Start{0.0f};
+        glm::vec3 To{0.0f};
+        // Held, so a curve met at the same address is the same (unchanging) curve.
+        std::shared_ptr<const Engine::Anim::AnimationCurve> Curve;
+    };
+
     Engine::Ecs::World* _world = nullptr;
     Engine::Ecs::Filter* _moveFilter = nullptr;
     Engine::Ecs::Filter* _paused = nullptr;
+    std::vector<LastMove> _lastMoves;  // grows with the most movers walked
 };
 
 } // namespace Orv::Ecs

@@ -171,6 +171,75 @@ TEST_F(MoverTest, ArcHeightFollowsTheRatioOfSquaredHorizontalDistances)
     ExpectNear(Pos(shot), {1, 3, 0});
 }
 
+TEST_F(MoverTest, EachStepIsTheFirstStepOfAFreshMoverWithTheSameValuesWhileAHeldShotRepeatsAndThenChanges)
+{
+    // A shot held in place (put back where it was before each frame, as a shot whose step and arc undo each
+    // other comes back) sees the same values frame after frame; then each of its inputs changes in turn and
+    // stays. Every frame must leave it where one step of a fresh mover with the values it had would, to the bit.
+    struct Values {
+        glm::vec3 Position;
+        glm::vec3 Destination;
+        float Speed;
+        bool Arc;
+        PathLerpComponent Path;
+    };
+    auto linear = [](float height) {
+        return std::make_shared<Engine::Anim::AnimationCurve>(Engine::Anim::AnimationCurve::Linear(0, 0, 1, height));
+    };
+    const auto shot = Mover({0, 2, 0}, {4, -3, 1}, 10.0f);
+    EcsExtensions::AddComponent<PrevPositionComponent>(shot, _world);
+    const PathLerpComponent arc{{0, 2, 0}, linear(16.0f)};
+    EcsExtensions::AddComponent<PathLerpComponent>(shot, _world) = arc;
+    auto read = [&] {
+        const auto* path = _world->GetStore<PathLerpComponent>().TryGet(shot);
+        return Values{Pos(shot), EcsExtensions::GetComponent<DestinationPositionComponent>(shot, _world).Value,
+                      EcsExtensions::GetComponent<SpeedComponent>(shot, _world).Speed, path != nullptr,
+                      path != nullptr ? *path : PathLerpComponent{}};
+    };
+    auto freshStep = [](const Values& values) {
+        std::shared_ptr<World> world = World::Create();
+        SystemGroup group{world};
+        group.Add<SimpleMoveToPositionSystem>();
+        group.Init();
+        const std::int32_t mover = world->NewEntity();
+        EcsExtensions::AddComponent<PositionComponent>(mover, world.get()).Position = values.Position;
+        EcsExtensions::AddComponent<SpeedComponent>(mover, world.get()).Speed = values.Speed;
+        EcsExtensions::AddComponent<DestinationPositionComponent>(mover, world.get()).Value = values.Destination;
+        if (values.Arc) {
+            EcsExtensions::AddComponent<PathLerpComponent>(mover, world.get()) = values.Path;
+        }
+        group.Run();
+        const glm::vec3 moved = EcsExtensions::GetComponent<PositionComponent>(mover, world.get()).Position;
+        group.Destroy();
+        return moved;
+    };
+    glm::vec3 held{0, 2, 0};
+    for (int frame = 0; frame < 18; ++frame) {
+        if (frame == 4) {
+            EcsExtensions::GetComponent<PathLerpComponent>(shot, _world).PathCurve = linear(8.0f);
+        } else if (frame == 6) {
+            EcsExtensions::GetComponent<PathLerpComponent>(shot, _world).StartPosition = {0, 1, 0};
+        } else if (frame == 8) {
+            EcsExtensions::GetComponent<DestinationPositionComponent>(shot, _world).Value = {4, -3, 2};
+        } else if (frame == 10) {
+            EcsExtensions::GetComponent<SpeedComponent>(shot, _world).Speed = 20.0f;
+        } else if (frame == 12) {
+            held = {0.5f, 1.0f, 0.5f};
+        } else if (frame == 14) {
+            _world->GetStore<PathLerpComponent>().Remove(shot);
+        } else if (frame == 16) {
+            EcsExtensions::AddComponent<PathLerpComponent>(shot, _world) = arc;
+        }
+        EcsExtensions::GetComponent<PositionComponent>(shot, _world).Position = held;
+        const Values before = read();
+        Frame();
+        const glm::vec3 want = freshStep(before);
+        const glm::vec3 got = Pos(shot);
+        EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z) << "frame " << frame;
+        EXPECT_EQ(EcsExtensions::GetComponent<PrevPositionComponent>(shot, _world).Value, held) << "frame " << frame;
+    }
+}
+
 class DisposeTest : public ToolkitWorldTest {
 protected:
     void SetUp() override
