@@ -527,12 +527,20 @@ UiSystem::State UiSystem::ChildState(std::uint32_t parent) const
 {
     const Node& node = _nodes[parent];
     State state = node.Own;
-    if (node.Masked) {
-        const UiRect own = ScreenRect(state);
-        state.Clip = state.Clipped ? state.Clip.Intersect(own) : own;
-        state.Clipped = true;
-    }
+    ClipUnder(node, state);
     return state;
+}
+
+void UiSystem::ClipUnder(const Node& parent, State& state)
+{
+    if (parent.Masked) {
+        const UiRect own = ScreenRect(parent.Own);
+        state.Clip = parent.Own.Clipped ? parent.Own.Clip.Intersect(own) : own;
+        state.Clipped = true;
+    } else {
+        state.Clip = parent.Own.Clip;
+        state.Clipped = parent.Own.Clipped;
+    }
 }
 
 void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const State* root)
@@ -1013,7 +1021,12 @@ void UiSystem::Refresh()
 void UiSystem::Place(std::uint32_t index, bool top)
 {
     Node& node = _nodes[index];
-    State state;
+    // Worked out in place (a state made on the side and copied over stalls on its own stores): what
+    // the checks below compare with is kept first.
+    const float oldAlpha = node.Own.Alpha;
+    const UiRect oldLocal = node.Own.Local;
+    const std::uint32_t layer = node.Own.Layer;
+    State& state = node.Own;
     if (node.Parent == NoNode) {
         Canvas& canvas = *_partsOfHandle[node.Handle].RootCanvas;
         FitRootCanvas(canvas);
@@ -1022,13 +1035,20 @@ void UiSystem::Place(std::uint32_t index, bool top)
         const Node& parent = _nodes[node.Parent];
         if (!top && !node.Queued && !parent.LocalChanged && !parent.HasLayout && !node.HasLayout) {
             // Carried along by an ancestor: nothing of its own changed and its parent's rectangle is
-            // where it was, so its own part of the placement stands (the same sums as Child's).
-            state = Under(ChildState(node.Parent), node.LayoutPosition, node.LayoutScale, node.Own.Local);
+            // where it was, so its own part of the placement and its rectangle stand: Under's sums over
+            // ChildState's state.
+            const State& above = parent.Own;
+            state.Pivot = above.Pivot + above.Scale * node.LayoutPosition;
+            state.Scale = above.Scale * node.LayoutScale;
+            state.Alpha = above.Alpha;
+            state.Interactable = above.Interactable;
+            state.BlocksRaycasts = above.BlocksRaycasts;
+            ClipUnder(parent, state);
         } else {
             state = Child(ChildState(node.Parent), *node.Transform, node);
         }
     }
-    state.Layer = node.Own.Layer;
+    state.Layer = layer;
     ApplyGroup(node.Group, state);
     if (node.HasLayout) {
         if (node.Parent != NoNode) {
@@ -1040,10 +1060,9 @@ void UiSystem::Place(std::uint32_t index, bool top)
     }
     // Only where it sits changed when its own looks, its fade and its size (a text's fitted size) did
     // not: its graphics need not be read again.
-    const bool moved = !node.Queued && state.Alpha == node.Own.Alpha && state.Local.Width == node.Own.Local.Width &&
-                       state.Local.Height == node.Own.Local.Height;
-    node.LocalChanged = !(state.Local == node.Own.Local);
-    node.Own = state;
+    const bool moved = !node.Queued && state.Alpha == oldAlpha && state.Local.Width == oldLocal.Width &&
+                       state.Local.Height == oldLocal.Height;
+    node.LocalChanged = !(state.Local == oldLocal);
     for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
         if (moved) {
             FillPlacement(_drawList.Items[node.FirstItem + k], state);

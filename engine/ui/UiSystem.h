@@ -219,6 +219,8 @@ private:
     static void Prefetch(const Node& node);
     static constexpr std::uint32_t PrefetchAhead = 16;
     State ChildState(std::uint32_t parent) const;
+    // The clip a child's state takes from its parent (its own mask applies to its children only).
+    static void ClipUnder(const Node& parent, State& state);
     void ApplyGroup(const CanvasGroup* group, State& state) const;
     void ApplyLayout(Node& node, const State* parent, State& state) const;
     State RootState(Canvas& canvas) const;
