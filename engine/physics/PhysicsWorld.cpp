@@ -198,24 +198,25 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer)
 
 void PhysicsWorld::SetHotLayer(std::uint32_t index, int layer)
 {
-    if (_inGrid[index] == Moving) {
-        CountMovingLayer(_hot[index].Layer, false);
-        CountMovingLayer(layer, true);
+    if (const std::uint8_t where = _inGrid[index]; IsMoving(where)) {
+        CountMovingLayer(where, _hot[index].Layer, false);
+        CountMovingLayer(where, layer, true);
     }
     _hot[index].Layer = layer;
 }
 
-void PhysicsWorld::CountMovingLayer(int layer, bool added)
+void PhysicsWorld::CountMovingLayer(std::uint8_t where, int layer, bool added)
 {
     if (layer < 0 || layer >= CollisionMatrix::LayerCount) {
         return;
     }
-    std::uint32_t& count = _movingLayerCounts[static_cast<std::size_t>(layer)];
+    LayerCounts& kind = _movingLayerCounts[where == MovingTrigger ? 1 : 0];
+    std::uint32_t& count = kind.Counts[static_cast<std::size_t>(layer)];
     count = added ? count + 1 : count - 1;
     if (count == 0) {
-        _movingLayers &= ~(1u << layer);
+        kind.Layers &= ~(1u << layer);
     } else {
-        _movingLayers |= 1u << layer;
+        kind.Layers |= 1u << layer;
     }
 }
 
@@ -238,6 +239,8 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger)
         record->Desc.IsTrigger = isTrigger;
         _hot[id.Index].IsTrigger = isTrigger;
         _triggersChanged = true;
+        // A moving collider changes grids at the next update.
+        MarkDirty(id.Index);
     }
 }
 
@@ -266,6 +269,7 @@ BodyId PhysicsWorld::SyncCollider(ColliderId id, const Shape& shape, int layer, 
         record->Desc.IsTrigger = isTrigger;
         _hot[id.Index].IsTrigger = isTrigger;
         _triggersChanged = true;
+        MarkDirty(id.Index);
     }
     return record->Body;
 }
@@ -522,18 +526,19 @@ void PhysicsWorld::SetCellSize(float cellSize)
     _cellSize = cellSize;
     _grid.SetCellSize(cellSize);
     _movingGrid.SetCellSize(cellSize);
+    _movingTriggerGrid.SetCellSize(cellSize);
 }
 
-void PhysicsWorld::FitMovingCells()
+void PhysicsWorld::FitMovingCells(UniformGrid& grid)
 {
-    const std::size_t perCell = _movingGrid.Crowding();
-    const bool halved = _movingGrid.CellSize() < _cellSize;
+    const std::size_t perCell = grid.Crowding();
+    const bool halved = grid.CellSize() < _cellSize;
     // Half the size puts about a quarter of a crowd's colliders in a cell: back at an eighth of the mark,
     // so a crowd near it does not switch to and fro.
     if (!halved && perCell >= CrowdedCell) {
-        _movingGrid.SetCellSize(_cellSize * 0.5f);
+        grid.SetCellSize(_cellSize * 0.5f);
     } else if (halved && perCell < CrowdedCell / 8) {
-        _movingGrid.SetCellSize(_cellSize);
+        grid.SetCellSize(_cellSize);
     }
 }
 
@@ -555,10 +560,11 @@ void PhysicsWorld::EnsureGrid()
     if (_resyncGrid && grid) {
         _grid.Clear();
         _movingGrid.Clear();
+        _movingTriggerGrid.Clear();
         for (std::uint32_t i = 0; i < _colliders.size(); ++i) {
             const ColliderRecord& record = _colliders[i];
             if (record.Alive && record.Desc.Enabled) {
-                (IsStatic(i) ? _grid : _movingGrid).Place(i, record.World.Bounds);
+                GridOf(KindOf(i)).Place(i, record.World.Bounds);
             }
         }
         _resyncGrid = false;
@@ -571,10 +577,15 @@ void PhysicsWorld::EnsureGrid()
         ColliderRecord& record = _colliders[i];
         record.Dirty = false;
         const std::uint8_t was = _inGrid[i];
-        const std::uint8_t now = !(record.Alive && record.Desc.Enabled) ? Absent : IsStatic(i) ? Static : Moving;
+        const std::uint8_t now = record.Alive && record.Desc.Enabled ? KindOf(i) : std::uint8_t{Absent};
         _inGrid[i] = now;
-        if ((was == Moving) != (now == Moving)) {
-            CountMovingLayer(_hot[i].Layer, now == Moving);
+        if (was != now) {
+            if (IsMoving(was)) {
+                CountMovingLayer(was, _hot[i].Layer, false);
+            }
+            if (IsMoving(now)) {
+                CountMovingLayer(now, _hot[i].Layer, true);
+            }
         }
         if (was != now && (was == Static || now == Static)) {
             ++_staticVersion;
@@ -582,11 +593,11 @@ void PhysicsWorld::EnsureGrid()
         if (!grid) {
             continue;
         }
-        if (was != now) {
-            (was == Static ? _grid : _movingGrid).Remove(i);
+        if (was != now && was != Absent) {
+            GridOf(was).Remove(i);
         }
         if (now != Absent) {
-            (now == Static ? _grid : _movingGrid).Place(i, record.World.Bounds);
+            GridOf(now).Place(i, record.World.Bounds);
         }
     }
     _dirty.clear();
@@ -599,6 +610,7 @@ void PhysicsWorld::Candidates(const Aabb& box, Visit&& visit)
     if (_broadphase == Broadphase::Grid) {
         _grid.Query(box, visit);
         _movingGrid.Query(box, visit);
+        _movingTriggerGrid.Query(box, visit);
         return;
     }
     for (std::uint32_t i = 0; i < _colliders.size(); ++i) {
@@ -769,6 +781,7 @@ void PhysicsWorld::MovingCandidates(std::uint32_t collider, const Aabb& box)
     } else {
         _candidates.insert(_candidates.end(), near.Items, near.Items + near.Count);
     }
+    // Moving triggers never stop a body either: their grid is not asked.
     _movingGrid.Query(box, take);
     // Resolve contacts in collider order, whatever order the cells gave them in (the scan gives that
     // order already).
@@ -835,7 +848,8 @@ void PhysicsWorld::Step(float deltaTime)
     _currentPairs.clear();
     EnsureGrid();
     if (_broadphase == Broadphase::Grid) {
-        FitMovingCells();
+        FitMovingCells(_movingGrid);
+        FitMovingCells(_movingTriggerGrid);
         if (_staticPairsVersion != _staticVersion || !(_staticPairsMatrix == _matrix)) {
             _staticPairs.clear();
             for (const std::uint32_t t : _triggers) {
@@ -851,7 +865,14 @@ void PhysicsWorld::Step(float deltaTime)
             if (_inGrid[t] != Static) {
                 FindTriggerPairs(t, _grid, _currentPairs);
             }
-            FindTriggerPairs(t, _movingGrid, _currentPairs);
+            // A moving kind with no collider on a layer the trigger touches has nothing to pair with.
+            const std::uint32_t touches = _matrix.Mask(_hot[t].Layer);
+            if ((touches & MovingLayers(Moving)) != 0) {
+                FindTriggerPairs(t, _movingGrid, _currentPairs);
+            }
+            if ((touches & MovingLayers(MovingTrigger)) != 0) {
+                FindTriggerPairs(t, _movingTriggerGrid, _currentPairs);
+            }
         }
     } else {
         for (const std::uint32_t t : _triggers) {
@@ -964,8 +985,11 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (_broadphase == Broadphase::Grid) {
         _grid.Ray(origin, unit, maxDistance, test);
         // A sight line through a crowd sees none of it: its cells need no walk.
-        if ((_movingLayers & layerMask) != 0) {
+        if ((MovingLayers(Moving) & layerMask) != 0) {
             _movingGrid.Ray(origin, unit, best, test);
+        }
+        if (hitTriggers && (MovingLayers(MovingTrigger) & layerMask) != 0) {
+            _movingTriggerGrid.Ray(origin, unit, best, test);
         }
     } else {
         for (std::uint32_t i = 0; i < _colliders.size(); ++i) {
@@ -1004,8 +1028,11 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
     EnsureGrid();
     if (_broadphase == Broadphase::Grid) {
         _grid.Ray(origin, unit, maxDistance, test);
-        if ((_movingLayers & layerMask) != 0) {
+        if ((MovingLayers(Moving) & layerMask) != 0) {
             _movingGrid.Ray(origin, unit, maxDistance, test);
+        }
+        if (hitTriggers && (MovingLayers(MovingTrigger) & layerMask) != 0) {
+            _movingTriggerGrid.Ray(origin, unit, maxDistance, test);
         }
     } else {
         for (std::uint32_t i = 0; i < _colliders.size(); ++i) {

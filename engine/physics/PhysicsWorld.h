@@ -141,8 +141,9 @@ public:
     bool QueriesHitTriggers = true;
     void SetBroadphase(Broadphase broadphase);
     [[nodiscard]] Broadphase GetBroadphase() const { return _broadphase; }
-    // The grids' cell size (4 m unless set). While the moving colliders crowd their cells, the moving
-    // grid works at half of it: see FitMovingCells.
+    // The grids' cell size (4 m unless set). While the moving solid colliders crowd their cells, their
+    // grid works at half of it (and the moving triggers' grid as well, on its own): see FitMovingCells.
+    // MovingCellSize is the solid colliders' grid's.
     void SetCellSize(float cellSize);
     [[nodiscard]] float MovingCellSize() const { return _movingGrid.CellSize(); }
 
@@ -218,20 +219,27 @@ private:
     std::size_t _colliderCount = 0;
     CollisionMatrix _matrix;
     Broadphase _broadphase = Broadphase::Grid;
-    // Where a collider is: nowhere (removed or disabled), among the static ones (on no body) or among
-    // the moving ones (on a body). Non-zero marks what the brute-force scan visits.
-    enum : std::uint8_t { Absent = 0, Static = 1, Moving = 2 };
-    // Two grids, one for each kind: a step places only what moved, and the static grid is left alone
-    // while nothing static changes. Only colliders that changed since the last query are placed again.
+    // Where a collider is: nowhere (removed or disabled), among the static ones (on no body), among the
+    // moving solid ones or among the moving triggers (on a body). Non-zero marks what the brute-force scan
+    // visits.
+    enum : std::uint8_t { Absent = 0, Static = 1, Moving = 2, MovingTrigger = 3 };
+    // A grid for each kind: a step places only what moved, and the static grid is left alone while nothing
+    // static changes. Only colliders that changed since the last query are placed again. The moving
+    // triggers have a grid of their own: a flight of projectiles touches no projectile, and each of them
+    // would otherwise walk past all the others near it to find the few solid colliders it may hit.
     float _cellSize = 4.0f;
     UniformGrid _grid{_cellSize};
     UniformGrid _movingGrid{_cellSize, 64, false};
+    UniformGrid _movingTriggerGrid{_cellSize, 64, false};
     std::vector<std::uint8_t> _inGrid;
-    // How many colliders among the moving ones are on each layer, and the layers that have any: a ray
-    // whose mask takes none of them leaves the moving grid alone. Followed as colliders enter and leave
-    // the moving ones (by _inGrid) and change layer.
-    std::array<std::uint32_t, CollisionMatrix::LayerCount> _movingLayerCounts{};
-    std::uint32_t _movingLayers = 0;
+    // How many colliders of each moving kind (index 0 solid, 1 trigger) are on each layer, and the layers
+    // that have any: a ray or trigger that touches none of them leaves that kind's grid alone. Followed
+    // as colliders enter and leave the moving kinds (by _inGrid) and change layer.
+    struct LayerCounts {
+        std::array<std::uint32_t, CollisionMatrix::LayerCount> Counts{};
+        std::uint32_t Layers = 0;
+    };
+    std::array<LayerCounts, 2> _movingLayerCounts{};
     std::vector<std::uint32_t> _dirty;
     bool _resyncGrid = false;
     // Live, enabled trigger colliders in index order; listed again when one of them changes.
@@ -271,14 +279,29 @@ private:
     void PlaceBodyColliders(BodyRecord& body);
     void EnsureGrid();
     void SetHotLayer(std::uint32_t index, int layer);
-    void CountMovingLayer(int layer, bool added);
+    // `where` is Moving or MovingTrigger.
+    void CountMovingLayer(std::uint8_t where, int layer, bool added);
+    static bool IsMoving(std::uint8_t where) { return where == Moving || where == MovingTrigger; }
+    std::uint32_t MovingLayers(std::uint8_t where) const
+    {
+        return _movingLayerCounts[where == MovingTrigger ? 1 : 0].Layers;
+    }
+    UniformGrid& GridOf(std::uint8_t where)
+    {
+        return where == Static ? _grid : where == Moving ? _movingGrid : _movingTriggerGrid;
+    }
+    // Where a live, enabled collider belongs now.
+    std::uint8_t KindOf(std::uint32_t index) const
+    {
+        return IsStatic(index) ? Static : _hot[index].IsTrigger ? MovingTrigger : Moving;
+    }
     // A crowd of moving colliders (a wave packed on a road) fills the cells it stands in with dozens of
     // colliders each, and every trigger or ray in those cells tests them all. Once a moving collider finds
-    // CrowdedCell colliders in its cell on average (UniformGrid::Crowding), the moving grid works at half
+    // CrowdedCell colliders in its cell on average (UniformGrid::Crowding), its moving grid works at half
     // the cell size (a quarter of the colliders a cell on the ground); it goes back once they have spread
     // out again. The cells only sort the candidates: every result is the same at either size.
     static constexpr std::size_t CrowdedCell = 32;
-    void FitMovingCells();
+    void FitMovingCells(UniformGrid& grid);
     bool IsStatic(std::uint32_t index) const { return _hot[index].Body == BodyId{}.Index; }
     // Static now, or still among the static ones until the next grid update (put on a body since):
     // a change to it may touch the kept static pairs.
