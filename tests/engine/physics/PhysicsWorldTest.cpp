@@ -679,3 +679,59 @@ TEST(PhysicsWorldTest, RaysSeeMovingCollidersAsTheirLayersChange)
     world.SetLayer(unit, 3);
     EXPECT_EQ(firstHit(), (std::pair{1, std::size_t{1}}));
 }
+
+// Moving triggers are kept apart from the moving solid colliders. A still body's collider switched
+// between the two kinds is met as its flag says at the very next step and query: as a solid, it stops a
+// velocity body and is seen by rays that ignore triggers; as a trigger, it is passed through, pairs with
+// a moving trigger on a layer it touches (and only while it touches that layer), and rays that ignore
+// triggers see through it.
+TEST(PhysicsWorldTest, MovingColliderSwitchedBetweenTriggerAndSolidIsMetAsItsFlagSays)
+{
+    PhysicsWorld world;
+    world.IgnoreLayerCollision(5, 5);
+    world.IgnoreLayerCollision(5, 6);
+    const BodyId post = world.AddBody(BodyDesc{BodyType::Kinematic, {3, 0, 0}});
+    const ColliderId gate = world.AddCollider(Box({3, 0, 0}, {0.5f, 4, 4}, true, 5));
+    world.Attach(gate, post);
+    const BodyId carrier = world.AddBody(BodyDesc{BodyType::Kinematic, {3, 0, 1}});
+    const ColliderId sensor = world.AddCollider(Sphere({3, 0, 1}, 0.5f, true, 6));
+    world.Attach(sensor, carrier);
+    const auto seenByRay = [&](QueryTriggers triggers) {
+        RaycastHit hit;
+        return world.Raycast({0, 1.5f, 0}, {1, 0, 0}, hit, 10.0f, PhysicsWorld::AllLayers, triggers) &&
+               hit.Collider == gate;
+    };
+    const auto run = [&](BodyId body) {
+        for (int i = 0; i < 30; ++i) {
+            world.Step(0.02f);
+        }
+        return world.GetPosition(body).x;
+    };
+
+    BodyId ball = world.AddBody(BodyDesc{BodyType::Velocity, {0, 0, 0}, glm::quat{1, 0, 0, 0}, {20, 0, 0}});
+    world.Attach(world.AddCollider(Sphere({0, 0, 0}, 0.25f)), ball);
+    world.Step(0.02f);
+    EXPECT_FALSE(world.AreTouching(sensor, gate));  // layer 5 touches neither 5 nor 6
+    EXPECT_FALSE(seenByRay(QueryTriggers::Ignore));
+    EXPECT_TRUE(seenByRay(QueryTriggers::Collide));
+    world.SetLayer(sensor, 7);
+    world.Step(0.02f);
+    EXPECT_TRUE(world.AreTouching(gate, sensor));
+    world.SetLayer(sensor, 6);
+    world.Step(0.02f);
+    EXPECT_FALSE(world.AreTouching(gate, sensor));
+
+    world.SetTrigger(gate, false);
+    EXPECT_TRUE(seenByRay(QueryTriggers::Ignore));
+    world.SetLayer(sensor, 7);
+    world.Step(0.02f);
+    EXPECT_TRUE(world.AreTouching(sensor, gate));
+    world.SetVelocity(ball, {20, 0, 0});
+    EXPECT_NEAR(run(ball), 2.5f, 1e-3f);  // stopped at the gate's near face
+
+    world.SetTrigger(gate, true);
+    EXPECT_FALSE(seenByRay(QueryTriggers::Ignore));
+    world.SetVelocity(ball, {20, 0, 0});
+    EXPECT_GT(run(ball), 5.0f);  // through it
+    EXPECT_TRUE(world.AreTouching(gate, sensor));
+}
