@@ -854,7 +854,7 @@ void PhysicsWorld::Step(float deltaTime)
             _staticPairs.clear();
             for (const std::uint32_t t : _triggers) {
                 if (_inGrid[t] == Static) {
-                    FindTriggerPairs(t, _grid, _staticPairs);
+                    FindTriggerPairs(t, _grid, _staticPairs, false);
                 }
             }
             _staticPairsVersion = _staticVersion;
@@ -862,16 +862,19 @@ void PhysicsWorld::Step(float deltaTime)
         }
         _currentPairs.assign(_staticPairs.begin(), _staticPairs.end());
         for (const std::uint32_t t : _triggers) {
-            if (_inGrid[t] != Static) {
-                FindTriggerPairs(t, _grid, _currentPairs);
+            const bool moving = _inGrid[t] != Static;
+            // A moving trigger takes its pairs with the static triggers whichever index is the lower, so
+            // that the static triggers need not ask the moving triggers' grid.
+            if (moving) {
+                FindTriggerPairs(t, _grid, _currentPairs, true);
             }
             // A moving kind with no collider on a layer the trigger touches has nothing to pair with.
             const std::uint32_t touches = _matrix.Mask(_hot[t].Layer);
             if ((touches & MovingLayers(Moving)) != 0) {
-                FindTriggerPairs(t, _movingGrid, _currentPairs);
+                FindTriggerPairs(t, _movingGrid, _currentPairs, false);
             }
-            if ((touches & MovingLayers(MovingTrigger)) != 0) {
-                FindTriggerPairs(t, _movingTriggerGrid, _currentPairs);
+            if (moving && (touches & MovingLayers(MovingTrigger)) != 0) {
+                FindTriggerPairs(t, _movingTriggerGrid, _currentPairs, false);
             }
         }
     } else {
@@ -925,7 +928,7 @@ void PhysicsWorld::Step(float deltaTime)
     }
 }
 
-void PhysicsWorld::FindTriggerPairs(std::uint32_t t, UniformGrid& grid, std::vector<Pair>& pairs)
+void PhysicsWorld::FindTriggerPairs(std::uint32_t t, UniformGrid& grid, std::vector<Pair>& pairs, bool lowerTriggers)
 {
     const ColliderRecord& trigger = _colliders[t];
     const std::uint32_t touches = _matrix.Mask(trigger.Desc.Layer);
@@ -934,8 +937,13 @@ void PhysicsWorld::FindTriggerPairs(std::uint32_t t, UniformGrid& grid, std::vec
             return;
         }
         const HotCollider& other = _hot[o];
-        // Two triggers make one pair, found from the lower index.
+        // Two triggers make one pair, found from the lower index unless `lowerTriggers` says this side
+        // finds it: then it is made as the lower one would make it (the layers touch both ways).
         if (other.IsTrigger && o < t) {
+            if (lowerTriggers && static_cast<std::uint32_t>(other.Layer) < CollisionMatrix::LayerCount &&
+                ((touches >> other.Layer) & 1u) != 0 && Geometry::Overlap(_colliders[o].World, trigger.World)) {
+                pairs.push_back(Pair{Handle(o), Handle(t)});
+            }
             return;
         }
         // The grid met the bounds already; what is left is the layer and the shapes.

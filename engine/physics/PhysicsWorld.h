@@ -306,8 +306,10 @@ private:
     // Static now, or still among the static ones until the next grid update (put on a body since):
     // a change to it may touch the kept static pairs.
     bool SeenAsStatic(std::uint32_t index) const { return IsStatic(index) || _inGrid[index] == Static; }
-    // Adds the trigger's pairs with the candidates `grid` gives (one grid of the two).
-    void FindTriggerPairs(std::uint32_t trigger, UniformGrid& grid, std::vector<Pair>& pairs);
+    // Adds the trigger's pairs with the candidates `grid` gives (one grid of the three). A pair of two
+    // triggers is found from the lower index, or from either when `lowerTriggers` is set (a moving trigger
+    // asking the static grid: the static triggers do not ask the moving triggers' grid).
+    void FindTriggerPairs(std::uint32_t trigger, UniformGrid& grid, std::vector<Pair>& pairs, bool lowerTriggers);
     void IntegrateBody(std::uint32_t bodyIndex, float deltaTime);
     // The candidates of a moving solid collider's query box, in collider order, into _candidates.
     void MovingCandidates(std::uint32_t collider, const Aabb& box);

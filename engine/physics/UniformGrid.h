@@ -117,15 +117,18 @@ private:
     // (or centred on it) fill one layer of cells instead of two.
     std::int32_t CellCoord(float v) const
     {
-        // Clamped so that far or non-finite bounds still give a valid cell.
+        // Clamped so that far or non-finite bounds still give a valid cell. The limit is a whole number,
+        // so clamping before the floor gives what clamping after it would; within it the floor is the
+        // truncation, one less for a negative fraction (cheaper than std::floor without SSE4.1).
         constexpr float limit = 1.0e9f;
-        float c = std::floor(v * _inverseCell + 0.5f);
+        float c = v * _inverseCell + 0.5f;
         if (!(c >= -limit)) {
             c = -limit;
         } else if (c > limit) {
             c = limit;
         }
-        return static_cast<std::int32_t>(c);
+        const auto truncated = static_cast<std::int32_t>(c);
+        return truncated - (static_cast<float>(truncated) > c ? 1 : 0);
     }
     Key CellOf(const glm::vec3& p) const { return Key{CellCoord(p.x), CellCoord(p.y), CellCoord(p.z)}; }
     static std::uint32_t Hash(const Key& k)
