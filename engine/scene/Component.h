@@ -91,12 +91,16 @@ private:
     bool _onEnableCalled = false;
     bool _started = false;
     bool _startQueued = false;
+    // Queued for Start, then disabled before it ran: out of the start list until it is enabled again.
+    bool _startParked = false;
     bool _destroyPending = false;
     mutable std::uint8_t _systemTag = 0;
     static constexpr std::uint8_t SkipFixedUpdate = 1;
     static constexpr std::uint8_t SkipUpdate = 2;
     static constexpr std::uint8_t SkipLateUpdate = 4;
     std::uint8_t _skipFrameCallbacks = 0;
+    // When it was first queued for Start: the start list is kept in this order.
+    std::uint64_t _startOrder = 0;
 };
 
 } // namespace Engine::Scene

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <typeinfo>
 #include <utility>
 
 namespace Engine::Scene {
@@ -26,8 +27,18 @@ struct World {
     std::vector<Component*> fixedUpdates;
     std::vector<Component*> updates;
     std::vector<Component*> lateUpdates;
+    // Components waiting for Start, in the order they were first queued (Component::_startOrder). One that
+    // is disabled before its Start is parked: it leaves the list (pooled instances wait disabled for a long
+    // time) and goes back to its place in the order when it is enabled again.
     std::vector<Component*> pendingStart;
     std::vector<Component*> pendingStartKept;
+    std::uint64_t nextStartOrder = 1;
+    // The position in pendingStart of the component whose Start is running, or NoStartWalk.
+    static constexpr std::size_t NoStartWalk = static_cast<std::size_t>(-1);
+    std::size_t startCursor = NoStartWalk;
+    // Dynamic types seen to keep the default of frame callbacks, with those callbacks' skip bits (see
+    // Component): their components never join those walks. Facts about types, so kept across Reset.
+    std::vector<std::pair<const std::type_info*, std::uint8_t>> skipsByType;
     std::vector<std::unique_ptr<Component>> removedComponents;  // freed at the next compaction
     std::vector<WeakRef<GameObject>> destroyObjects;
     std::vector<WeakRef<Component>> destroyComponents;
@@ -86,6 +97,31 @@ void Guarded(Component& component, const char* callback, Fn&& fn)
     } catch (const std::exception& error) {
         Log::Error("{} of a component on '{}' failed: {}", callback, component.Name(), error.what());
     }
+}
+
+// The skip bits learned for a component's dynamic type (0 when none is known).
+std::uint8_t KnownSkips(const std::type_info& type)
+{
+    for (const auto& [known, bits] : W().skipsByType) {
+        if (known == &type) {
+            return bits;
+        }
+    }
+    return 0;
+}
+
+// Records that the type keeps the callback's default; true when that was not known yet.
+bool LearnSkip(const std::type_info& type, std::uint8_t skipBit)
+{
+    for (auto& [known, bits] : W().skipsByType) {
+        if (known == &type) {
+            const bool learned = (bits & skipBit) == 0;
+            bits |= skipBit;
+            return learned;
+        }
+    }
+    W().skipsByType.emplace_back(&type, skipBit);
+    return true;
 }
 
 void CollectPreOrder(GameObject& root, std::vector<GameObject*>& out)
@@ -346,9 +382,18 @@ void SceneManager::Register(Component& component)
 {
     World& w = W();
     w.behaviours.push_back(&component);
-    w.fixedUpdates.push_back(&component);
-    w.updates.push_back(&component);
-    w.lateUpdates.push_back(&component);
+    // A type known to keep a callback's default would only leave that walk after its first call.
+    const std::uint8_t skips = KnownSkips(typeid(component));
+    component._skipFrameCallbacks |= skips;
+    if ((skips & Component::SkipFixedUpdate) == 0) {
+        w.fixedUpdates.push_back(&component);
+    }
+    if ((skips & Component::SkipUpdate) == 0) {
+        w.updates.push_back(&component);
+    }
+    if ((skips & Component::SkipLateUpdate) == 0) {
+        w.lateUpdates.push_back(&component);
+    }
     if (component._gameObject->_activeInHierarchy) {
         ActivateComponent(component);
     }
@@ -437,7 +482,10 @@ void SceneManager::ActivateComponent(Component& component)
         Guarded(component, "OnEnable", [&] { component.OnEnable(); });
         if (!component._started && !component._startQueued) {
             component._startQueued = true;
+            component._startOrder = W().nextStartOrder++;
             W().pendingStart.push_back(&component);
+        } else if (component._startParked) {
+            UnparkStart(component);
         }
     }
 }
@@ -455,7 +503,12 @@ void SceneManager::RunPendingStarts()
 {
     World& w = W();
     ++w.iterating;
-    for (std::size_t i = 0; i < w.pendingStart.size(); ++i) {
+    struct Cursor {
+        World& w;
+        std::size_t outer;
+        ~Cursor() { w.startCursor = outer; }
+    } cursor{w, std::exchange(w.startCursor, 0)};
+    for (std::size_t& i = w.startCursor; i < w.pendingStart.size(); ++i) {
         Component* component = w.pendingStart[i];
         if (!component->IsAlive() || component->_started) {
             continue;
@@ -466,12 +519,26 @@ void SceneManager::RunPendingStarts()
             Guarded(*component, "Start", [&] { component->Start(); });
         } else {
             // Disabled before its first frame: it starts when it is enabled again.
-            w.pendingStartKept.push_back(component);
+            component->_startParked = true;
         }
     }
+    w.startCursor = cursor.outer;
     w.pendingStart.clear();
     w.pendingStart.swap(w.pendingStartKept);
     --w.iterating;
+}
+
+void SceneManager::UnparkStart(Component& component)
+{
+    World& w = W();
+    component._startParked = false;
+    const auto before = [](std::uint64_t order, const Component* queued) { return order < queued->_startOrder; };
+    // Both lists are in start order. While the starts run, a place the walk has passed is taken in the next
+    // run, as the component would have been had it stayed in the list.
+    const bool passed = w.startCursor != World::NoStartWalk && w.startCursor < w.pendingStart.size() &&
+                        component._startOrder < w.pendingStart[w.startCursor]->_startOrder;
+    std::vector<Component*>& list = passed ? w.pendingStartKept : w.pendingStart;
+    list.insert(std::upper_bound(list.begin(), list.end(), component._startOrder, before), &component);
 }
 
 void SceneManager::RunBehaviours(const char* name, void (Component::*callback)())
@@ -511,9 +578,23 @@ void SceneManager::RunFrameCallback(const char* name, void (Component::*callback
         }
     }
     --w.iterating;
-    if (skipped) {
-        std::erase_if(list, [skipBit](Component* c) { return (c->_skipFrameCallbacks & skipBit) != 0; });
+    if (!skipped) {
+        return;
     }
+    // Every component of a type whose default just ran keeps that default too: those the walk did not call
+    // (inactive, not started yet) leave with it.
+    bool learned = false;
+    for (Component* component : list) {
+        if ((component->_skipFrameCallbacks & skipBit) != 0) {
+            learned = LearnSkip(typeid(*component), skipBit) || learned;
+        }
+    }
+    std::erase_if(list, [learned, skipBit](Component* c) {
+        if ((c->_skipFrameCallbacks & skipBit) == 0 && learned && (KnownSkips(typeid(*c)) & skipBit) != 0) {
+            c->_skipFrameCallbacks |= skipBit;
+        }
+        return (c->_skipFrameCallbacks & skipBit) != 0;
+    });
 }
 
 void SceneManager::RunFixedUpdate()

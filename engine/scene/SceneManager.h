@@ -132,6 +132,7 @@ private:
     static void ActivateComponent(Component& component);
     static void DeactivateComponent(Component& component);
     static void RunPendingStarts();
+    static void UnparkStart(Component& component);
     // One frame callback on every started, enabled component, in scene order.
     static void RunBehaviours(const char* name, void (Component::*callback)());
     // The same for a frame callback, over its own list of the components that may override it.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,117 @@ TEST_F(SceneLifecycleTest, ActiveAndEnabledFollowsTheObjectThroughEveryChange)
 
     GameObject::DestroyImmediate(&parent);
     EXPECT_EQ(g_activeMismatches, 0);
+}
+
+// Only the Start calls, in the order they were made.
+std::vector<std::string> Starts(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> starts;
+    for (const auto& call : calls) {
+        if (call.ends_with(".Start")) {
+            starts.push_back(call);
+        }
+    }
+    return starts;
+}
+
+// Enables the given objects from its Start.
+class EnablesInStart : public Recorder {
+public:
+    using Recorder::Recorder;
+    std::vector<GameObject*> Targets;
+
+protected:
+    void Start() override
+    {
+        Recorder::Start();
+        for (auto* target : Targets) {
+            target->SetActive(true);
+        }
+    }
+};
+
+TEST_F(SceneLifecycleTest, StartsKeepTheOrderOfFirstEnablingWhenDisabledObjectsComeBack)
+{
+    // As pooled instances do: made active, given back (inactive) before their first frame, taken later.
+    auto& a = GameObject::Create("A");
+    a.AddComponent<Recorder>();
+    auto& b = GameObject::Create("B");
+    b.AddComponent<Recorder>();
+    auto& c = GameObject::Create("C");
+    c.AddComponent<Recorder>();
+    b.SetActive(false);
+    c.SetActive(false);
+    app.Step();
+    EXPECT_EQ(Starts(Take()), (Calls{"A.Start"}));
+    app.Step();
+    GameObject::Create("D").AddComponent<Recorder>();
+    c.SetActive(true);
+    b.SetActive(true);
+    app.Step();
+    EXPECT_EQ(Starts(Take()), (Calls{"B.Start", "C.Start", "D.Start"})) << "B and C were first enabled before D";
+
+    // A Start that enables objects: one queued after it starts in the same run, one queued before it (which
+    // the run has passed) in the next.
+    auto& before = GameObject::Create("Before");
+    before.AddComponent<Recorder>();
+    auto& enabler = GameObject::Create("Enabler");
+    auto& starter = enabler.AddComponent<EnablesInStart>();
+    auto& after = GameObject::Create("After");
+    after.AddComponent<Recorder>();
+    GameObject::Create("Last").AddComponent<Recorder>();
+    before.SetActive(false);
+    after.SetActive(false);
+    starter.Targets = {&after, &before};
+    app.Step();
+    app.Step();
+    auto calls = Take(false);
+    EXPECT_EQ(Starts(calls), (Calls{"Enabler.Start", "After.Start", "Last.Start", "Before.Start"}));
+    for (const char* name : {"Before", "After"}) {
+        const auto start = std::find(calls.begin(), calls.end(), std::string(name) + ".Start");
+        const auto update = std::find(calls.begin(), calls.end(), std::string(name) + ".Update");
+        EXPECT_LT(start, update) << name << " starts before its first update";
+    }
+    app.Step();
+    EXPECT_TRUE(Starts(Take()).empty()) << "each starts once";
+}
+
+// Keeps every frame callback's default.
+class Quiet : public Component {};
+// Overrides only Update, below a type that keeps it.
+class LoudQuiet : public Quiet {
+public:
+    std::string Label;
+
+protected:
+    void Update() override { g_calls.push_back(Label + ".Update"); }
+};
+
+TEST_F(SceneLifecycleTest, FrameCallbacksReachComponentsInOrderWhateverTheirNeighboursLearnedToSkip)
+{
+    auto& first = GameObject::Create("First");
+    first.AddComponent<Quiet>();
+    first.AddComponent<Recorder>();
+    // Waiting inactive (as pooled instances do) while the walks learn that Quiet does nothing.
+    auto& waiting = GameObject::Create("Waiting");
+    waiting.SetActive(false);
+    waiting.AddComponent<Quiet>();
+    waiting.AddComponent<Recorder>();
+    waiting.AddComponent<LoudQuiet>().Label = "Waiting.Loud";
+    app.Step();
+    app.Step();
+    Take();
+
+    auto& later = GameObject::Create("Later");
+    later.AddComponent<Quiet>();
+    later.AddComponent<LoudQuiet>().Label = "Later.Loud";
+    later.AddComponent<Recorder>();
+    waiting.SetActive(true);
+    app.Step();
+    Take();
+    app.Step();
+    EXPECT_EQ(Take(false), (Calls{"First.Update", "Waiting.Update", "Waiting.Loud.Update", "Later.Loud.Update",
+                                  "Later.Update", "First.LateUpdate", "Waiting.LateUpdate", "Later.LateUpdate"}));
 }
 
 TEST_F(SceneLifecycleTest, ApplicationTeardownDestroysTheWorld)
