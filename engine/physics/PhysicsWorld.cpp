@@ -35,6 +35,13 @@ bool Contains(const Aabb& outer, const Aabb& inner)
     return glm::all(glm::lessThanEqual(outer.Min, inner.Min)) && glm::all(glm::lessThanEqual(inner.Max, outer.Max));
 }
 
+// The very same bits: a pose placed again from the same bits gives the same placement and world shape.
+template <typename T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 bool SameShape(const WorldShape& a, const WorldShape& b)
 {
     return a.Type == b.Type && a.Center == b.Center && a.Rotation == b.Rotation && a.HalfExtents == b.HalfExtents &&
@@ -793,16 +800,22 @@ void PhysicsWorld::Step(float deltaTime)
     // The records come in order; the colliders of the bodies that will move are fetched a few bodies
     // ahead (their list, then their records).
     constexpr std::size_t Ahead = 4;
+    // A move to the pose the body has already leaves its colliders where they are: they were placed from
+    // that pose (every placing of a body's colliders follows its pose, and a collider placed by hand asks
+    // for NeedsPlacing). The scene moves every logic-driven body each step, most of them where they stand.
     const auto willMove = [](const BodyRecord& body) {
-        return body.Alive && (body.NeedsPlacing || body.HasPendingPosition || body.HasPendingRotation) &&
-               !body.Colliders.empty();
+        return body.NeedsPlacing || (body.HasPendingPosition && !SameBits(body.PendingPosition, body.Position)) ||
+               (body.HasPendingRotation && !SameBits(body.PendingRotation, body.Rotation));
+    };
+    const auto prefetchFor = [&willMove](const BodyRecord& body) {
+        return body.Alive && !body.Colliders.empty() && willMove(body);
     };
     const std::size_t bodies = _bodies.size();
     for (std::size_t b = 0; b < bodies; ++b) {
-        if (b + 2 * Ahead < bodies && willMove(_bodies[b + 2 * Ahead])) {
+        if (b + 2 * Ahead < bodies && prefetchFor(_bodies[b + 2 * Ahead])) {
             __builtin_prefetch(_bodies[b + 2 * Ahead].Colliders.data());
         }
-        if (b + Ahead < bodies && willMove(_bodies[b + Ahead])) {
+        if (b + Ahead < bodies && prefetchFor(_bodies[b + Ahead])) {
             for (const std::uint32_t collider : _bodies[b + Ahead].Colliders) {
                 Core::Prefetch(&_colliders[collider]);
                 __builtin_prefetch(&_hot[collider]);
@@ -813,16 +826,14 @@ void PhysicsWorld::Step(float deltaTime)
             continue;
         }
         // A body that did not move keeps its colliders where they are.
-        bool moved = body.NeedsPlacing;
+        const bool moved = willMove(body);
         if (body.HasPendingPosition) {
             body.Position = body.PendingPosition;
             body.HasPendingPosition = false;
-            moved = true;
         }
         if (body.HasPendingRotation) {
             body.Rotation = body.PendingRotation;
             body.HasPendingRotation = false;
-            moved = true;
         }
         if (moved) {
             PlaceBodyColliders(body);

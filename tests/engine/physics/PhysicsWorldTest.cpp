@@ -735,3 +735,101 @@ TEST(PhysicsWorldTest, MovingColliderSwitchedBetweenTriggerAndSolidIsMetAsItsFla
     EXPECT_GT(run(ball), 5.0f);  // through it
     EXPECT_TRUE(world.AreTouching(gate, sensor));
 }
+
+// The scene moves every logic-driven body each step, most of them to where they stand. Such a move must
+// change nothing: two worlds take the same random changes (colliders placed by hand, shapes changed, put
+// on bodies and taken off, bodies moved, turned, pushed out of a wall), and one of them also has every
+// body moved to its own position before each step; both must give the same events and the same world
+// shapes at every step, each carried collider where its body is.
+TEST(PhysicsWorldTest, MovingABodyToWhereItStandsChangesNothing)
+{
+    Engine::Core::Random random(41);
+    PhysicsWorld still;
+    PhysicsWorld moved;
+    PhysicsWorld* const worlds[] = {&still, &moved};
+    const auto place = [&] { return glm::vec3{random.Range(-6.0f, 6.0f), 0.0f, random.Range(-6.0f, 6.0f)}; };
+    std::vector<ColliderId> colliders;
+    std::vector<BodyId> bodies;
+    // Which body carries each collider (-1: none) and where on it.
+    std::vector<int> carrier;
+    std::vector<glm::vec3> local;
+    for (PhysicsWorld* world : worlds) {
+        world->AddCollider(Box({0, 0, 0}, {12, 2, 0.5f}));  // a wall across the middle
+    }
+    for (int i = 0; i < 12; ++i) {
+        BodyDesc desc;
+        desc.Type = i % 3 == 0 ? BodyType::Velocity : BodyType::Kinematic;
+        desc.Position = place();
+        desc.Velocity = glm::vec3{0.0f, 0.0f, random.Range(-6.0f, 6.0f)};
+        const ColliderDesc collider = Sphere(desc.Position, random.Range(0.3f, 1.0f), i % 4 == 0);
+        for (PhysicsWorld* world : worlds) {
+            bodies.resize(static_cast<std::size_t>(i) + 1);
+            colliders.resize(static_cast<std::size_t>(i) + 1);
+            bodies.back() = world->AddBody(desc);
+            colliders.back() = world->AddCollider(collider);
+            world->Attach(colliders.back(), bodies.back(), At({0.0f, 0.0f, 0.2f}));
+        }
+        carrier.push_back(i);
+        local.push_back({0.0f, 0.0f, 0.2f});
+    }
+    for (int round = 0; round < 200; ++round) {
+        const std::size_t c = static_cast<std::size_t>(random.Below(static_cast<int>(colliders.size())));
+        const std::size_t b = static_cast<std::size_t>(random.Below(static_cast<int>(bodies.size())));
+        const int what = random.Below(8);
+        const glm::vec3 to = place();
+        const float size = random.Range(0.3f, 1.2f);
+        const float angle = random.Range(0.0f, 360.0f);
+        for (PhysicsWorld* world : worlds) {
+            switch (what) {
+            case 0: world->SetPose(colliders[c], At(to)); break;
+            case 1: world->SetShape(colliders[c], Shape::Box(glm::vec3{size})); break;
+            case 2:
+                world->Detach(colliders[c]);
+                carrier[c] = -1;
+                break;
+            case 3:
+                world->Attach(colliders[c], bodies[b], At({size, 0.0f, 0.0f}));
+                carrier[c] = static_cast<int>(b);
+                local[c] = {size, 0.0f, 0.0f};
+                break;
+            case 4: world->MoveRotation(bodies[b], Euler(0.0f, angle, 0.0f)); break;
+            case 5: world->SetVelocity(bodies[b], glm::vec3{0.0f, 0.0f, size * 8.0f - 5.0f}); break;
+            default: world->MovePosition(bodies[b], to); break;
+            }
+        }
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            // A body given a move this round keeps it.
+            if (i != b || (what != 4 && what < 6)) {
+                moved.MovePosition(bodies[i], moved.GetPosition(bodies[i]));
+                if (round % 2 == 0) {
+                    moved.MoveRotation(bodies[i], moved.GetRotation(bodies[i]));
+                }
+            }
+        }
+        for (PhysicsWorld* world : worlds) {
+            world->Step(0.02f);
+        }
+        ASSERT_EQ(still.TriggerEvents().size(), moved.TriggerEvents().size()) << "round " << round;
+        for (std::size_t i = 0; i < still.TriggerEvents().size(); ++i) {
+            const TriggerEvent& a = still.TriggerEvents()[i];
+            const TriggerEvent& e = moved.TriggerEvents()[i];
+            ASSERT_TRUE(a.Trigger == e.Trigger && a.Other == e.Other && a.Entered == e.Entered) << "round " << round;
+        }
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            const WorldShape& a = still.GetWorldShape(colliders[i]);
+            const WorldShape& e = moved.GetWorldShape(colliders[i]);
+            ASSERT_TRUE(a.Center == e.Center && a.Rotation == e.Rotation && a.Bounds.Min == e.Bounds.Min &&
+                        a.Bounds.Max == e.Bounds.Max)
+                << "round " << round;
+            // A carried collider is where its body is (one placed by hand is put back by the step).
+            if (carrier[i] >= 0) {
+                const BodyId body = bodies[static_cast<std::size_t>(carrier[i])];
+                const glm::vec3 expected = still.GetPosition(body) + still.GetRotation(body) * local[i];
+                ASSERT_LT(glm::length(a.Center - expected), 1e-4f) << "round " << round;
+            }
+        }
+        for (const BodyId body : bodies) {
+            ASSERT_EQ(still.GetPosition(body), moved.GetPosition(body)) << "round " << round;
+        }
+    }
+}
