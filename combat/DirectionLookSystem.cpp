@@ -138,19 +138,30 @@ DirectionLookSystem::Turn DirectionLookSystem::TurnOf(const glm::quat& current, 
     if (glm::dot(look, current) > 0.999999f) {
         return {TurnKind::None, current};
     }
-    const glm::vec3 l = EulerAngles(look);
-    const glm::vec3 r = EulerAngles(current);
+    // Only the angles the goal takes are worked out.
+    using Engine::Core::MathUtil::EulerX;
+    using Engine::Core::MathUtil::EulerY;
+    using Engine::Core::MathUtil::EulerZ;
     glm::quat goal = look;
     switch (axis) {
-    case RotateAxis::Y:
+    case RotateAxis::Y: {
+        const glm::vec3 l = EulerAngles(look, EulerY);
+        const glm::vec3 r = EulerAngles(current, EulerX | EulerZ);
         goal = Euler(r.x, l.y, r.z);
         break;
-    case RotateAxis::X:
+    }
+    case RotateAxis::X: {
+        const glm::vec3 l = EulerAngles(look, EulerX);
+        const glm::vec3 r = EulerAngles(current, EulerY | EulerZ);
         goal = Euler(l.x, r.y, r.z);
         break;
-    case RotateAxis::Z:
+    }
+    case RotateAxis::Z: {
+        const glm::vec3 l = EulerAngles(look, EulerX);
+        const glm::vec3 r = EulerAngles(current, EulerX | EulerY);
         goal = Euler(r.x, r.y, l.x);
         break;
+    }
     }
     const float d = std::min(std::abs(glm::dot(current, goal)), 1.0f);
     if (d > 0.999999f) {

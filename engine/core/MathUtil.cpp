@@ -117,20 +117,30 @@ float Wrap360(float degrees)
 
 glm::vec3 EulerAngles(const glm::quat& rotation)
 {
+    return EulerAngles(rotation, EulerX | EulerY | EulerZ);
+}
+
+glm::vec3 EulerAngles(const glm::quat& rotation, unsigned axes)
+{
     // R = Ry * Rx * Rz. Row 1, column 2 of R is -sin(x).
     const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
     const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sinX);
-    float y = 0.0f;
-    float z = 0.0f;
-    if (std::fabs(sinX) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        // Gimbal lock: fold the whole turn into y.
-        y = std::atan2(-m[0][2], m[0][0]);
+    glm::vec3 angles{0.0f};
+    if ((axes & EulerX) != 0) {
+        angles.x = Wrap360(glm::degrees(std::asin(sinX)));
     }
-    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+    if (std::fabs(sinX) < 0.9999f) {
+        if ((axes & EulerY) != 0) {
+            angles.y = Wrap360(glm::degrees(std::atan2(m[2][0], m[2][2])));
+        }
+        if ((axes & EulerZ) != 0) {
+            angles.z = Wrap360(glm::degrees(std::atan2(m[0][1], m[1][1])));
+        }
+    } else if ((axes & EulerY) != 0) {
+        // Gimbal lock: fold the whole turn into y (z stays 0).
+        angles.y = Wrap360(glm::degrees(std::atan2(-m[0][2], m[0][0])));
+    }
+    return angles;
 }
 
 float AngleBetween(const glm::quat& a, const glm::quat& b)

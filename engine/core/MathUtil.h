@@ -35,6 +35,10 @@ glm::quat Euler(const glm::vec3& degrees);
 inline glm::quat Euler(float x, float y, float z) { return Euler(glm::vec3{x, y, z}); }
 // The inverse of Euler: angles in degrees, each in [0, 360).
 glm::vec3 EulerAngles(const glm::quat& rotation);
+// EulerAngles working out only the angles named in `axes` (the others read 0), each the same to the bit:
+// for callers that keep one or two of them, which then skip the others' inverse trigonometry.
+enum EulerAxis : unsigned { EulerX = 1u, EulerY = 2u, EulerZ = 4u };
+glm::vec3 EulerAngles(const glm::quat& rotation, unsigned axes);
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
 float AngleBetween(const glm::quat& a, const glm::quat& b);
 glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t);

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -39,6 +40,31 @@ TEST(MathUtilTest, EulerAnglesRoundTrip)
     for (const auto& a : angles) {
         const glm::vec3 back = MathUtil::EulerAngles(MathUtil::Euler(a));
         EXPECT_TRUE(MathUtil::Approximately(back, a, 1e-2f)) << back.x << "," << back.y << "," << back.z;
+    }
+}
+
+TEST(MathUtilTest, EulerAnglesOfSomeAxesAreThoseOfAllToTheBit)
+{
+    // Plain turns, both gimbal locks (tilt of +-90, where the whole turn folds into y), a zero and an
+    // unnormalized quaternion; every mask must give each angle it names exactly as the full answer has it.
+    std::vector<glm::quat> rotations;
+    for (const glm::vec3 euler : {glm::vec3{10, 20, 30}, glm::vec3{0, 270, 0}, glm::vec3{45, 0, 350}, glm::vec3{300, 120, 15},
+                                  glm::vec3{90, 30, 40}, glm::vec3{-90, 200, 10}, glm::vec3{89.99f, 5, 5}}) {
+        rotations.push_back(MathUtil::Euler(euler));
+    }
+    rotations.push_back(glm::quat{0.0f, 0.0f, 0.0f, 0.0f});
+    rotations.push_back(glm::quat{2.0f, -0.5f, 1.0f, 0.25f});
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; };
+    for (const glm::quat& rotation : rotations) {
+        const glm::vec3 all = MathUtil::EulerAngles(rotation);
+        for (unsigned axes = 1; axes < 8; ++axes) {
+            const glm::vec3 some = MathUtil::EulerAngles(rotation, axes);
+            for (int k = 0; k < 3; ++k) {
+                if ((axes & (1u << k)) != 0) {
+                    EXPECT_TRUE(same(some[k], all[k])) << "axes " << axes << ", angle " << k << ": " << some[k] << " vs " << all[k];
+                }
+            }
+        }
     }
 }
 
