@@ -136,6 +136,12 @@ void FloatingTextSystem::CreateTexts()
             break;
         }
         const std::int32_t text = _world->NewEntity();
+        // The lifetime first: as the new entity's first value the delay joins only the timer filters, and
+        // the filters that exclude delays (many: every system that waits out a delay) are not asked, nor
+        // is the expired-text filter joined by the view and left again at once by the delay. The same values
+        // and the same filters at the end, in the same order.
+        _world->GetStore<Orv::Ecs::DelayComponent>().Add(text).TimeLeft = _config->LifeTime();
+        _world->GetStore<Orv::Ecs::IndependentTimeComponent>().Add(text);
         _world->GetStore<AnchoredUiPerspectiveShiftComponent>().Add(text).SphericalShiftRadius = _healthbarShiftRadius;
         auto& offset = _world->GetStore<AnchoredUiOffsetComponent>().Add(text);
         const int damage = static_cast<int>(std::trunc(request.Value));
@@ -154,8 +160,6 @@ void FloatingTextSystem::CreateTexts()
         offset.Offset = {radius * std::cos(angle), radius * std::sin(angle), 0.0f};
 
         _world->GetStore<FloatingTextViewComponent>().Add(text).View.Reset(view);
-        _world->GetStore<Orv::Ecs::DelayComponent>().Add(text).TimeLeft = _config->LifeTime();
-        _world->GetStore<Orv::Ecs::IndependentTimeComponent>().Add(text);
         _world->DeleteEntity(entity);
     }
 }
