@@ -22,6 +22,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -96,6 +97,51 @@ glm::vec3 AnchoredUiSystem::ShiftedPosition(const ShiftBasis& basis, const glm::
     return point + radius * (u - up);
 }
 
+bool AnchoredUiSystem::PlaceOnCanvas(const Engine::Ui::CanvasPointMapper& mapper, const ShiftBasis& basis,
+                                     glm::vec3 point, const float* radius, glm::vec3& local) const
+{
+    const float border = _data.BorderStopOffset;
+    const glm::vec3 viewport = mapper.WorldToViewportPoint(point);
+    if (viewport.x > 1.0f + border || viewport.x < -border || viewport.y > 1.0f + border || viewport.y < -border) {
+        return false;
+    }
+    // The canvas's origin when the UI cannot place the point, as UITools gives it.
+    std::optional<glm::vec3> placed;
+    if (radius != nullptr) {
+        point = ShiftedPosition(basis, point, viewport, *radius, _data.NormalCameraAngle);
+        placed = mapper.WorldToLocalCanvasPoint(point, false);
+    } else {
+        placed = mapper.ViewportToLocalCanvasPoint(viewport, false);
+    }
+    local = placed.value_or(glm::vec3(0.0f));
+    return true;
+}
+
+AnchoredUiSystem::Placed* AnchoredUiSystem::FindPlaced(const std::uint32_t (&point)[3], bool shifted,
+                                                       std::uint32_t radius, bool& found)
+{
+    std::uint32_t hash = point[0] * 0x9E3779B1u;
+    hash = (hash ^ (hash >> 15) ^ point[1]) * 0x85EBCA77u;
+    hash = (hash ^ (hash >> 13) ^ point[2]) * 0xC2B2AE3Du;
+    hash = (hash ^ (hash >> 16) ^ radius ^ (shifted ? 0x27D4EB2Fu : 0u)) * 0x165667B1u;
+    hash ^= hash >> 15;
+    const std::size_t mask = _placed.size() - 1;
+    for (std::size_t probe = 0, at = hash & mask; probe <= mask; ++probe, at = (at + 1) & mask) {
+        Placed& slot = _placed[at];
+        if (slot.Pass != _pass) {
+            found = false;
+            return &slot;
+        }
+        if (slot.Shifted == shifted && slot.Radius == radius && slot.Point[0] == point[0] && slot.Point[1] == point[1] &&
+            slot.Point[2] == point[2]) {
+            found = true;
+            return &slot;
+        }
+    }
+    found = false;
+    return nullptr;
+}
+
 void AnchoredUiSystem::Run(SystemGroup&)
 {
     if (_widgets->IsEmpty() || _canvases->IsEmpty()) {
@@ -121,7 +167,6 @@ void AnchoredUiSystem::Run(SystemGroup&)
     if (canvas == nullptr) {
         return;
     }
-    const float border = _data.BorderStopOffset;
     auto& shifts = _world->GetStore<AnchoredUiPerspectiveShiftComponent>();
     auto& offsets = _world->GetStore<AnchoredUiOffsetComponent>();
     auto& brains = _world->GetStore<Orv::Ecs::CameraBrainComponent>();
@@ -134,6 +179,16 @@ void AnchoredUiSystem::Run(SystemGroup&)
         // Nothing in the pass moves the camera or the canvas: their matrices and placement are taken once.
         const Engine::Ui::CanvasPointMapper mapper(*camera, *canvas);
         const ShiftBasis basis = BasisOf(*camera);
+        // A new pass: what the last one kept no longer counts (its slots read as free).
+        const auto count = static_cast<std::size_t>(_widgets->GetEntitiesCount());
+        if (_placed.size() < 2 * count) {
+            _placed.assign(std::bit_ceil(2 * count + count / 2 + 32), Placed{});  // room ahead: it grows seldom
+            _pass = 0;
+        }
+        if (++_pass == 0) {
+            std::fill(_placed.begin(), _placed.end(), Placed{});
+            _pass = 1;
+        }
         // The walk is bound by memory: each widget's anchor, view, canvas group and objects lie all over
         // the heap. It asks for them a few widgets ahead: far ahead for the references' tokens and targets,
         // nearer (the targets found alive by then) for what the targets point to.
@@ -157,22 +212,29 @@ void AnchoredUiSystem::Run(SystemGroup&)
                 if (anchor == nullptr || view == nullptr) {
                     return;
                 }
-                glm::vec3 point = AnchorPoint(*anchor);
-                const glm::vec3 viewport = mapper.WorldToViewportPoint(point);
-                if (viewport.x > 1.0f + border || viewport.x < -border || viewport.y > 1.0f + border ||
-                    viewport.y < -border) {
+                const glm::vec3 point = AnchorPoint(*anchor);
+                const auto* shift = shifts.TryGet(widget);
+                const float* radius = shift != nullptr ? &shift->SphericalShiftRadius : nullptr;
+                const std::uint32_t bits[3] = {std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
+                                               std::bit_cast<std::uint32_t>(point.z)};
+                const std::uint32_t radiusBits = radius != nullptr ? std::bit_cast<std::uint32_t>(*radius) : 0;
+                bool found = false;
+                Placed* placed = FindPlaced(bits, radius != nullptr, radiusBits, found);
+                glm::vec3 local{0.0f};
+                bool shown = false;
+                if (found) {
+                    shown = placed->Shown;
+                    local = placed->Local;
+                } else {
+                    shown = PlaceOnCanvas(mapper, basis, point, radius, local);
+                    if (placed != nullptr) {
+                        *placed = Placed{_pass, radiusBits, {bits[0], bits[1], bits[2]}, radius != nullptr, shown, local};
+                    }
+                }
+                if (!shown) {
                     view->SetActive(false);
                     return;
                 }
-                // The canvas's origin when the UI cannot place the point, as UITools gives it.
-                std::optional<glm::vec3> placed;
-                if (const auto* shift = shifts.TryGet(widget)) {
-                    point = ShiftedPosition(basis, point, viewport, shift->SphericalShiftRadius, _data.NormalCameraAngle);
-                    placed = mapper.WorldToLocalCanvasPoint(point, false);
-                } else {
-                    placed = mapper.ViewportToLocalCanvasPoint(viewport, false);
-                }
-                glm::vec3 local = placed.value_or(glm::vec3(0.0f));
                 view->SetActive(true);
                 if (const auto* offset = offsets.TryGet(widget)) {
                     local += offset->Offset;

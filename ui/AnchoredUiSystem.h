@@ -7,12 +7,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Engine::Camera {
 class Camera;
 }
 namespace Engine::Scene {
 class Transform;
+}
+namespace Engine::Ui {
+class CanvasPointMapper;
 }
 
 namespace Orv::Ui {
@@ -52,9 +56,32 @@ private:
     static glm::vec3 ShiftedPosition(const ShiftBasis& basis, const glm::vec3& point, const glm::vec3& viewport,
                                      float radius, float normalCameraAngle);
 
+    // Where a widget over `point` goes on the canvas before its offset (false: hidden, out of the view);
+    // `radius` is its perspective shift's, if it has one.
+    bool PlaceOnCanvas(const Engine::Ui::CanvasPointMapper& mapper, const ShiftBasis& basis, glm::vec3 point,
+                       const float* radius, glm::vec3& local) const;
+
     // How many widgets ahead the walk asks for the references' targets (and half as far for what those
     // point to).
     static constexpr std::size_t Ahead = 16;
+
+    // The places worked out in the running pass, by what they follow from: the anchor's point and the
+    // shift's radius, to the bit (the mapping is the pass's own). A character's health bar and its damage
+    // texts share its anchor, and its texts their shift: each later one takes the place the first one got.
+    struct Placed {
+        std::uint32_t Pass = 0;  // the pass it belongs to (0: free)
+        std::uint32_t Radius = 0;  // the radius's bits
+        std::uint32_t Point[3] = {0, 0, 0};  // the point's bits
+        bool Shifted = false;
+        bool Shown = false;
+        glm::vec3 Local{0.0f};
+    };
+    // Open addressing, at least twice as many slots as widgets, so a probe is short and a slot is found.
+    std::vector<Placed> _placed;
+    std::uint32_t _pass = 0;
+    // The kept place for a point and radius in this pass, or the free slot to keep it in (null when none:
+    // then it is worked out and not kept).
+    Placed* FindPlaced(const std::uint32_t (&point)[3], bool shifted, std::uint32_t radius, bool& found);
 
     Engine::Ecs::World* _world = nullptr;
     Orv::Core::AnchoredUiData _data;

@@ -1,11 +1,29 @@
 // The anchored widgets read their anchors' world positions without filling the anchors' caches: the value
-// must be the cached world position's, to the bit, whatever the chain above the anchor holds.
+// must be the cached world position's, to the bit, whatever the chain above the anchor holds. Widgets that
+// share an anchor (a character's bar and its damage texts) share the work of placing it within a pass: each
+// must still land exactly where it would alone.
+#include "ecs/shared/AnchorComponent.h"
+#include "ecs/shared/CameraBrainComponent.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/MathUtil.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTools.h"
+#include "tests/combat/CombatFixture.h"
+#include "ui/AnchoredUiOffsetComponent.h"
+#include "ui/AnchoredUiPerspectiveShiftComponent.h"
 #include "ui/AnchoredUiSystem.h"
+#include "ui/RectUiView.h"
+#include "ui/ScreenComponents.h"
+#include "ui/UiComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -54,6 +72,130 @@ TEST_F(AnchoredUiSystemTest, AnAnchorsPointIsItsWorldPositionToTheBit)
             EXPECT_EQ(AnchoredUiSystem::AnchorPoint(*anchor), read) << "again, with the caches filled";
         }
     }
+}
+
+// A camera over two characters and a screen canvas, and widgets over the characters' anchors.
+class AnchoredWidgetsTest : public Orv::Combat::Testing::CombatFixture {
+protected:
+    struct Widget {
+        std::int32_t Entity = 0;
+        const Transform* Anchor = nullptr;
+        std::optional<float> Radius;
+        glm::vec3 Offset{0.0f};
+        GameObject* View = nullptr;
+    };
+
+    void SetUp() override
+    {
+        CombatFixture::SetUp();
+        SceneManager::Reset();
+        _ui.SetScreenSize({1920.0f, 1080.0f});
+        auto& canvasObject = GameObject::Create("Canvas", nullptr, GameObject::TransformKind::Rect);
+        _canvas = &canvasObject.AddComponent<Engine::Ui::Canvas>();
+        _world->GetStore<Orv::Ui::CanvasComponent>().Add(_world->NewEntity()).Canvas = &canvasObject;
+        auto& cameraObject = GameObject::Create("Camera");
+        _camera = &cameraObject.AddComponent<Engine::Camera::Camera>();
+        _world->GetStore<Orv::Ecs::CameraBrainComponent>().Add(_world->NewEntity()).Brain.Reset(
+            &cameraObject.AddComponent<Engine::Camera::CameraBrain>());
+        Look(41.0f, {0.3f, 0.0f, -0.2f});
+        _late.Add<AnchoredUiSystem>();
+        _late.Init();
+    }
+    void TearDown() override
+    {
+        _late.Destroy();
+        CombatFixture::TearDown();
+        SceneManager::Reset();
+    }
+
+    void Look(float pitch, const glm::vec3& at)
+    {
+        auto& transform = _camera->GetTransform();
+        transform.SetEulerAngles({pitch, 7.0f, 0.0f});
+        transform.SetPosition(at - 14.0f * transform.Forward());
+    }
+
+    Transform& Character(const char* name, const glm::vec3& position)
+    {
+        auto& body = GameObject::Create(name);
+        body.GetTransform().SetPosition(position);
+        auto& anchor = GameObject::Create("Anchor", &body.GetTransform());
+        anchor.GetTransform().SetLocalPosition({0.0f, 1.7f, 0.013f});
+        return anchor.GetTransform();
+    }
+
+    void Add(const Transform& anchor, std::optional<float> radius, glm::vec3 offset)
+    {
+        Widget widget{_world->NewEntity(), &anchor, radius, offset, nullptr};
+        widget.View = &GameObject::Create("Widget", &_canvas->GetTransform());
+        auto& view = widget.View->AddComponent<Orv::Ui::RectUiView>();
+        _world->GetStore<Orv::Ecs::AnchorComponent>().Add(widget.Entity).WorldAnchor.Reset(const_cast<Transform*>(&anchor));
+        _world->GetStore<Orv::Ui::UiComponent>().Add(widget.Entity).UiView.Reset(&view);
+        if (radius) {
+            _world->GetStore<Orv::Ui::AnchoredUiPerspectiveShiftComponent>().Add(widget.Entity).SphericalShiftRadius = *radius;
+        }
+        if (offset != glm::vec3(0.0f)) {
+            _world->GetStore<Orv::Ui::AnchoredUiOffsetComponent>().Add(widget.Entity).Offset = offset;
+        }
+        _widgets.push_back(widget);
+    }
+
+    // Where the widget goes when it is placed alone, worked out the long way.
+    glm::vec3 Alone(const Widget& widget) const
+    {
+        glm::vec3 point = widget.Anchor->Position();
+        if (widget.Radius) {
+            point = AnchoredUiSystem::ShiftedPosition(*_camera, point, _camera->WorldToViewportPoint(point), *widget.Radius,
+                                                      Orv::Core::AnchoredUiData{}.NormalCameraAngle);
+        }
+        const auto local = Engine::Ui::UiTools::WorldPositionToLocalCanvasPoint(*_camera, *_canvas, point, false);
+        return local.value_or(glm::vec3(0.0f)) + widget.Offset;
+    }
+
+    void ExpectEachWhereItWouldBeAlone(const char* after)
+    {
+        _late.Run();
+        for (const Widget& widget : _widgets) {
+            EXPECT_EQ(widget.View->GetTransform().LocalPosition(), Alone(widget))
+                << after << ": widget " << widget.Entity << " radius " << widget.Radius.value_or(-1.0f);
+            EXPECT_TRUE(widget.View->ActiveSelf()) << after;
+        }
+    }
+
+    Engine::Ui::UiSystem _ui;
+    Engine::Ui::Canvas* _canvas = nullptr;
+    Engine::Camera::Camera* _camera = nullptr;
+    std::vector<Widget> _widgets;
+    Engine::Ecs::SystemGroup _late{_owner, &_shared};
+};
+
+TEST_F(AnchoredWidgetsTest, WidgetsSharingAnAnchorLandWhereEachWouldAlone)
+{
+    auto& first = Character("First", {0.4f, 0.0f, 0.25f});
+    auto& second = Character("Second", {-2.2f, 0.0f, 1.9f});
+    // A bar and texts over one anchor: unshifted, shifted by one radius with different offsets, shifted by
+    // another; and the same over a second anchor, listed in between.
+    Add(first, std::nullopt, {0.0f, 0.0f, 0.0f});
+    Add(first, 5.0f, {12.5f, 30.25f, 0.0f});
+    Add(second, 5.0f, {0.0f, 0.0f, 0.0f});
+    Add(first, 5.0f, {-8.0f, 21.0f, 0.0f});
+    Add(first, 2.5f, {0.0f, 0.0f, 0.0f});
+    Add(second, std::nullopt, {3.0f, 4.0f, 0.0f});
+    ExpectEachWhereItWouldBeAlone("the first pass");
+
+    Look(55.0f, {-0.5f, 0.0f, 0.6f});
+    ExpectEachWhereItWouldBeAlone("a moved camera");
+
+    first.Parent()->SetPosition({0.9f, 0.0f, -0.35f});
+    ExpectEachWhereItWouldBeAlone("a moved character");
+
+    // Many more widgets than before in one frame, on both anchors.
+    for (int k = 0; k < 60; ++k) {
+        Add(k % 2 == 0 ? first : second, k % 3 == 0 ? std::nullopt : std::optional<float>(5.0f),
+            {static_cast<float>(k), 0.0f, 0.0f});
+    }
+    second.Parent()->SetPosition({-2.0f, 0.0f, 2.1f});
+    ExpectEachWhereItWouldBeAlone("many new widgets");
 }
 
 } // namespace
