@@ -117,23 +117,27 @@ bool AnchoredUiSystem::PlaceOnCanvas(const Engine::Ui::CanvasPointMapper& mapper
     return true;
 }
 
-AnchoredUiSystem::Placed* AnchoredUiSystem::FindPlaced(const std::uint32_t (&point)[3], bool shifted,
+std::size_t AnchoredUiSystem::SlotOf(const Engine::Scene::Transform* anchor) const
+{
+    auto hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(anchor));
+    hash = (hash ^ (hash >> 29)) * 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 32;
+    return static_cast<std::size_t>(hash) & (_placed.size() - 1);
+}
+
+AnchoredUiSystem::Placed* AnchoredUiSystem::FindPlaced(const Engine::Scene::Transform* anchor,
+                                                       const std::uint32_t (&point)[3], bool shifted,
                                                        std::uint32_t radius, bool& found)
 {
-    std::uint32_t hash = point[0] * 0x9E3779B1u;
-    hash = (hash ^ (hash >> 15) ^ point[1]) * 0x85EBCA77u;
-    hash = (hash ^ (hash >> 13) ^ point[2]) * 0xC2B2AE3Du;
-    hash = (hash ^ (hash >> 16) ^ radius ^ (shifted ? 0x27D4EB2Fu : 0u)) * 0x165667B1u;
-    hash ^= hash >> 15;
     const std::size_t mask = _placed.size() - 1;
-    for (std::size_t probe = 0, at = hash & mask; probe <= mask; ++probe, at = (at + 1) & mask) {
+    for (std::size_t probe = 0, at = SlotOf(anchor); probe <= mask; ++probe, at = (at + 1) & mask) {
         Placed& slot = _placed[at];
         if (slot.Pass != _pass) {
             found = false;
             return &slot;
         }
-        if (slot.Shifted == shifted && slot.Radius == radius && slot.Point[0] == point[0] && slot.Point[1] == point[1] &&
-            slot.Point[2] == point[2]) {
+        if (slot.Anchor == anchor && slot.Shifted == shifted && slot.Radius == radius && slot.Point[0] == point[0] &&
+            slot.Point[1] == point[1] && slot.Point[2] == point[2]) {
             found = true;
             return &slot;
         }
@@ -198,9 +202,12 @@ void AnchoredUiSystem::Run(SystemGroup&)
                 ahead.WorldAnchor.Prefetch();
                 view.UiView.Prefetch(128);
             },
-            [](const AnchorComponent& ahead, const UiComponent& view) {
-                if (const auto* next = ahead.WorldAnchor.Get(); next != nullptr && next->Parent() != nullptr) {
-                    Engine::Core::Prefetch(next->Parent());
+            [this](const AnchorComponent& ahead, const UiComponent& view) {
+                if (const auto* next = ahead.WorldAnchor.Get()) {
+                    Engine::Core::PrefetchBytes(&_placed[SlotOf(next)]);
+                    if (next->Parent() != nullptr) {
+                        Engine::Core::Prefetch(next->Parent());
+                    }
                 }
                 if (const auto* next = view.UiView.Get()) {
                     next->PrefetchPlacement();
@@ -219,7 +226,7 @@ void AnchoredUiSystem::Run(SystemGroup&)
                                                std::bit_cast<std::uint32_t>(point.z)};
                 const std::uint32_t radiusBits = radius != nullptr ? std::bit_cast<std::uint32_t>(*radius) : 0;
                 bool found = false;
-                Placed* placed = FindPlaced(bits, radius != nullptr, radiusBits, found);
+                Placed* placed = FindPlaced(anchor, bits, radius != nullptr, radiusBits, found);
                 glm::vec3 local{0.0f};
                 bool shown = false;
                 if (found) {
@@ -228,7 +235,7 @@ void AnchoredUiSystem::Run(SystemGroup&)
                 } else {
                     shown = PlaceOnCanvas(mapper, basis, point, radius, local);
                     if (placed != nullptr) {
-                        *placed = Placed{_pass, radiusBits, {bits[0], bits[1], bits[2]}, radius != nullptr, shown, local};
+                        *placed = Placed{anchor, _pass, radiusBits, {bits[0], bits[1], bits[2]}, radius != nullptr, shown, local};
                     }
                 }
                 if (!shown) {

@@ -68,8 +68,11 @@ private:
     // The places worked out in the running pass, by what they follow from: the anchor's point and the
     // shift's radius, to the bit (the mapping is the pass's own). A character's health bar and its damage
     // texts share its anchor, and its texts their shift: each later one takes the place the first one got.
+    // Slots are found from the anchor (known before its point is read, so the walk's look-ahead asks for
+    // the slot too: the table is cold by the next frame) and hold it as part of the key.
     struct Placed {
-        std::uint32_t Pass = 0;  // the pass it belongs to (0: free)
+        const Engine::Scene::Transform* Anchor = nullptr;
+        std::uint32_t Pass = 0;    // the pass it belongs to (0: free)
         std::uint32_t Radius = 0;  // the radius's bits
         std::uint32_t Point[3] = {0, 0, 0};  // the point's bits
         bool Shifted = false;
@@ -79,9 +82,11 @@ private:
     // Open addressing, at least twice as many slots as widgets, so a probe is short and a slot is found.
     std::vector<Placed> _placed;
     std::uint32_t _pass = 0;
-    // The kept place for a point and radius in this pass, or the free slot to keep it in (null when none:
-    // then it is worked out and not kept).
-    Placed* FindPlaced(const std::uint32_t (&point)[3], bool shifted, std::uint32_t radius, bool& found);
+    std::size_t SlotOf(const Engine::Scene::Transform* anchor) const;
+    // The kept place for the key in this pass, or the free slot to keep it in (null when none: then it is
+    // worked out and not kept).
+    Placed* FindPlaced(const Engine::Scene::Transform* anchor, const std::uint32_t (&point)[3], bool shifted,
+                       std::uint32_t radius, bool& found);
 
     Engine::Ecs::World* _world = nullptr;
     Orv::Core::AnchoredUiData _data;
