@@ -902,6 +902,15 @@ bool UiSystem::Keep(std::uint32_t old, std::uint32_t parent)
         CopyBlock(run, runEnd, index);
         run = runEnd;
     };
+    // The children are met in the old list's order, so the first mark at or after each one is found by
+    // moving on from the last child's (nothing is marked while the list is merged).
+    auto mark = std::lower_bound(_treeDirty.begin(), _treeDirty.end(), old + 1);
+    const auto unmarked = [&](std::uint32_t child) {
+        while (mark != _treeDirty.end() && *mark < child) {
+            ++mark;
+        }
+        return mark == _treeDirty.end() || *mark >= _oldNodes[child].End;
+    };
     if (source.ChildrenChanged) {
         // Its children as they are now. The old ones nothing was noted on keep their order among
         // themselves (a move is noted on the object moved), so the walk meets them in turn; between
@@ -924,7 +933,7 @@ bool UiSystem::Keep(std::uint32_t old, std::uint32_t parent)
         std::uint32_t next = NextKept(old + 1, source.End);
         for (const Scene::Transform* child : source.Transform->Children()) {
             if (next < source.End && child == _oldNodes[next].Transform) {
-                if (Unmarked(next)) {
+                if (unmarked(next)) {
                     if (runEnd != next) {
                         flush();
                         run = next;
@@ -951,7 +960,7 @@ bool UiSystem::Keep(std::uint32_t old, std::uint32_t parent)
         }
     } else {
         for (std::uint32_t k = old + 1; k < source.End; k = _oldNodes[k].End) {
-            if (Unmarked(k)) {
+            if (unmarked(k)) {
                 runEnd = _oldNodes[k].End;
                 continue;
             }
