@@ -31,16 +31,17 @@ void Rigidbody::SetVelocity(const glm::vec3& velocity)
     }
 }
 
+// The world leaves a dead handle alone: only the epoch is Live's to test here.
 void Rigidbody::MovePosition(const glm::vec3& position)
 {
-    if (Live()) {
+    if (_epoch == Physics::_epoch) {
         Physics::World().MovePosition(_id, position);
     }
 }
 
 void Rigidbody::MoveRotation(const glm::quat& rotation)
 {
-    if (Live()) {
+    if (_epoch == Physics::_epoch) {
         Physics::World().MoveRotation(_id, rotation);
     }
 }

@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <vector>
 
@@ -113,6 +116,7 @@ private:
     Key _hi{-1};
     std::size_t _cellsFreedSinceBounds = 0;
 
+    static constexpr float CellLimit = 1.0e9f;
     // Cells are centred on the multiples of the cell size, so that things standing on the ground plane
     // (or centred on it) fill one layer of cells instead of two.
     std::int32_t CellCoord(float v) const
@@ -120,7 +124,7 @@ private:
         // Clamped so that far or non-finite bounds still give a valid cell. The limit is a whole number,
         // so clamping before the floor gives what clamping after it would; within it the floor is the
         // truncation, one less for a negative fraction (cheaper than std::floor without SSE4.1).
-        constexpr float limit = 1.0e9f;
+        constexpr float limit = CellLimit;
         float c = v * _inverseCell + 0.5f;
         if (!(c >= -limit)) {
             c = -limit;
@@ -130,7 +134,24 @@ private:
         const auto truncated = static_cast<std::int32_t>(c);
         return truncated - (static_cast<float>(truncated) > c ? 1 : 0);
     }
-    Key CellOf(const glm::vec3& p) const { return Key{CellCoord(p.x), CellCoord(p.y), CellCoord(p.z)}; }
+    // CellCoord for the three at once: the same single-precision steps in four lanes (a query or a place
+    // finds the cells of both corners, and the scalar steps stood in a long chain for each).
+    Key CellOf(const glm::vec3& p) const
+    {
+#if defined(__SSE2__)
+        __m128 c = _mm_add_ps(_mm_mul_ps(_mm_set_ps(0.0f, p.z, p.y, p.x), _mm_set1_ps(_inverseCell)), _mm_set1_ps(0.5f));
+        // max takes the bound for NaN (its second operand), as CellCoord's first test does.
+        c = _mm_min_ps(_mm_max_ps(c, _mm_set1_ps(-CellLimit)), _mm_set1_ps(CellLimit));
+        const __m128i truncated = _mm_cvttps_epi32(c);
+        // The compare's all-ones lanes are -1: one less where the truncation rounded a negative up.
+        const __m128i cells = _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), c)));
+        alignas(16) std::int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), cells);
+        return Key{lanes[0], lanes[1], lanes[2]};
+#else
+        return Key{CellCoord(p.x), CellCoord(p.y), CellCoord(p.z)};
+#endif
+    }
     static std::uint32_t Hash(const Key& k)
     {
         std::uint32_t h = static_cast<std::uint32_t>(k.x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(k.y) * 0x85EBCA77u ^
