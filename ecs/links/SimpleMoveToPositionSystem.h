@@ -34,7 +34,8 @@ private:
         glm::vec3 Destination{0.0f};
         glm::vec3 Start{0.0f};
         glm::vec3 To{0.0f};
-        // Held, so a curve met at the same address is the same (unchanging) curve.
+        // Held, so a curve met at the same address is the same curve. The component's curve is const: keys
+        // added to it through another, non-const owner while a mover uses it would not be seen here.
         std::shared_ptr<const Engine::Anim::AnimationCurve> Curve;
     };
 
