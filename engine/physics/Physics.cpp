@@ -192,7 +192,7 @@ void Physics::Step(float deltaTime)
     const std::size_t colliders = _colliders.size();
     for (std::size_t i = 0; i < colliders; ++i) {
         // Scattered and cold as the transforms: the component is asked for further ahead, then (once it
-        // has come) its object and its body.
+        // has come) its object, its body and its record in the world.
         if (i + 2 * PrefetchAhead < colliders) {
             PrefetchCollider(_colliders[i + 2 * PrefetchAhead]);
         }
@@ -200,6 +200,7 @@ void Physics::Step(float deltaTime)
             const Collider& ahead = *_colliders[i + PrefetchAhead];
             Core::Prefetch(&ahead.GetGameObject());
             Core::Prefetch(ahead._ownBody);
+            _world.PrefetchCollider(ahead._id);
         }
         Sync(*_colliders[i]);
     }

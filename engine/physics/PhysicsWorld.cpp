@@ -941,9 +941,12 @@ void PhysicsWorld::Step(float deltaTime)
 
 void PhysicsWorld::FindTriggerPairs(std::uint32_t t, UniformGrid& grid, std::vector<Pair>& pairs, bool lowerTriggers)
 {
+    // The packed line has the layer and the bounds: the record is read only for a candidate's shape
+    // test (most triggers meet none).
+    const HotCollider& hot = _hot[t];
     const ColliderRecord& trigger = _colliders[t];
-    const std::uint32_t touches = _matrix.Mask(trigger.Desc.Layer);
-    grid.Query(trigger.World.Bounds, [&](std::uint32_t o) {
+    const std::uint32_t touches = _matrix.Mask(hot.Layer);
+    grid.Query(hot.Bounds, [&](std::uint32_t o) {
         if (o == t) {
             return;
         }
