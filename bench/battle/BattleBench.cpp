@@ -618,18 +618,21 @@ private:
 int main(int argc, char** argv)
 {
     int frames = FramesPerRepetition;
+    int warmUp = WarmUpFrames;
     std::vector<int> sizeList{100, 1000};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg.starts_with("--frames=")) {
             frames = std::max(10, std::atoi(argv[i] + 9));
+        } else if (arg.starts_with("--warm-up=")) {
+            warmUp = std::max(0, std::atoi(argv[i] + 10));
         } else if (arg.starts_with("--enemies=")) {
             // One size alone, for a profiler's run; the budgets need both.
             sizeList = {std::max(1, std::atoi(argv[i] + 10))};
         } else {
-            std::fprintf(stderr, "usage: %s [--frames=N] [--enemies=N]  (frames per repetition, %d by default; one "
-                                 "size alone instead of 100 and 1000)\n",
-                         argv[0], FramesPerRepetition);
+            std::fprintf(stderr, "usage: %s [--frames=N] [--enemies=N] [--warm-up=N]  (frames per repetition, %d by "
+                                 "default; one size alone instead of 100 and 1000; warm-up frames, %d by default)\n",
+                         argv[0], FramesPerRepetition, WarmUpFrames);
             return 1;
         }
     }
@@ -652,7 +655,7 @@ int main(int argc, char** argv)
                     entered = false;
                     break;
                 }
-                bench.Warm(WarmUpFrames);
+                bench.Warm(warmUp);
                 SizeFigures figures;
                 figures.Enemies = enemies;
                 for (int r = 0; r < Repetitions; ++r) {
