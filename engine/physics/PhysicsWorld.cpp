@@ -237,18 +237,21 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger)
 {
     if (ColliderRecord* record = Find(id)) {
         // The scene sets it every step: only a change lists the triggers again.
-        if (record->Desc.IsTrigger == isTrigger) {
-            return;
+        if (record->Desc.IsTrigger != isTrigger) {
+            ChangeTrigger(id.Index, *record, isTrigger);
         }
-        if (SeenAsStatic(id.Index)) {
-            ++_staticVersion;
-        }
-        record->Desc.IsTrigger = isTrigger;
-        _hot[id.Index].IsTrigger = isTrigger;
-        _triggersChanged = true;
-        // A moving collider changes grids at the next update.
-        MarkDirty(id.Index);
     }
+}
+
+void PhysicsWorld::ChangeTrigger(std::uint32_t index, ColliderRecord& record, bool isTrigger)
+{
+    if (SeenAsStatic(index)) {
+        ++_staticVersion;
+    }
+    record.Desc.IsTrigger = isTrigger;
+    _hot[index].IsTrigger = isTrigger;
+    _triggersChanged = true;
+    MarkDirty(index);
 }
 
 BodyId PhysicsWorld::SyncCollider(ColliderId id, const Shape& shape, int layer, bool isTrigger)
@@ -270,13 +273,7 @@ BodyId PhysicsWorld::SyncCollider(ColliderId id, const Shape& shape, int layer, 
         SetHotLayer(id.Index, layer);
     }
     if (record->Desc.IsTrigger != isTrigger) {
-        if (SeenAsStatic(id.Index)) {
-            ++_staticVersion;
-        }
-        record->Desc.IsTrigger = isTrigger;
-        _hot[id.Index].IsTrigger = isTrigger;
-        _triggersChanged = true;
-        MarkDirty(id.Index);
+        ChangeTrigger(id.Index, *record, isTrigger);
     }
     return record->Body;
 }

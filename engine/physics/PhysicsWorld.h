@@ -288,6 +288,9 @@ private:
     void PlaceBodyColliders(BodyRecord& body);
     void EnsureGrid();
     void SetHotLayer(std::uint32_t index, int layer);
+    // Sets a collider's trigger flag to a new value: the static pairs and the trigger list are made again,
+    // and a moving collider changes grids at the next update.
+    void ChangeTrigger(std::uint32_t index, ColliderRecord& record, bool isTrigger);
     // `where` is Moving or MovingTrigger.
     void CountMovingLayer(std::uint8_t where, int layer, bool added);
     static bool IsMoving(std::uint8_t where) { return where == Moving || where == MovingTrigger; }
