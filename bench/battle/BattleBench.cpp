@@ -570,7 +570,10 @@ private:
                 auto& launch = _world->GetStore<Orv::Combat::ProjectileSpawnRequest>().Add(projectile);
                 launch.Id = "crystal_projectile";
                 launch.Position = transforms.Get(tower).Transform->Position() + glm::vec3{0.0f, 1.5f, 0.0f};
-                launch.TargetPosition = transforms.Get(victim).Transform->Position();
+                // Level with the launch point, as the game's projectile attacks aim: a shot's height comes
+                // from its arc, so one aimed lower would end below its own path and never arrive.
+                const glm::vec3 victimAt = transforms.Get(victim).Transform->Position();
+                launch.TargetPosition = {victimAt.x, launch.Position.y, victimAt.z};
                 launch.Source = _world->Pack(tower);
                 launch.Owner = Orv::Ecs::Owner::Tower;
             }
