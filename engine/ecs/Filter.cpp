@@ -23,9 +23,9 @@ Filter::Filter(World& world, std::vector<IComponentStore*> includes, std::vector
 
 std::int32_t Filter::First() const
 {
-    for (const std::int32_t entity : _dense) {
-        if (entity >= 0) {
-            return entity;
+    for (std::size_t i = _front; i < _dense.size(); ++i) {
+        if (_dense[i] >= 0) {
+            return _dense[i];
         }
     }
     return NoEntity;
@@ -97,25 +97,36 @@ void Filter::Erase(std::int32_t entity)
     const auto position = static_cast<std::size_t>(_sparse.Get(entity) - 1);
     _sparse.Set(entity, 0);
     --_count;
-    if (position + 1 == _dense.size()) {
-        _dense.pop_back();
-        _slots.resize(_slots.size() - _includes.size());
-    } else {
-        _dense[position] = NoEntity;
-        ++_holes;
-    }
     if (_count == 0) {
         _dense.clear();
         _slots.clear();
         _holes = 0;
-    } else {
-        CompactIfSparse();
+        _front = 0;
+        return;
     }
+    if (position + 1 == _dense.size()) {
+        _dense.pop_back();
+        _slots.resize(_slots.size() - _includes.size());
+    } else if (position == _front) {
+        // Members often leave oldest first (timers, texts): walks then start past the gone ones, and
+        // nothing is slid down until they make up half of the list.
+        _dense[position] = NoEntity;
+        ++_front;
+        while (_front < _dense.size() && _dense[_front] == NoEntity) {
+            ++_front;
+            --_holes;
+        }
+    } else {
+        _dense[position] = NoEntity;
+        ++_holes;
+    }
+    CompactIfSparse();
 }
 
 void Filter::CompactIfSparse()
 {
-    if (_holes >= MinHolesToCompact && _holes * 2 >= static_cast<int>(_dense.size())) {
+    const int gone = _holes + static_cast<int>(_front);
+    if (gone >= MinHolesToCompact && gone * 2 >= static_cast<int>(_dense.size())) {
         Compact();
     }
 }
@@ -125,7 +136,7 @@ void Filter::Compact()
     // Keep the match order: slide the members down over the holes.
     const std::size_t width = _includes.size();
     std::size_t write = 0;
-    for (std::size_t read = 0; read < _dense.size(); ++read) {
+    for (std::size_t read = _front; read < _dense.size(); ++read) {
         const std::int32_t entity = _dense[read];
         if (entity >= 0) {
             _dense[write] = entity;
@@ -138,6 +149,7 @@ void Filter::Compact()
     _dense.resize(write);
     _slots.resize(write * width);
     _holes = 0;
+    _front = 0;
 }
 
 void Filter::Close()
@@ -150,12 +162,14 @@ void Filter::Close()
     _sparse.Clear();
     _count = 0;
     _holes = 0;
+    _front = 0;
     _pending.clear();
 }
 
 void Filter::Lock()
 {
-    // The walk costs as much as the sweep, so a walk never steps over holes.
+    // The walk costs as much as the sweep, so a walk never steps over holes (the gone members ahead of
+    // the first are no holes: the walk starts past them).
     if (_lockCount == 0 && _holes > 0) {
         Compact();
     }

@@ -109,12 +109,14 @@ private:
     World* _world;
     std::vector<IComponentStore*> _includes;
     std::vector<IComponentStore*> _excludes;
-    // Members in match order; removed members leave a hole (NoEntity) until the next compaction.
+    // Members in match order from _front on; removed members leave a hole (NoEntity) until the next
+    // compaction. Before _front lie only gone members (the first ones to have left), not counted as holes.
     std::vector<std::int32_t> _dense;
     // The slots of each member's included values, one row of _includes.size() per position of _dense.
     std::vector<std::int32_t> _slots;
     // Entity id -> position in _dense + 1; 0 when absent (paged like a store's index).
     SparseIndex _sparse;
+    std::size_t _front = 0;
     int _count = 0;
     int _holes = 0;
     int _lockCount = 0;
@@ -122,8 +124,8 @@ private:
     std::vector<Change> _pending;
 };
 
-// Walks a plain array: holes are swept when a walk starts and none can appear while it runs, because
-// every change waits for the walk's end.
+// Walks a plain array from the first member: holes are swept when a walk starts and none can appear while
+// it runs, because every change waits for the walk's end.
 class Filter::Iterator {
 public:
     using value_type = std::int32_t;
@@ -132,8 +134,8 @@ public:
     explicit Iterator(Filter* filter) : _filter(filter)
     {
         _filter->Lock();
-        _current = _filter->_dense.data();
-        _end = _current + _filter->_dense.size();
+        _current = _filter->_dense.data() + _filter->_front;
+        _end = _filter->_dense.data() + _filter->_dense.size();
     }
     Iterator(Iterator&& other) noexcept
         : _filter(std::exchange(other._filter, nullptr)), _current(other._current), _end(other._end)
@@ -191,9 +193,9 @@ void Filter::Walk(std::size_t distance, Ahead& ahead, Near& near, Fn& fn)
     Lock();
     Guard guard{this};
     const std::size_t width = _includes.size();
-    const std::int32_t* entities = _dense.data();
-    const std::int32_t* slots = _slots.data();
-    const std::size_t count = _dense.size();
+    const std::int32_t* entities = _dense.data() + _front;
+    const std::int32_t* slots = _slots.data() + _front * width;
+    const std::size_t count = _dense.size() - _front;
     constexpr bool looksAhead = !std::is_same_v<Ahead, NoAhead>;
     constexpr bool looksNear = !std::is_same_v<Near, NoAhead>;
     [&]<std::size_t... K>(std::index_sequence<K...>) {

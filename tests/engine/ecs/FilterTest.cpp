@@ -89,6 +89,58 @@ TEST_F(FilterTest, LongRunsOfRemovalsKeepTheOrder)
     EXPECT_EQ(filter.GetEntitiesCount(), 100);
 }
 
+// Timers and texts leave their filters oldest first, others from anywhere: every walk form, the count and
+// the first member follow a plain list through a long mix of both, with removals during walks too.
+TEST_F(FilterTest, MembersLeavingOldestFirstOrAnywhereKeepEveryWalkInMatchOrder)
+{
+    Filter& filter = _world->GetFilter<Include<A>>();
+    std::vector<int> model;
+    unsigned seed = 12345u;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const unsigned roll = next() % 10;
+        if (roll < 4 || model.empty()) {
+            const int e = Make(true, false, false);
+            _a.Get(e).Value = e;
+            model.push_back(e);
+        } else if (roll < 8) {
+            _a.Remove(model.front());
+            model.erase(model.begin());
+        } else if (roll < 9) {
+            const auto at = model.begin() + static_cast<std::ptrdiff_t>(next() % model.size());
+            _a.Remove(*at);
+            model.erase(at);
+        } else {
+            // The oldest leaves during a walk: the walk still sees it, the next one does not.
+            std::vector<int> walked;
+            bool removed = false;
+            filter.Each<A>([&](int e, A& value) {
+                EXPECT_EQ(value.Value, e);
+                walked.push_back(e);
+                if (!removed) {
+                    removed = true;
+                    _a.Remove(model.front());
+                }
+            });
+            ASSERT_EQ(walked, model) << "at step " << step;
+            model.erase(model.begin());
+        }
+        ASSERT_EQ(filter.GetEntitiesCount(), static_cast<int>(model.size())) << "at step " << step;
+        ASSERT_EQ(filter.First(), model.empty() ? NoEntity : model.front()) << "at step " << step;
+        if (step % 7 == 0) {
+            ASSERT_EQ(Members(filter), model) << "at step " << step;
+            std::vector<int> ahead, walked;
+            filter.EachAhead<A>(
+                3, [&](A& value) { ahead.push_back(value.Value); }, [&](int e, A&) { walked.push_back(e); });
+            ASSERT_EQ(walked, model) << "at step " << step;
+            ASSERT_EQ(ahead, model) << "at step " << step;
+        }
+    }
+}
+
 TEST_F(FilterTest, ChangesDuringAWalkApplyWhenTheWalkEnds)
 {
     Filter& filter = _world->GetFilter<Include<A>, Exclude<C>>();
