@@ -51,6 +51,23 @@ struct Recorder {
     }
 };
 
+// The same trigger events in the same order: what two worlds run side by side must agree on.
+::testing::AssertionResult SameTriggerEvents(const PhysicsWorld& a, const PhysicsWorld& b)
+{
+    const auto& left = a.TriggerEvents();
+    const auto& right = b.TriggerEvents();
+    if (left.size() != right.size()) {
+        return ::testing::AssertionFailure() << left.size() << " trigger events against " << right.size();
+    }
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        if (!(left[i].Trigger == right[i].Trigger && left[i].Other == right[i].Other &&
+              left[i].Entered == right[i].Entered)) {
+            return ::testing::AssertionFailure() << "trigger event " << i << " differs";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(PhysicsWorldTest, KinematicBodyCrossingTriggerEntersAndExitsExactlyOnce)
@@ -522,12 +539,7 @@ TEST(PhysicsWorldTest, KeptStaticTriggerPairsFollowEveryChange)
         for (PhysicsWorld* world : worlds) {
             world->Step(0.02f);
         }
-        ASSERT_EQ(grid.TriggerEvents().size(), scan.TriggerEvents().size()) << "round " << round;
-        for (std::size_t i = 0; i < grid.TriggerEvents().size(); ++i) {
-            const TriggerEvent& a = grid.TriggerEvents()[i];
-            const TriggerEvent& b = scan.TriggerEvents()[i];
-            ASSERT_TRUE(a.Trigger == b.Trigger && a.Other == b.Other && a.Entered == b.Entered) << "round " << round;
-        }
+        ASSERT_TRUE(SameTriggerEvents(grid, scan)) << "round " << round;
         for (const BodyId body : bodies) {
             ASSERT_EQ(grid.GetPosition(body), scan.GetPosition(body)) << "round " << round;
         }
@@ -605,12 +617,7 @@ TEST(PhysicsWorldTest, CrowdedMovingCellsAreHalvedWithoutChangingAnyResult)
         }
         halved = halved || grid.MovingCellSize() < 4.0f;
         restored = restored || (halved && grid.MovingCellSize() == 4.0f);
-        ASSERT_EQ(grid.TriggerEvents().size(), scan.TriggerEvents().size()) << "round " << round;
-        for (std::size_t i = 0; i < grid.TriggerEvents().size(); ++i) {
-            const TriggerEvent& a = grid.TriggerEvents()[i];
-            const TriggerEvent& b = scan.TriggerEvents()[i];
-            ASSERT_TRUE(a.Trigger == b.Trigger && a.Other == b.Other && a.Entered == b.Entered) << "round " << round;
-        }
+        ASSERT_TRUE(SameTriggerEvents(grid, scan)) << "round " << round;
         for (const BodyId body : bodies) {
             ASSERT_EQ(grid.GetPosition(body), scan.GetPosition(body)) << "round " << round;
         }
@@ -809,12 +816,7 @@ TEST(PhysicsWorldTest, MovingABodyToWhereItStandsChangesNothing)
         for (PhysicsWorld* world : worlds) {
             world->Step(0.02f);
         }
-        ASSERT_EQ(still.TriggerEvents().size(), moved.TriggerEvents().size()) << "round " << round;
-        for (std::size_t i = 0; i < still.TriggerEvents().size(); ++i) {
-            const TriggerEvent& a = still.TriggerEvents()[i];
-            const TriggerEvent& e = moved.TriggerEvents()[i];
-            ASSERT_TRUE(a.Trigger == e.Trigger && a.Other == e.Other && a.Entered == e.Entered) << "round " << round;
-        }
+        ASSERT_TRUE(SameTriggerEvents(still, moved)) << "round " << round;
         for (std::size_t i = 0; i < colliders.size(); ++i) {
             const WorldShape& a = still.GetWorldShape(colliders[i]);
             const WorldShape& e = moved.GetWorldShape(colliders[i]);
