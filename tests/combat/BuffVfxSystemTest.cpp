@@ -27,6 +27,8 @@
 #include "engine/serialize/ObjectTree.h"
 
 #include <map>
+#include <set>
+#include <vector>
 
 namespace Orv::Combat {
 namespace {
@@ -157,6 +159,31 @@ TEST_F(BuffVfxSystemTest, AnEffectGoesBackWhenItsAnchorDiesOrIsGone)
     App.Step();
     Frame();
     EXPECT_FALSE(World->IsEntityAlive(orphan));
+}
+
+TEST_F(BuffVfxSystemTest, EveryEffectMadeIsKeptForTheNextBuffsPastThePoolsStartRoom)
+{
+    // More slowed enemies than the pool starts with room for: once they are all released, as many new effects
+    // get those same views back and nothing new is made.
+    constexpr int Count = BuffVfxSystem::PoolSize + 10;
+    const auto round = [&] {
+        std::vector<std::int32_t> effects;
+        for (int i = 0; i < Count; ++i) {
+            effects.push_back(Effect("Effects/Frost"));
+        }
+        Frame();
+        std::set<const GameObject*> views;
+        for (const auto vfx : effects) {
+            views.insert(View(vfx) != nullptr ? &View(vfx)->GetGameObject() : nullptr);
+            Despawn(vfx);
+        }
+        Frame();
+        return views;
+    };
+    const auto first = round();
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(Count));
+    ASSERT_FALSE(first.contains(nullptr));
+    EXPECT_EQ(round(), first);
 }
 
 TEST(AdditionalVfxSystemTest, AKindsOwnObjectsShowFromItsStartUntilTheFirstEndAndGoneTargetsAreSkipped)
