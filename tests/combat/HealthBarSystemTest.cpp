@@ -13,6 +13,7 @@
 #include "core/config/BuffsConfig.h"
 #include "core/config/UiConfig.h"
 #include "ecs/EcsTypes.h"
+#include "ecs/links/TransformComponent.h"
 #include "ecs/pools/ReleaseToPoolSystem.h"
 #include "ecs/shared/AnchorComponent.h"
 #include "ecs/shared/DeadComponent.h"
@@ -29,6 +30,8 @@
 #include "ui/BuffStatusView.h"
 #include "ui/HealthBarContainerComponent.h"
 #include "ui/HealthBarView.h"
+
+#include <vector>
 
 namespace Orv::Combat {
 namespace {
@@ -142,6 +145,38 @@ TEST_F(HealthBarSystemTest, ABarComesWithTheFirstHealthChangeAndShowsSeventyOfAH
     Frame();
     Frame();
     EXPECT_FALSE(Has<HealthViewLinkComponent>(Enemy));
+}
+
+TEST_F(HealthBarSystemTest, BarsOfAWaveThatDiedAreAllKeptForTheNextWave)
+{
+    Container();
+    Frame();  // the pools are built
+    constexpr int Count = 25;  // more than the twenty a pool used to keep
+    const auto wave = [&] {
+        std::vector<std::int32_t> enemies;
+        for (int i = 0; i < Count; ++i) {
+            const std::int32_t enemy = Unit({static_cast<float>(i), 0.0f, 0.0f}, "Enemy");
+            Add<HealthComponent>(enemy) = {100.0f, 100.0f};
+            Add<Orv::Ecs::AnchorComponent>(enemy).WorldAnchor.Reset(Get<Orv::Ecs::TransformComponent>(enemy).Transform.Get());
+            Add<Orv::Ecs::EntityTypeComponent>(enemy) = Orv::Ecs::EntityTypeComponent::Of<Orv::Battle::CommonEnemyComponent>();
+            Add<HealthChangedRequest>(_world->NewEntity()).Target = Pack(enemy);
+            enemies.push_back(enemy);
+        }
+        Frame();
+        for (const auto enemy : enemies) {
+            EXPECT_TRUE(Has<HealthViewLinkComponent>(enemy));
+            Add<Orv::Ecs::DeadComponent>(enemy);
+        }
+        Frame();
+        Frame();
+    };
+    const auto bars = [] { return GameObject::Find("Bars")->GetComponentsInChildren<Orv::Ui::HealthBarView>(true).size(); };
+    wave();
+    const std::size_t made = bars();
+    EXPECT_GE(made, static_cast<std::size_t>(Count));
+    // The next wave takes the same bars: none is made, none was left behind.
+    wave();
+    EXPECT_EQ(bars(), made);
 }
 
 // Showing a bar sets its own and its icons' flags even while the container above it is hidden (a shown bar
