@@ -7,6 +7,10 @@ namespace Orv::Ecs {
 
 using namespace Engine::Ecs;
 
+namespace {
+constexpr std::size_t TypesAhead = 4;
+}
+
 void EventUnpackSystem::Init(SystemGroup& systems)
 {
     _world = systems.GetWorld();
@@ -34,6 +38,11 @@ void EventUnpackSystem::Run(SystemGroup&)
         // Given before the test below, so a target whose event is dropped still gets one; the
         // clean-up removes it again.
         EventComponent& added = _events->Has(target) ? _events->Get(target) : _events->Add(target);
+        // A slot's list is made once, with room for the few event types an entity gets in one run: growing it
+        // one type at a time would allocate again whenever a reused slot met one more type than before.
+        if (added.AddedComponentType.capacity() < TypesAhead) {
+            added.AddedComponentType.reserve(TypesAhead);
+        }
         if (!store.Has(target)) {
             added.AddedComponentType.push_back(type);
             packed.EventData->AttachTo(*_world, target);
