@@ -125,8 +125,7 @@ std::size_t AnchoredUiSystem::SlotOf(const Engine::Scene::Transform* anchor) con
     return static_cast<std::size_t>(hash) & (_placed.size() - 1);
 }
 
-AnchoredUiSystem::Placed* AnchoredUiSystem::FindPlaced(const Engine::Scene::Transform* anchor,
-                                                       const std::uint32_t (&point)[3], bool shifted,
+AnchoredUiSystem::Placed* AnchoredUiSystem::FindPlaced(const Engine::Scene::Transform* anchor, bool shifted,
                                                        std::uint32_t radius, bool& found)
 {
     const std::size_t mask = _placed.size() - 1;
@@ -136,8 +135,7 @@ AnchoredUiSystem::Placed* AnchoredUiSystem::FindPlaced(const Engine::Scene::Tran
             found = false;
             return &slot;
         }
-        if (slot.Anchor == anchor && slot.Shifted == shifted && slot.Radius == radius && slot.Point[0] == point[0] &&
-            slot.Point[1] == point[1] && slot.Point[2] == point[2]) {
+        if (slot.Anchor == anchor && slot.Shifted == shifted && slot.Radius == radius) {
             found = true;
             return &slot;
         }
@@ -219,23 +217,20 @@ void AnchoredUiSystem::Run(SystemGroup&)
                 if (anchor == nullptr || view == nullptr) {
                     return;
                 }
-                const glm::vec3 point = AnchorPoint(*anchor);
                 const auto* shift = shifts.TryGet(widget);
                 const float* radius = shift != nullptr ? &shift->SphericalShiftRadius : nullptr;
-                const std::uint32_t bits[3] = {std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
-                                               std::bit_cast<std::uint32_t>(point.z)};
                 const std::uint32_t radiusBits = radius != nullptr ? std::bit_cast<std::uint32_t>(*radius) : 0;
                 bool found = false;
-                Placed* placed = FindPlaced(anchor, bits, radius != nullptr, radiusBits, found);
+                Placed* placed = FindPlaced(anchor, radius != nullptr, radiusBits, found);
                 glm::vec3 local{0.0f};
                 bool shown = false;
                 if (found) {
                     shown = placed->Shown;
                     local = placed->Local;
                 } else {
-                    shown = PlaceOnCanvas(mapper, basis, point, radius, local);
+                    shown = PlaceOnCanvas(mapper, basis, AnchorPoint(*anchor), radius, local);
                     if (placed != nullptr) {
-                        *placed = Placed{anchor, _pass, radiusBits, {bits[0], bits[1], bits[2]}, radius != nullptr, shown, local};
+                        *placed = Placed{anchor, _pass, radiusBits, radius != nullptr, shown, local};
                     }
                 }
                 if (!shown) {

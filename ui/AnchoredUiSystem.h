@@ -65,16 +65,16 @@ private:
     // point to).
     static constexpr std::size_t Ahead = 16;
 
-    // The places worked out in the running pass, by what they follow from: the anchor's point and the
-    // shift's radius, to the bit (the mapping is the pass's own). A character's health bar and its damage
-    // texts share its anchor, and its texts their shift: each later one takes the place the first one got.
-    // Slots are found from the anchor (known before its point is read, so the walk's look-ahead asks for
-    // the slot too: the table is cold by the next frame) and hold it as part of the key.
+    // The places worked out in the running pass, by what they follow from: the anchor (nothing in the pass
+    // moves one, so its point is the same for every widget on it) and the shift's radius, to the bit (the
+    // mapping is the pass's own). A character's health bar and its damage texts share its anchor, and its
+    // texts their shift: each later one takes the place the first one got, without reading the anchor's
+    // point again. Slots are found from the anchor, so the walk's look-ahead asks for the slot too: the table
+    // is cold by the next frame.
     struct Placed {
         const Engine::Scene::Transform* Anchor = nullptr;
         std::uint32_t Pass = 0;    // the pass it belongs to (0: free)
         std::uint32_t Radius = 0;  // the radius's bits
-        std::uint32_t Point[3] = {0, 0, 0};  // the point's bits
         bool Shifted = false;
         bool Shown = false;
         glm::vec3 Local{0.0f};
@@ -85,8 +85,7 @@ private:
     std::size_t SlotOf(const Engine::Scene::Transform* anchor) const;
     // The kept place for the key in this pass, or the free slot to keep it in (null when none: then it is
     // worked out and not kept).
-    Placed* FindPlaced(const Engine::Scene::Transform* anchor, const std::uint32_t (&point)[3], bool shifted,
-                       std::uint32_t radius, bool& found);
+    Placed* FindPlaced(const Engine::Scene::Transform* anchor, bool shifted, std::uint32_t radius, bool& found);
 
     Engine::Ecs::World* _world = nullptr;
     Orv::Core::AnchoredUiData _data;
