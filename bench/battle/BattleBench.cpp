@@ -7,13 +7,17 @@
 // target every 0.2 s, as the towers' configurations ask) strike what they find through the damage pipeline and keep
 // 300 projectiles in flight; the hero uses its basic attack whenever it may, as a player holding the button would.
 //
-// Between frames, outside the timing: what the missing parts of the battle would do (the towers' firing, the button)
-// and what keeps every frame alike (health topped up, and the enemies about to collapse into the Nexus put back at
-// the start of their road, as fresh enemies would come from the portal). Frames are timed whole (fixed, update and
-// late groups and the engine's steps, as Application::Step runs them) in thread CPU time; each repetition gives the
-// median and 99th percentile of its frames, and the budgets hold on the medians of five repetitions. A last pass
-// times the update group's sections, the fixed and late groups and the engine's share, and counts hits (damage
-// applications) per frame.
+// Between frames, outside the timing: what the missing parts of the battle would do (the towers' firing, at most
+// 12 shots a frame, and the button) and what keeps every frame alike: health topped up, and enemies put back at the
+// start of their road, as fresh enemies would come from the portal, when they are about to collapse into the Nexus
+// or have been walking back to their road for three seconds (nobody dies, so the ones that fought the hero crowd
+// the node where they left their road ever thicker). The measured frames come after a warm-up of at least 240
+// frames that lasts until a whole measurement's worth of frames in a row allocated nothing (at most 12,000): the
+// battle has by then been as busy as it gets, its pools and lists grown to what it keeps alive. Frames are timed
+// whole (fixed, update and late groups and the engine's steps, as Application::Step runs them) in thread CPU time;
+// each repetition gives the median and 99th percentile of its frames, and the budgets hold on the medians of five
+// repetitions. A last pass times the update group's sections, the fixed and late groups and the engine's share,
+// and counts hits (damage applications) per frame.
 //
 // Exits non-zero over budget: the median frame at 1,000 enemies over 2 ms or its 99th percentile over 4 ms, the
 // median at 100 over 0.3 ms, more than 10 times from 100 to 1,000, or a steady frame that allocates.
@@ -63,6 +67,7 @@
 #include "ecs/links/LinkExtension.h"
 #include "ecs/links/TransformComponent.h"
 #include "ecs/shared/DeadComponent.h"
+#include "ecs/shared/DestinationPositionComponent.h"
 #include "ecs/shared/DestinationReachedComponent.h"
 #include "ecs/time/DelayComponent.h"
 #include "engine/camera/Camera.h"
@@ -101,10 +106,15 @@ using Engine::Scene::SceneManager;
 
 constexpr int Towers = 50;
 constexpr int ProjectilesInFlight = 300;
+// At most this many shots leave the towers in a frame, as their cooldowns spread a real battery's shots: topping
+// the sky up to 300 at once would fire volleys that land together, and the next volley with them.
+constexpr int LaunchesPerFrame = 12;
 constexpr float TowerRange = 6.0f;
 constexpr int TowerFirePeriod = 10;  // frames between a tower's strikes
 constexpr float TowerTargetCheck = 0.2f;  // seconds between re-checks of a held target, as the towers' configurations say
-constexpr int WarmUpFrames = 240;
+constexpr int WarmUpFrames = 240;        // at least, and then until the frames of all repetitions allocate nothing,
+constexpr int MostWarmUpFrames = 12000;  // in a row, or this many at most
+constexpr long long StuckReturnFrames = 180;  // three seconds
 constexpr int FramesPerRepetition = 300;
 constexpr int Repetitions = 5;
 constexpr int SectionFrames = 300;
@@ -360,8 +370,9 @@ public:
         return Fail("the enemies' health bars did not all show");
     }
 
-    // One repetition of frames: their median and 99th percentile, and the allocations a frame.
-    Repetition Measure(int frames)
+    // One repetition of frames: their median and 99th percentile, and the allocations a frame. Kept out of line,
+    // so that a profiler can collect the measured frames alone (valgrind's --toggle-collect on this function).
+    [[gnu::noinline]] Repetition Measure(int frames)
     {
         std::vector<double> times;
         times.reserve(static_cast<std::size_t>(frames));
@@ -378,12 +389,21 @@ public:
                           static_cast<double>(allocations) / static_cast<double>(frames)};
     }
 
-    void Warm(int frames)
+    // Frames until the battle is steady: at least `least`, then until `quiet` frames in a row have allocated
+    // nothing (the pools and lists have grown to what the battle keeps alive at its busiest), at most `most`.
+    // Returns the frames run.
+    int Warm(int least, int quiet, int most)
     {
-        for (int i = 0; i < frames; ++i) {
+        int calm = 0;
+        int frame = 0;
+        while (frame < most && (frame < least || calm < quiet)) {
             Prepare();
+            const long long before = AllocationCount();
             _game.app.Step();
+            calm = AllocationCount() == before ? calm + 1 : 0;
+            ++frame;
         }
+        return frame;
     }
 
     // The sections pass: mean times per frame.
@@ -549,10 +569,11 @@ private:
             if (glm::dot(offset, offset) < putBack * putBack) {
                 transform->SetPosition(OnRoad(_random.Range(0.0f, 0.15f), _random.Range(-0.3f, 0.3f)));
             }
+            PutBackIfStuck(enemy, *transform);
         }
         // The towers strike what they hold in turn, and shoot to keep the projectiles in the air.
         auto& targets = _world->GetStore<Orv::Combat::TargetComponent>();
-        int toLaunch = ProjectilesInFlight - InFlight();
+        int toLaunch = std::min(ProjectilesInFlight - InFlight(), LaunchesPerFrame);
         for (std::size_t i = 0; i < _towers.size(); ++i) {
             const auto tower = _towers[i];
             const auto* target = targets.TryGet(tower);
@@ -589,6 +610,31 @@ private:
         }
     }
 
+    // An enemy that left its road to fight the hero walks back to the road's node where it left it, next to
+    // the hero; with nobody dying, the ones walking back crowd that node ever thicker and most never reach it.
+    // One that has tried for StuckReturnFrames is put back at the start of its road, on it, as the hero would
+    // have killed it and a fresh enemy would come from the portal.
+    void PutBackIfStuck(std::int32_t enemy, Engine::Scene::Transform& transform)
+    {
+        const auto slot = static_cast<std::size_t>(enemy);
+        if (_returningSince.size() <= slot) {
+            _returningSince.resize(slot + 1, 0);
+        }
+        const auto* behaviour = _world->GetStore<Orv::Battle::FollowPathBehaviourComponent>().TryGet(enemy);
+        auto* returnPoint = _world->GetStore<Orv::Ecs::DestinationPositionComponent>().TryGet(enemy);
+        if (behaviour == nullptr || behaviour->State != Orv::Battle::EFollowPathState::ReturningToPath ||
+            returnPoint == nullptr) {
+            _returningSince[slot] = 0;
+        } else if (_returningSince[slot] == 0) {
+            _returningSince[slot] = _frame;
+        } else if (_frame - _returningSince[slot] > StuckReturnFrames) {
+            const glm::vec3 start = OnRoad(_random.Range(0.0f, 0.15f), _random.Range(-0.3f, 0.3f));
+            transform.SetPosition(start);
+            returnPoint->Value = start;  // it is on its road again at once
+            _returningSince[slot] = 0;
+        }
+    }
+
     void BindFilters()
     {
         _enemies = &_world->GetFilter<Include<Orv::Battle::EnemyComponent, Orv::Ecs::TransformComponent>,
@@ -612,6 +658,7 @@ private:
     std::vector<Kind> _kinds;
     std::size_t _nextKind = 0;
     std::vector<std::int32_t> _towers;
+    std::vector<long long> _returningSince;  // by entity id: the frame its walk back to its road began, or 0
     Engine::Core::Random _random{7};
     long long _frame = 0;
 };
@@ -634,7 +681,7 @@ int main(int argc, char** argv)
             sizeList = {std::max(1, std::atoi(argv[i] + 10))};
         } else {
             std::fprintf(stderr, "usage: %s [--frames=N] [--enemies=N] [--warm-up=N]  (frames per repetition, %d by "
-                                 "default; one size alone instead of 100 and 1000; warm-up frames, %d by default)\n",
+                                 "default; one size alone instead of 100 and 1000; the fewest warm-up frames, %d by default)\n",
                          argv[0], FramesPerRepetition, WarmUpFrames);
             return 1;
         }
@@ -658,14 +705,15 @@ int main(int argc, char** argv)
                     entered = false;
                     break;
                 }
-                bench.Warm(warmUp);
+                const int warmed = bench.Warm(warmUp, Repetitions * frames, MostWarmUpFrames);
                 SizeFigures figures;
                 figures.Enemies = enemies;
                 for (int r = 0; r < Repetitions; ++r) {
                     figures.Runs.push_back(bench.Measure(frames));
                 }
-                std::printf("%d enemies alive (%d at the end), %d projectiles in flight, %d towers:\n", enemies,
-                            bench.Alive(), bench.InFlight(), Towers);
+                std::printf("%d enemies alive (%d at the end), %d projectiles in flight, %d towers, after %d warm-up "
+                            "frames:\n",
+                            enemies, bench.Alive(), bench.InFlight(), Towers, warmed);
                 for (const auto& run : figures.Runs) {
                     std::printf("  repetition: median %.3f ms, p99 %.3f ms, %.2f allocations a frame\n", run.Median * 1e3,
                                 run.P99 * 1e3, run.AllocationsPerFrame);
