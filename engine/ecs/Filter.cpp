@@ -118,6 +118,8 @@ void Filter::Erase(std::int32_t entity)
         }
     } else {
         _dense[position] = NoEntity;
+        _firstHole = _holes == 0 ? position : std::min(_firstHole, position);
+        _lastHole = _holes == 0 ? position : std::max(_lastHole, position);
         ++_holes;
     }
     CompactIfSparse();
@@ -152,6 +154,51 @@ void Filter::Compact()
     _front = 0;
 }
 
+void Filter::CloseHoles()
+{
+    const std::size_t width = _includes.size();
+    const std::size_t size = _dense.size();
+    const std::size_t first = std::max(_firstHole, _front);
+    const std::size_t last = std::min(_lastHole, size - 1);
+    const auto move = [&](std::size_t read, std::size_t write) {
+        const std::int32_t entity = _dense[read];
+        _dense[write] = entity;
+        std::copy_n(_slots.begin() + static_cast<std::ptrdiff_t>(read * width), width,
+                    _slots.begin() + static_cast<std::ptrdiff_t>(write * width));
+        _sparse.Set(entity, static_cast<std::int32_t>(write + 1));
+    };
+    if (size - first <= last + 1 - _front) {
+        std::size_t write = first;
+        for (std::size_t read = first; read < size; ++read) {
+            if (_dense[read] >= 0) {
+                if (read != write) {
+                    move(read, write);
+                }
+                ++write;
+            }
+        }
+        _dense.resize(write);
+        _slots.resize(write * width);
+    } else {
+        // The members before the last hole move up to close the holes; the walk starts past the places
+        // they left, which count as gone like the first members to leave.
+        std::size_t write = last;
+        for (std::size_t read = last + 1; read-- > _front;) {
+            if (_dense[read] >= 0) {
+                if (read != write) {
+                    move(read, write);
+                }
+                --write;
+            }
+        }
+        for (std::size_t gone = _front; gone <= write; ++gone) {
+            _dense[gone] = NoEntity;
+        }
+        _front = write + 1;
+    }
+    _holes = 0;
+}
+
 void Filter::Close()
 {
     _closed = true;
@@ -171,7 +218,7 @@ void Filter::Lock()
     // The walk costs as much as the sweep, so a walk never steps over holes (the gone members ahead of
     // the first are no holes: the walk starts past them).
     if (_lockCount == 0 && _holes > 0) {
-        Compact();
+        CloseHoles();
     }
     ++_lockCount;
     _world->BeginWalk();

@@ -99,7 +99,11 @@ private:
     void Lock();
     void Unlock();
     int IncludeIndex(int typeId) const;
+    // Slides every member down to the start of the list.
     void Compact();
+    // Fills the holes, keeping the match order, by sliding the fewer members: those after the first hole
+    // down, or those before the last hole up (the walk then starts further on).
+    void CloseHoles();
     void ApplyChanges();
     void CompactIfSparse();
     // The world was destroyed: its stores are gone, so the filter forgets them and its members, and a
@@ -117,6 +121,9 @@ private:
     // Entity id -> position in _dense + 1; 0 when absent (paged like a store's index).
     SparseIndex _sparse;
     std::size_t _front = 0;
+    // While there are holes: bounds of their positions (none lies before the first or after the last).
+    std::size_t _firstHole = 0;
+    std::size_t _lastHole = 0;
     int _count = 0;
     int _holes = 0;
     int _lockCount = 0;

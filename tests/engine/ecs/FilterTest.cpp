@@ -106,11 +106,13 @@ TEST_F(FilterTest, MembersLeavingOldestFirstOrAnywhereKeepEveryWalkInMatchOrder)
             const int e = Make(true, false, false);
             _a.Get(e).Value = e;
             model.push_back(e);
-        } else if (roll < 8) {
+        } else if (roll < 7) {
             _a.Remove(model.front());
             model.erase(model.begin());
         } else if (roll < 9) {
-            const auto at = model.begin() + static_cast<std::ptrdiff_t>(next() % model.size());
+            // Anywhere, or just behind the oldest (as projectiles land, nearly in the order they left).
+            const std::size_t index = roll == 7 ? next() % model.size() : std::min<std::size_t>(1 + next() % 3, model.size() - 1);
+            const auto at = model.begin() + static_cast<std::ptrdiff_t>(index);
             _a.Remove(*at);
             model.erase(at);
         } else {
