@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -23,6 +24,19 @@ glm::vec3 Apply(const glm::mat4& m, const glm::vec3& v, float w)
     return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z + m[3][0] * w,
             m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z + m[3][1] * w,
             m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z + m[3][2] * w};
+}
+
+// The product of two affine matrices (bottom rows 0, 0, 0, 1), as the generic product sums it, without the
+// terms that are zero: a quarter of its multiplications go.
+glm::mat4 Compose(const glm::mat4& a, const glm::mat4& b)
+{
+    glm::mat4 r;
+    for (int c = 0; c < 3; ++c) {
+        r[c] = glm::vec4(glm::vec3(a[0]) * b[c][0] + glm::vec3(a[1]) * b[c][1] + glm::vec3(a[2]) * b[c][2], 0.0f);
+    }
+    r[3] = glm::vec4(glm::vec3(a[0]) * b[3][0] + glm::vec3(a[1]) * b[3][1] + glm::vec3(a[2]) * b[3][2] + glm::vec3(a[3]),
+                     1.0f);
+    return r;
 }
 } // namespace
 
@@ -85,7 +99,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
 const glm::mat4& Transform::FillWorld() const
 {
     if (_parent != nullptr) {
-        _world = _parent->LocalToWorldMatrix() * LocalMatrix();
+        _world = Compose(_parent->LocalToWorldMatrix(), LocalMatrix());
     } else {
         _world = LocalMatrix();
     }
@@ -180,9 +194,14 @@ void Transform::SetForward(const glm::vec3& forward)
 glm::mat4 Transform::LocalMatrix() const
 {
     // Only a rect works its local position out; the stored one spares the fill a load of the vtable.
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), _isRect ? LocalPosition() : _localPosition);
-    m *= glm::mat4_cast(_localRotation);
-    return glm::scale(m, _localScale);
+    // Translation, rotation and scale, composed in place: the rotation's columns scaled, the position last.
+    const glm::mat3 rotation = glm::mat3_cast(_localRotation);
+    glm::mat4 m;
+    m[0] = glm::vec4(rotation[0] * _localScale.x, 0.0f);
+    m[1] = glm::vec4(rotation[1] * _localScale.y, 0.0f);
+    m[2] = glm::vec4(rotation[2] * _localScale.z, 0.0f);
+    m[3] = glm::vec4(_isRect ? LocalPosition() : _localPosition, 1.0f);
+    return m;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const
