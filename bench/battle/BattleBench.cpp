@@ -499,6 +499,9 @@ private:
         return point + across * side;
     }
 
+    // A spot near the start of the road, where fresh enemies would come from the portal.
+    glm::vec3 RoadStart() { return OnRoad(_random.Range(0.0f, 0.15f), _random.Range(-0.3f, 0.3f)); }
+
     void PlaceHero()
     {
         const glm::vec3 spot = OnRoad(0.5f, 1.5f);
@@ -567,7 +570,7 @@ private:
             glm::vec3 offset = transform->Position() - nexus;
             offset.y = 0.0f;
             if (glm::dot(offset, offset) < putBack * putBack) {
-                transform->SetPosition(OnRoad(_random.Range(0.0f, 0.15f), _random.Range(-0.3f, 0.3f)));
+                transform->SetPosition(RoadStart());
             }
             PutBackIfStuck(enemy, *transform);
         }
@@ -628,7 +631,7 @@ private:
         } else if (_returningSince[slot] == 0) {
             _returningSince[slot] = _frame;
         } else if (_frame - _returningSince[slot] > StuckReturnFrames) {
-            const glm::vec3 start = OnRoad(_random.Range(0.0f, 0.15f), _random.Range(-0.3f, 0.3f));
+            const glm::vec3 start = RoadStart();
             transform.SetPosition(start);
             returnPoint->Value = start;  // it is on its road again at once
             _returningSince[slot] = 0;

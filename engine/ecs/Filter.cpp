@@ -135,67 +135,59 @@ void Filter::CompactIfSparse()
 
 void Filter::Compact()
 {
-    // Keep the match order: slide the members down over the holes.
+    SlideDown(_front, 0);
+    _front = 0;
+}
+
+void Filter::MoveMember(std::size_t read, std::size_t write)
+{
     const std::size_t width = _includes.size();
-    std::size_t write = 0;
-    for (std::size_t read = _front; read < _dense.size(); ++read) {
-        const std::int32_t entity = _dense[read];
-        if (entity >= 0) {
-            _dense[write] = entity;
-            std::copy_n(_slots.begin() + static_cast<std::ptrdiff_t>(read * width), width,
-                        _slots.begin() + static_cast<std::ptrdiff_t>(write * width));
-            _sparse.Set(entity, static_cast<std::int32_t>(write + 1));
+    const std::int32_t entity = _dense[read];
+    _dense[write] = entity;
+    std::copy_n(_slots.begin() + static_cast<std::ptrdiff_t>(read * width), width,
+                _slots.begin() + static_cast<std::ptrdiff_t>(write * width));
+    _sparse.Set(entity, static_cast<std::int32_t>(write + 1));
+}
+
+void Filter::SlideDown(std::size_t read, std::size_t write)
+{
+    // Keep the match order: the members from `read` on slide down over the holes, the first to `write`.
+    for (; read < _dense.size(); ++read) {
+        if (_dense[read] >= 0) {
+            if (read != write) {
+                MoveMember(read, write);
+            }
             ++write;
         }
     }
     _dense.resize(write);
-    _slots.resize(write * width);
+    _slots.resize(write * _includes.size());
     _holes = 0;
-    _front = 0;
 }
 
 void Filter::CloseHoles()
 {
-    const std::size_t width = _includes.size();
-    const std::size_t size = _dense.size();
     const std::size_t first = std::max(_firstHole, _front);
-    const std::size_t last = std::min(_lastHole, size - 1);
-    const auto move = [&](std::size_t read, std::size_t write) {
-        const std::int32_t entity = _dense[read];
-        _dense[write] = entity;
-        std::copy_n(_slots.begin() + static_cast<std::ptrdiff_t>(read * width), width,
-                    _slots.begin() + static_cast<std::ptrdiff_t>(write * width));
-        _sparse.Set(entity, static_cast<std::int32_t>(write + 1));
-    };
-    if (size - first <= last + 1 - _front) {
-        std::size_t write = first;
-        for (std::size_t read = first; read < size; ++read) {
-            if (_dense[read] >= 0) {
-                if (read != write) {
-                    move(read, write);
-                }
-                ++write;
-            }
-        }
-        _dense.resize(write);
-        _slots.resize(write * width);
-    } else {
-        // The members before the last hole move up to close the holes; the walk starts past the places
-        // they left, which count as gone like the first members to leave.
-        std::size_t write = last;
-        for (std::size_t read = last + 1; read-- > _front;) {
-            if (_dense[read] >= 0) {
-                if (read != write) {
-                    move(read, write);
-                }
-                --write;
-            }
-        }
-        for (std::size_t gone = _front; gone <= write; ++gone) {
-            _dense[gone] = NoEntity;
-        }
-        _front = write + 1;
+    const std::size_t last = std::min(_lastHole, _dense.size() - 1);
+    if (_dense.size() - first <= last + 1 - _front) {
+        SlideDown(first, first);
+        return;
     }
+    // The members before the last hole move up to close the holes; the walk starts past the places they
+    // left, which count as gone like the first members to leave.
+    std::size_t write = last;
+    for (std::size_t read = last + 1; read-- > _front;) {
+        if (_dense[read] >= 0) {
+            if (read != write) {
+                MoveMember(read, write);
+            }
+            --write;
+        }
+    }
+    for (std::size_t gone = _front; gone <= write; ++gone) {
+        _dense[gone] = NoEntity;
+    }
+    _front = write + 1;
     _holes = 0;
 }
 

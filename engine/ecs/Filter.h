@@ -101,6 +101,10 @@ private:
     int IncludeIndex(int typeId) const;
     // Slides every member down to the start of the list.
     void Compact();
+    // Moves the member at `read` (its entity, slots and index entry) to `write`.
+    void MoveMember(std::size_t read, std::size_t write);
+    // Slides the members from `read` on down over the holes, the first of them to `write`; no holes remain.
+    void SlideDown(std::size_t read, std::size_t write);
     // Fills the holes, keeping the match order, by sliding the fewer members: those after the first hole
     // down, or those before the last hole up (the walk then starts further on).
     void CloseHoles();

@@ -27,7 +27,7 @@ glm::vec3 Apply(const glm::mat4& m, const glm::vec3& v, float w)
 }
 
 // The product of two affine matrices (bottom rows 0, 0, 0, 1), as the generic product sums it, without the
-// terms that are zero: a quarter of its multiplications go.
+// terms that are zero: 36 multiplications instead of 64.
 glm::mat4 Compose(const glm::mat4& a, const glm::mat4& b)
 {
     glm::mat4 r;

@@ -111,7 +111,8 @@ TEST_F(FilterTest, MembersLeavingOldestFirstOrAnywhereKeepEveryWalkInMatchOrder)
             model.erase(model.begin());
         } else if (roll < 9) {
             // Anywhere, or just behind the oldest (as projectiles land, nearly in the order they left).
-            const std::size_t index = roll == 7 ? next() % model.size() : std::min<std::size_t>(1 + next() % 3, model.size() - 1);
+            const std::size_t index =
+                roll == 7 ? next() % model.size() : std::min<std::size_t>(1 + next() % 3, model.size() - 1);
             const auto at = model.begin() + static_cast<std::ptrdiff_t>(index);
             _a.Remove(*at);
             model.erase(at);
