@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <numeric>
 #include <utility>
 
@@ -298,12 +300,20 @@ std::uint32_t UiSystem::HandleFor(Scene::GameObject& object, std::uint32_t index
 
 void UiSystem::SettleHandles()
 {
-    // The merge cleared every handle's node and named the new one as it copied or visited each node
-    // (so no pass over the nodes is needed here): the handles of objects no longer laid out are let go.
-    for (std::uint32_t handle = 0; handle < _handleObject.size(); ++handle) {
-        if (_handleObject[handle] != nullptr && _nodeOfHandle[handle] == NoNode) {
-            _handleObject[handle] = nullptr;
-            _freeHandles.push_back(handle);
+    // The merge cleared every handle's node and named the new one as it copied or visited each node. Only
+    // the subtrees marked to be visited again can have lost objects (a node gone without a note fails the
+    // merge), so the handles in them that were not named again are the ones let go.
+    for (const std::uint32_t marked : _treeDirty) {
+        const Node& top = _oldNodes[marked];
+        if (!top.Redo) {
+            continue;
+        }
+        for (std::uint32_t k = marked; k < top.End; ++k) {
+            const std::uint32_t handle = _oldNodes[k].Handle;
+            if (_handleObject[handle] != nullptr && _nodeOfHandle[handle] == NoNode) {
+                _handleObject[handle] = nullptr;
+                _freeHandles.push_back(handle);
+            }
         }
     }
 }
@@ -484,6 +494,7 @@ void UiSystem::ReserveNotes()
     // noted at most once as redone and once for its children).
     const std::size_t nodes = _nodes.size();
     Room(_dirty, nodes);
+    Room(_dirtyBits, nodes / 64 + 1);
     Room(_treeDirty, 2 * nodes);
     Room(_arrivals, std::max<std::size_t>(64, nodes));
     Room(_markedChildren, _treeDirty.capacity() + _arrivals.capacity());
@@ -745,14 +756,15 @@ bool UiSystem::Merge()
     for (std::uint32_t k = 0; k < _oldNodes.size() && kept; k = _oldNodes[k].End) {
         kept = Keep(k, NoNode);
     }
-    _treeDirty.clear();
     _arrivals.clear();
     _markedChildren.clear();
     if (!kept || _scratchLayers.size() != layerCount) {
+        _treeDirty.clear();
         _building = false;
         return false;
     }
     SettleHandles();
+    _treeDirty.clear();
     FinishList();
     _building = false;
     return true;
@@ -983,7 +995,7 @@ void UiSystem::Refresh()
 {
     _building = true;
     // Tree order: a parent's subtree is placed once, before any of its children is looked at.
-    std::sort(_dirty.begin(), _dirty.end());
+    OrderDirty();
     std::uint32_t placedUpTo = 0;  // nodes below this index were just placed with an ancestor
     for (std::size_t d = 0; d < _dirty.size(); ++d) {
         const std::uint32_t index = _dirty[d];
@@ -1025,6 +1037,23 @@ void UiSystem::Refresh()
     }
     _dirty.clear();
     _building = false;
+}
+
+void UiSystem::OrderDirty()
+{
+    // The notes are node indices, and a moving widget notes most of its nodes every frame: a bit per node
+    // and one pass over the bits order them in a fraction of a comparison sort's work.
+    _dirtyBits.assign((_nodes.size() + 63) / 64, 0);
+    for (const std::uint32_t index : _dirty) {
+        ORV_ASSERT(index < _nodes.size(), "UiSystem: a noted node is past the end of the list");
+        _dirtyBits[index >> 6] |= std::uint64_t{1} << (index & 63);
+    }
+    _dirty.clear();
+    for (std::size_t word = 0; word < _dirtyBits.size(); ++word) {
+        for (std::uint64_t bits = _dirtyBits[word]; bits != 0; bits &= bits - 1) {
+            _dirty.push_back(static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+        }
+    }
 }
 
 void UiSystem::Place(std::uint32_t index, bool top)

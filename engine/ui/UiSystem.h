@@ -170,6 +170,7 @@ private:
     std::vector<Node> _oldNodes;  // the last list of nodes, while a rebuild copies from it
     std::vector<std::pair<Canvas*, CanvasScaler>> _rootScalers;
     std::vector<std::uint32_t> _dirty;
+    std::vector<std::uint64_t> _dirtyBits;  // a bit per node, while Refresh puts _dirty in order
     std::vector<std::uint32_t> _treeDirty;  // nodes marked Redo or ChildrenChanged
     // Objects that came under a laid-out parent (its index) since the last rebuild.
     std::vector<std::pair<std::uint32_t, const Scene::Transform*>> _arrivals;
@@ -202,6 +203,8 @@ private:
     std::uint32_t NextKept(std::uint32_t old, std::uint32_t end) const;
     std::uint32_t HandleFor(Scene::GameObject& object, std::uint32_t index);
     void SettleHandles();
+    // Puts the noted nodes in tree order, each once.
+    void OrderDirty();
     void ReserveNotes();
     std::uint32_t CopyNode(std::uint32_t old, std::uint32_t parent, std::uint32_t base, std::uint32_t first,
                            std::uint32_t end);

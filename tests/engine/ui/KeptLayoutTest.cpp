@@ -14,10 +14,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMetrics.h"
 
+#include <algorithm>
 #include <functional>
 #include <span>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -326,6 +328,48 @@ TEST_F(KeptLayoutTest, AMovedWidgetIsPlacedWhereItsParentNowIs)
     const auto hit = ui.Raycast({after.X + 1, after.Y + 1});
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->Object, &icon);
+}
+
+
+TEST_F(KeptLayoutTest, PooledWidgetsShownAndHiddenFrameAfterFrameFollowTheirMoves)
+{
+    // A pool's widgets under one container, the oldest hidden and another shown every frame, each shown one
+    // moved every frame: every merge must keep each shown widget's place in the list, so its move is placed.
+    auto& container = Rect("Container", UiTestDriver::Get("Main"), {800, 600});
+    std::vector<GameObject*> widgets;
+    for (int i = 0; i < 12; ++i) {
+        auto& widget = Rect(("W" + std::to_string(i)).c_str(), container, {20, 20});
+        widget.AddComponent<Image>();
+        widget.SetActive(false);
+        widgets.push_back(&widget);
+    }
+    ui.Rebuild();
+    std::vector<GameObject*> shown;
+    for (int frame = 0; frame < 60; ++frame) {
+        if (shown.size() == 5) {
+            shown.front()->SetActive(false);
+            shown.erase(shown.begin());
+        }
+        GameObject* next = widgets[static_cast<std::size_t>(frame * 7 % 12)];
+        if (std::find(shown.begin(), shown.end(), next) == shown.end()) {
+            next->SetActive(true);
+            shown.push_back(next);
+        }
+        ui.Rebuild();
+        for (GameObject* widget : shown) {
+            widget->GetRectTransform()->SetAnchoredPosition({static_cast<float>(frame), static_cast<float>(-frame)});
+        }
+        ui.Rebuild();
+        for (GameObject* widget : shown) {
+            const auto index = ui.DrawIndexOf(*widget);
+            ASSERT_TRUE(index.has_value()) << widget->Name() << " in frame " << frame;
+            // Its 20 x 20 rectangle is centred on the container's centre plus the move, in a 1920 x 1080 window.
+            const UiRect rect = ui.DrawList().Items[*index].Rect;
+            EXPECT_FLOAT_EQ(rect.X, 960.0f - 10.0f + static_cast<float>(frame)) << widget->Name() << " in frame " << frame;
+            EXPECT_FLOAT_EQ(rect.Y, 540.0f - 10.0f - static_cast<float>(frame)) << widget->Name() << " in frame " << frame;
+        }
+    }
+    ExpectSameAsAFreshBuild("sixty frames of pooled widgets");
 }
 
 } // namespace
