@@ -469,7 +469,8 @@ void SceneManager::RefreshActive(GameObject& root)
 void SceneManager::ActivateComponent(Component& component)
 {
     GameObject& object = *component._gameObject;
-    if (!object._activeInHierarchy || object._isTemplate || dynamic_cast<Transform*>(&component) != nullptr) {
+    // An object has exactly one transform, so the component is a transform when it is the object's own.
+    if (!object._activeInHierarchy || object._isTemplate || &component == static_cast<Component*>(object._transform)) {
         return;
     }
     CallbackScope scope;
