@@ -3,7 +3,7 @@
 // hero and its charge comes back after the reload; once unlocked, the spiral tracker flies out with its view
 // from the content pack and the dexterous shot carries the hero.
 #include "LevelOneRoute.h"
-#include "LevelOneTest.h"
+#include "ScenarioTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "buildings/UpgradeEvent.h"
@@ -34,8 +34,6 @@
 
 #include <algorithm>
 
-#include <unistd.h>
-
 namespace {
 
 using Engine::Ecs::Exclude;
@@ -43,7 +41,7 @@ using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 
-class AbilityScenario : public Scenario::LevelOneTest {};
+class AbilityScenario : public Scenario::ScenarioTest {};
 
 TEST_F(AbilityScenario, TheFlareFromThePanelStrikesAnEnemyAheadOfTheHero)
 {

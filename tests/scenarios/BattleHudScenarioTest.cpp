@@ -1,6 +1,7 @@
 // The battle's HUD in the running game: level 1's gold counter, and the pause popup from the pause button,
 // which holds the battle until it is resumed.
 #include "GameRun.h"
+#include "ScenarioTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "core/GlobalMapController.h"
@@ -14,8 +15,6 @@
 #include "ui/ResourceView.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -58,19 +57,7 @@ Orv::Battle::BattleWorldStarter* OpenLevelOne(Scenario::GameRun& game)
     return starter;
 }
 
-class BattleHudScenario : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-hud-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
-    }
-    void TearDown() override { std::filesystem::remove_all(dataFolder); }
-
-    std::filesystem::path dataFolder;
-};
+class BattleHudScenario : public Scenario::ScenarioTest {};
 
 TEST_F(BattleHudScenario, TheGoldCounterShowsTheLevelsGoldAndThePauseButtonHoldsTheBattleUntilResumed)
 {

@@ -1,6 +1,7 @@
 // The first level as a player starts it on a fresh profile: from the global map into Level1, the intro,
 // then the battle screen and the hero's spawn request; leaving the level ends its world.
 #include "GameRun.h"
+#include "ScenarioTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/StartGameRequest.h"
@@ -22,28 +23,15 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 namespace {
 
 using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 
-class BattleStartScenario : public ::testing::Test {
+class BattleStartScenario : public Scenario::ScenarioTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-battle-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
-    }
-    void TearDown() override { std::filesystem::remove_all(dataFolder); }
-
     static bool ActiveSceneIs(const char* address) { return SceneManager::ActiveScene().Address() == address; }
-
-    std::filesystem::path dataFolder;
 };
 
 TEST_F(BattleStartScenario, LevelOneFromTheMapRunsItsIntroThenOpensTheBattleAndEndsItsWorldOnLeaving)

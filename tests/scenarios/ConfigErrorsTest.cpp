@@ -1,12 +1,11 @@
 // A configuration file the game cannot read stops start-up at its step, and the error names the file and
 // the member; members another reader owns (the build settings' keys) are not errors.
 #include "GameRun.h"
+#include "ScenarioTest.h"
 
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -17,18 +16,7 @@ struct ConfigCase {
     const char* Error;    // the error start-up logs, or null when start-up goes on
 };
 
-class ConfigErrors : public ::testing::TestWithParam<ConfigCase> {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-config-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dataFolder); }
-
-    std::filesystem::path dataFolder;
-};
+class ConfigErrors : public Scenario::ScenarioTest, public ::testing::WithParamInterface<ConfigCase> {};
 
 TEST_P(ConfigErrors, NameTheFileAndTheMember)
 {

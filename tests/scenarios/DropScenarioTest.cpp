@@ -1,7 +1,7 @@
 // Level 1's real hero collecting a reward: the piles dropped beside it fly into it and the battle's gold
 // counter shows the amount collected.
 #include "LevelOneRoute.h"
-#include "LevelOneTest.h"
+#include "ScenarioTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/DropComponent.h"
@@ -14,14 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 namespace {
 
 using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 
-class DropScenario : public Scenario::LevelOneTest {};
+class DropScenario : public Scenario::ScenarioTest {};
 
 TEST_F(DropScenario, TheHeroCollectsPilesBesideItIntoTheGoldCounter)
 {

@@ -1,7 +1,7 @@
 // Level 1's enemies carry their health bar over their heads: each spawned enemy is anchored at the top of its
 // view, and a change of its health brings its bar up there.
 #include "LevelOneRoute.h"
-#include "LevelOneTest.h"
+#include "ScenarioTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/EnemyComponent.h"
@@ -17,15 +17,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 namespace {
 
 using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 
-class EnemyHealthBarScenario : public Scenario::LevelOneTest {};
+class EnemyHealthBarScenario : public Scenario::ScenarioTest {};
 
 TEST_F(EnemyHealthBarScenario, ASpawnedEnemyIsAnchoredAtItsHeadAndShowsItsBarThereOnceHurt)
 {

@@ -1,6 +1,7 @@
 // The global map as the player sees it: numbered points joined by roads, and a camera that follows a drag
 // and a pinch far enough to matter on a map of this size.
 #include "GameRun.h"
+#include "ScenarioTest.h"
 
 #include "core/GlobalMapCameraController.h"
 #include "core/GlobalMapController.h"
@@ -14,27 +15,18 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include <unistd.h>
-
 namespace {
 
 using Engine::Scene::SceneManager;
 
-class GlobalMapLook : public ::testing::Test {
+class GlobalMapLook : public Scenario::ScenarioTest {
 protected:
     static constexpr int MapScene = 2;
 
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-map-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-        Engine::Camera::Camera::SetScreenSize(screen);
-    }
     void TearDown() override
     {
         Engine::Input::Input::Reset();
-        std::filesystem::remove_all(dataFolder);
+        ScenarioTest::TearDown();
     }
 
     Orv::Core::GlobalMapController* OpenMap(Scenario::GameRun& game)
@@ -47,8 +39,6 @@ protected:
         return controller;
     }
 
-    const glm::vec2 screen{1920.0f, 1080.0f};
-    std::filesystem::path dataFolder;
 };
 
 TEST_F(GlobalMapLook, PointsShowTheirLevelNumbersAndRoadsRunFromPointToPoint)

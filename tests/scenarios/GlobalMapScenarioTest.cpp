@@ -2,6 +2,7 @@
 // meta profile: which points are open, what a tap is, how the camera follows the fingers, and that the
 // map's music ends with the map.
 #include "GameRun.h"
+#include "ScenarioTest.h"
 
 #include "core/GlobalMapCameraController.h"
 #include "core/GlobalMapController.h"
@@ -14,9 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <unistd.h>
-
 #include <optional>
 
 namespace {
@@ -30,20 +28,13 @@ constexpr float MapMoveSensitivity = 160.0f;
 constexpr float MapZoomSensitivity = 2.0f;
 constexpr float MapZoomSpeed = 0.15f;
 
-class GlobalMapScenario : public ::testing::Test {
+class GlobalMapScenario : public Scenario::ScenarioTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-map-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
-    }
     void TearDown() override
     {
         game.reset();
         Engine::Input::Input::Reset();
-        fs::remove_all(dataFolder);
+        ScenarioTest::TearDown();
     }
 
     // Boots the map with the levels already won, and waits until its points are set and the cover is gone.
@@ -96,7 +87,6 @@ protected:
         ASSERT_TRUE(game->RunUntil([&] { return !game->Bindings().Loading().GetGameObject().ActiveSelf(); }));
     }
 
-    fs::path dataFolder;
     std::optional<Scenario::GameRun> game;
     Orv::Core::GlobalMapController* controller = nullptr;
     Orv::Core::GlobalMapCameraController* rig = nullptr;

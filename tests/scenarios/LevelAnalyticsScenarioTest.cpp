@@ -4,7 +4,7 @@
 // the level's finish, in this order and with the figures the battle had. The battle screen's wave bars show
 // the waves between waves and the running wave's spawned share while it runs.
 #include "LevelOneRoute.h"
-#include "LevelOneTest.h"
+#include "ScenarioTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/NexusComponent.h"
@@ -27,7 +27,6 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <unistd.h>
 
 namespace {
 
@@ -36,7 +35,7 @@ using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 using Json = nlohmann::json;
 
-class LevelAnalyticsScenario : public Scenario::LevelOneTest {};
+class LevelAnalyticsScenario : public Scenario::ScenarioTest {};
 
 // What the test saw of one wave in the world.
 struct PlayedWave {

@@ -2,7 +2,7 @@
 // tapping the basic attack while each wave is started from the HUD. The enemy kinds of level 1 are tuned so
 // that this wins every wave with health to spare, whether the finger is brisk or steady.
 #include "LevelOneRoute.h"
-#include "LevelOneTest.h"
+#include "ScenarioTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/EnemyComponent.h"
@@ -27,7 +27,6 @@
 #include <string>
 #include <vector>
 #include <set>
-#include <unistd.h>
 
 namespace {
 
@@ -35,7 +34,7 @@ using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 
-class LevelOnePlay : public Scenario::LevelOneTest {};
+class LevelOnePlay : public Scenario::ScenarioTest {};
 
 struct WaveFigures {
     double Seconds = 0.0;

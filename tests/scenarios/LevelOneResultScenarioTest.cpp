@@ -4,7 +4,7 @@
 // is recorded as completed and the battle profile goes, the popup's exit leads to the global map); another
 // lets the Nexus fall and restarts the level from the lose popup; a third lets the hero fall.
 #include "LevelOneRoute.h"
-#include "LevelOneTest.h"
+#include "ScenarioTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/DropComponent.h"
@@ -41,7 +41,6 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -222,7 +221,7 @@ private:
     Scenario::GameRun& _game;
 };
 
-class LevelOneResultScenario : public Scenario::LevelOneTest {};
+class LevelOneResultScenario : public Scenario::ScenarioTest {};
 
 
 TEST_F(LevelOneResultScenario, TheHeroHoldsTheRoadThroughEveryWaveAndTheWonLevelLeadsBackToTheMap)

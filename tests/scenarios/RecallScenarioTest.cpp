@@ -2,7 +2,7 @@
 // bar's experience bar, and the battle screen's teleport button recalls it onto the Nexus's pivot; the
 // analytics hear of both.
 #include "LevelOneRoute.h"
-#include "LevelOneTest.h"
+#include "ScenarioTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "battle/NexusComponent.h"
@@ -25,8 +25,6 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -36,7 +34,7 @@ using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 
-class RecallScenario : public Scenario::LevelOneTest {};
+class RecallScenario : public Scenario::ScenarioTest {};
 
 TEST_F(RecallScenario, TheHeroLevelsUpAndIsRecalledToTheNexusInLevelOne)
 {

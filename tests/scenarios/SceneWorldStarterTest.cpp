@@ -1,6 +1,7 @@
 // The scene-world starter's common life inside the real game (its services come from the installer), and a
 // scene whose required service is missing.
 #include "GameRun.h"
+#include "ScenarioTest.h"
 
 #include "battle/BattleWorldStarter.h"
 #include "core/GlobalMapWorldStarter.h"
@@ -13,8 +14,6 @@
 #include "engine/serialize/Services.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -81,16 +80,8 @@ protected:
     bool TutorialActive() const override { return Tutorial; }
 };
 
-class SceneWorldStarterTest : public ::testing::Test {
+class SceneWorldStarterTest : public Scenario::ScenarioTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-starter-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dataFolder); }
-
     static std::map<std::string, int> Counts(const Journal& lines)
     {
         std::map<std::string, int> counts;
@@ -99,8 +90,6 @@ protected:
         }
         return counts;
     }
-
-    std::filesystem::path dataFolder;
 };
 
 TEST_F(SceneWorldStarterTest, FourGroupsOnOneWorldRunFromTheirCallbacksAfterStartUpAndTearDownInOrder)

@@ -1,6 +1,7 @@
 // The game as a player meets it: boot from the bootstrap scene on an empty data folder, accept the consent
 // dialog, go from the lobby to the global map and into the first level; then boot again.
 #include "GameRun.h"
+#include "ScenarioTest.h"
 
 #include "core/GlobalMapController.h"
 #include "core/MapPoint.h"
@@ -15,9 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-
-#include <unistd.h>
-
 #include <fstream>
 
 namespace {
@@ -25,20 +23,9 @@ namespace {
 using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 
-class StartUpScenario : public ::testing::Test {
+class StartUpScenario : public Scenario::ScenarioTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orv-startup-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder = pattern;
-        Engine::Camera::Camera::SetScreenSize({1920.0f, 1080.0f});
-    }
-    void TearDown() override { std::filesystem::remove_all(dataFolder); }
-
     static bool ActiveSceneIs(const char* address) { return SceneManager::ActiveScene().Address() == address; }
-
-    std::filesystem::path dataFolder;
 };
 
 std::vector<std::string> TechnicalSteps(const std::vector<nlohmann::json>& events, std::vector<int>* firstStart = nullptr)

@@ -1,7 +1,7 @@
 // Level 1's first wave meeting the hero beside the road: the grunts that pass leave the road, close in and hit
 // the spawned hero with their melee attack through the damage pipeline.
 #include "LevelOneRoute.h"
-#include "LevelOneTest.h"
+#include "ScenarioTest.h"
 
 #include "battle/AggressiveBehaviourComponent.h"
 #include "battle/BattleWorldStarter.h"
@@ -22,15 +22,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 namespace {
 
 using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 
-class WaveFightScenario : public Scenario::LevelOneTest {};
+class WaveFightScenario : public Scenario::ScenarioTest {};
 
 TEST_F(WaveFightScenario, LevelOneGruntsLeaveTheRoadAndHitTheHeroBesideIt)
 {

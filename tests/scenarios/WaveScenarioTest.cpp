@@ -1,7 +1,7 @@
 // The first wave of level 1 as a player plays it: a tap on the start-wave button, enemies out of the portal at
 // their queue's delays walking the road, collapsing at the Nexus, and the wave's end with its pay and saves.
 #include "LevelOneRoute.h"
-#include "LevelOneTest.h"
+#include "ScenarioTest.h"
 
 #include "battle/ActivePortalComponent.h"
 #include "battle/BattleWorldStarter.h"
@@ -28,7 +28,6 @@
 
 #include <map>
 #include <set>
-#include <unistd.h>
 
 namespace {
 
@@ -36,7 +35,7 @@ using Engine::Ecs::Include;
 using Engine::Scene::SceneManager;
 using Engine::Ui::UiTestDriver;
 
-class WaveScenario : public Scenario::LevelOneTest {};
+class WaveScenario : public Scenario::ScenarioTest {};
 
 TEST_F(WaveScenario, LevelOneFirstWaveSpawnsWalksCollapsesAtTheNexusAndPays)
 {
