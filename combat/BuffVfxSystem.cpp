@@ -112,7 +112,7 @@ std::shared_ptr<BuffVfxSystem::Pool> BuffVfxSystem::PoolOf(const std::string& ad
     }
     auto* parent = _poolParent.Get();
     auto pool = std::make_shared<Pool>(*_sharedData->ResourceManager, address,
-                                       parent != nullptr ? &parent->GetTransform() : nullptr, KeptEffects, PoolSize,
+                                       parent != nullptr ? &parent->GetTransform() : nullptr, Orv::Ecs::KeepEveryInstance, PoolSize,
                                        /*useExistedContainer=*/true);
     _vfxPool.emplace(address, pool);
     return pool;

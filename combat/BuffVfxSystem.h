@@ -7,7 +7,6 @@
 #include "engine/ecs/SystemGroup.h"
 #include "engine/scene/WeakRef.h"
 
-#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,11 +27,9 @@ namespace Orv::Combat {
 
 class BuffVfxSystem final : public Engine::Ecs::IInitSystem, public Engine::Ecs::IRunSystem, public Engine::Ecs::IDestroySystem {
 public:
-    // Room the effect pools start with; they keep every effect they made. A battle can hold many more slowed
-    // or burning enemies than 30, and an effect released past a kept maximum would be left inactive in the
-    // scene for good, while the next buff made a new one.
+    // Room the effect pools start with; they keep every effect they made (a battle can hold many more slowed
+    // or burning enemies than 30).
     static constexpr int PoolSize = 30;
-    static constexpr int KeptEffects = std::numeric_limits<int>::max();
 
     void Init(Engine::Ecs::SystemGroup& systems) override;
     void Run(Engine::Ecs::SystemGroup& systems) override;

@@ -126,7 +126,7 @@ void HealthBarSystem::InitializeTemplatePools(std::int32_t containerEntity)
             continue;
         }
         _templatePools.emplace(kind, std::make_shared<Pool>(*_sharedData->ResourceManager, data.HealthBarTemplate,
-                                                            container, KeptBars, 1, /*useExistedContainer=*/true));
+                                                            container, Orv::Ecs::KeepEveryInstance, 1, /*useExistedContainer=*/true));
     }
 }
 

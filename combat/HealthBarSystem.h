@@ -8,7 +8,6 @@
 
 #include "engine/ecs/SystemGroup.h"
 
-#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,10 +28,6 @@ namespace Orv::Combat {
 
 class HealthBarSystem final : public Engine::Ecs::IInitSystem, public Engine::Ecs::IRunSystem, public Engine::Ecs::IDestroySystem {
 public:
-    // The bar pools keep every bar they made: a wave dies all at once, and a bar released past a kept maximum
-    // would be left inactive in the scene for good while the next wave's enemies made new ones.
-    static constexpr int KeptBars = std::numeric_limits<int>::max();
-
     void Init(Engine::Ecs::SystemGroup& systems) override;
     void Run(Engine::Ecs::SystemGroup& systems) override;
     void Destroy(Engine::Ecs::SystemGroup& systems) override;

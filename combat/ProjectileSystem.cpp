@@ -119,7 +119,7 @@ void ProjectileSystem::Init(SystemGroup& systems)
         if (_pools.find(data.ProjectileTemplate) == _pools.end()) {
             _pools.emplace(data.ProjectileTemplate,
                            std::make_shared<Pool>(*_sharedData->ResourceManager, data.ProjectileTemplate,
-                                                  &parent.GetTransform(), KeptViews, PoolSize));
+                                                  &parent.GetTransform(), Orv::Ecs::KeepEveryInstance, PoolSize));
         }
         _curves.emplace(data.Id, HeightCurve(data.PathCurve));
     }

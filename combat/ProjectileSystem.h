@@ -14,7 +14,6 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,10 +44,8 @@ struct ProjectileSpawnRequest;
 
 class ProjectileSystem final : public Engine::Ecs::IInitSystem, public Engine::Ecs::IRunSystem, public Engine::Ecs::IDestroySystem {
 public:
-    // Room the view pools start with; they keep every view they made, since a battle keeps hundreds in the
-    // air (a view past a kept maximum would be left inactive in the scene and the next shot would make one).
+    // Room the view pools start with; they keep every view they made, since a battle keeps hundreds in the air.
     static constexpr int PoolSize = 50;
-    static constexpr int KeptViews = std::numeric_limits<int>::max();
     static constexpr float RotationSpeed = 1000.0f;
 
     void Init(Engine::Ecs::SystemGroup& systems) override;

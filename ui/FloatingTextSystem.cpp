@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <limits>
 
 namespace Orv::Ui {
 
@@ -34,11 +33,8 @@ using namespace Engine::Ecs;
 
 namespace {
 
+// Room a style's pool starts with; it keeps every text it made.
 constexpr int StartTexts = 30;
-// Every text made is kept for reuse: a style's pool grows to the most of its texts alive at once and then
-// makes no more. (With only 30 kept, each text past them was instantiated anew and, once released, left
-// inactive in the scene for good: the scene grew by every hit's text while more than 30 were up.)
-constexpr int KeptTexts = std::numeric_limits<int>::max();
 
 std::string FormatText(const std::string& format, const std::string& number)
 {
@@ -95,7 +91,7 @@ void FloatingTextSystem::BuildPools()
         }
         auto& pool = *_pools
                           .emplace(style->Template, std::make_unique<Orv::Ecs::UISimplePool<FloatingTextView>>(
-                                                        *_resourceManager, style->Template, container, KeptTexts, StartTexts, true))
+                                                        *_resourceManager, style->Template, container, Orv::Ecs::KeepEveryInstance, StartTexts, true))
                           .first->second;
         // Its start size made up front: a burst of hits past the most texts seen so far takes them instead of
         // instantiating texts in its frame.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +23,12 @@
 #include <vector>
 
 namespace Orv::Ecs {
+
+// The maximum of a pool that keeps every instance it made, so that it grows to the most alive at once and then
+// makes no more. An instance released past a smaller maximum is forgotten: left inactive in the scene for good,
+// while the next get makes a new one. Pools of what a battle holds by the hundred (projectiles, damage texts,
+// health bars, buff effects) keep everything.
+inline constexpr int KeepEveryInstance = std::numeric_limits<int>::max();
 
 // A Get that cannot be served: the template failed to load, or the pool was disposed.
 class PoolUnavailableError : public std::runtime_error {
