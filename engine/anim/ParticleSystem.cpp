@@ -340,12 +340,18 @@ void ParticleSystem::Simulate(float deltaTime)
 
 void ParticleSystem::Install(Engine::Core::FrameLoop& loop) { loop.Add(Engine::Core::FramePhase::Particles, [] { UpdateAll(); }); }
 
+ParticleSystem::~ParticleSystem()
+{
+    std::erase(_systems, this);
+    std::replace(_snapshot.begin(), _snapshot.end(), this, static_cast<ParticleSystem*>(nullptr));
+}
+
 void ParticleSystem::UpdateAll()
 {
-    // A snapshot, reused from frame to frame: updates may enable or disable others.
+    // A snapshot, reused from frame to frame: updates may enable, disable or destroy others.
     _snapshot.assign(_systems.begin(), _systems.end());
-    for (const auto& system : _snapshot) {
-        if (ParticleSystem* s = system.Get(); s != nullptr && s->IsActiveAndEnabled()) {
+    for (ParticleSystem* s : _snapshot) {
+        if (s != nullptr && s->Scene::Object::IsAlive() && s->IsActiveAndEnabled()) {
             s->Simulate(Core::Time::DeltaTime());
         }
     }

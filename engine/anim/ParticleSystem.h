@@ -75,6 +75,8 @@ public:
 // gravity, external force fields, a trigger module and a stop action.
 class ParticleSystem : public Scene::Component {
 public:
+    ~ParticleSystem() override;
+
     // Main.
     float Duration = 5.0f;
     bool Looping = true;
@@ -148,7 +150,8 @@ private:
     [[nodiscard]] bool AnyChildAlive(const Scene::GameObject& object) const;
 
     static inline std::vector<ParticleSystem*> _systems;
-    static inline std::vector<Scene::WeakRef<ParticleSystem>> _snapshot;
+    // The systems an UpdateAll walks, taken as it starts; one destroyed in the meantime leaves a null.
+    static inline std::vector<ParticleSystem*> _snapshot;
 
     std::vector<ParticleBurst> _bursts;
     std::vector<Scene::WeakRef<Physics::Collider>> _triggers;

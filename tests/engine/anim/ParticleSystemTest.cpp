@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using namespace Engine::Anim;
@@ -36,6 +37,13 @@ public:
         system->SetTriggerParticles(ParticleTriggerEventType::Enter, Entered);
     }
     void OnParticleSystemStopped() override { ++Stops; }
+};
+
+// Takes another effect away at once when its own stops, in the middle of the frame's update.
+class Sweeper : public Engine::Scene::Component, public IParticleSystemStoppedHandler {
+public:
+    GameObject* Victim = nullptr;
+    void OnParticleSystemStopped() override { GameObject::DestroyImmediate(std::exchange(Victim, nullptr)); }
 };
 
 class ParticleSystemTest : public ::testing::Test {
@@ -89,6 +97,30 @@ TEST_F(ParticleSystemTest, BurstThenStopCallbackOnce)
     system.Play();
     system.Simulate(0.02f);
     EXPECT_EQ(system.ParticleCount(), 3);
+}
+
+TEST_F(ParticleSystemTest, AnEffectDestroyedByAnotherInTheSameUpdateIsPassedOver)
+{
+    // The frame's update walks every playing system in the order they were enabled. The first one's stop
+    // takes the second away before the walk reaches it; the third is still simulated.
+    GameObject& first = GameObject::Create("First");
+    auto& sweeper = first.AddComponent<Sweeper>();
+    ParticleSystem& stopping = MakeBurst(first, 1);
+    stopping.Duration = 0.0f;
+    stopping.StartLifetimeMin = stopping.StartLifetimeMax = 0.0f;
+    GameObject& second = GameObject::Create("Second");
+    MakeBurst(second, 4);
+    GameObject& third = GameObject::Create("Third");
+    ParticleSystem& last = MakeBurst(third, 4);
+    sweeper.Victim = &second;
+
+    for (int frame = 0; frame < 3 && sweeper.Victim != nullptr; ++frame) {
+        ParticleSystem::UpdateAll();
+    }
+    EXPECT_EQ(sweeper.Victim, nullptr);  // the second effect is gone
+    EXPECT_EQ(GameObject::Find("Second"), nullptr);
+    ParticleSystem::UpdateAll();
+    EXPECT_EQ(last.ParticleCount(), 4);  // the walk went on past it, and goes on in later frames
 }
 
 TEST_F(ParticleSystemTest, SeededSystemsRepeatExactly)
