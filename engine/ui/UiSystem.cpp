@@ -175,20 +175,20 @@ void UiSystem::OnObjectChanged(Scene::GameObject& object, Scene::Change change)
     if (_building || _stale) {
         return;
     }
-    const Node* node = NodeOf(object);
     if (change == Scene::Change::Tree) {
-        NoteTreeChange(object, node);
+        NoteTreeChange(object, NodeOf(object));
         return;
     }
-    if (node == nullptr) {
+    const std::uint32_t handle = HandleOf(object);
+    const std::uint32_t index = handle != NoNode ? _nodeOfHandle[handle] : NoNode;
+    if (index >= _nodes.size()) {
         return;  // not laid out (inactive, or outside every canvas): its activation is a tree change
     }
-    Node& noted = _nodes[static_cast<std::size_t>(node - _nodes.data())];
-    if (!noted.Queued) {
-        noted.Queued = true;
-        _dirty.push_back(static_cast<std::uint32_t>(node - _nodes.data()));
+    std::uint8_t& notes = _notesOfHandle[handle];
+    if (notes == 0) {
+        _dirty.push_back(index);
     }
-    noted.QueuedPlacement = noted.QueuedPlacement || change == Scene::Change::Placement;
+    notes |= change == Scene::Change::Placement ? Noted | NotedPlacement : Noted;
 }
 
 void UiSystem::NoteTreeChange(Scene::GameObject& object, const Node* node)
@@ -267,13 +267,22 @@ void UiSystem::MarkChildren(std::uint32_t index)
     }
 }
 
-const UiSystem::Node* UiSystem::NodeOf(const Scene::GameObject& object) const
+std::uint32_t UiSystem::HandleOf(const Scene::GameObject& object) const
 {
     const Scene::ListenerSlot& slot = object.Slot();
     if (slot.Pass != _pass || slot.Index >= _handleObject.size() || _handleObject[slot.Index] != &object) {
+        return NoNode;
+    }
+    return slot.Index;
+}
+
+const UiSystem::Node* UiSystem::NodeOf(const Scene::GameObject& object) const
+{
+    const std::uint32_t handle = HandleOf(object);
+    if (handle == NoNode) {
         return nullptr;
     }
-    const std::uint32_t index = _nodeOfHandle[slot.Index];
+    const std::uint32_t index = _nodeOfHandle[handle];
     return index < _nodes.size() ? &_nodes[index] : nullptr;
 }
 
@@ -290,10 +299,12 @@ std::uint32_t UiSystem::HandleFor(Scene::GameObject& object, std::uint32_t index
         handle = static_cast<std::uint32_t>(_handleObject.size());
         _handleObject.push_back(nullptr);
         _nodeOfHandle.push_back(NoNode);
+        _notesOfHandle.push_back(0);
         _partsOfHandle.emplace_back();
     }
     _handleObject[handle] = &object;
     _nodeOfHandle[handle] = index;
+    _notesOfHandle[handle] = 0;  // visited in full: nothing noted before counts
     object.Slot() = {_pass, handle};
     return handle;
 }
@@ -361,6 +372,7 @@ void UiSystem::Build()
     _markedChildren.clear();
     _nodeOfHandle.clear();
     _handleObject.clear();
+    _notesOfHandle.clear();
     _partsOfHandle.clear();
     _freeHandles.clear();
     _scratchItems.clear();
@@ -500,6 +512,7 @@ void UiSystem::ReserveNotes()
     Room(_markedChildren, _treeDirty.capacity() + _arrivals.capacity());
     Room(_handleObject, nodes);
     Room(_nodeOfHandle, nodes);
+    Room(_notesOfHandle, nodes);
     Room(_partsOfHandle, nodes);
     Room(_freeHandles, _handleObject.capacity());
     // The next rebuild's lists, made in the spare ones.
@@ -806,7 +819,7 @@ std::uint32_t UiSystem::CopyNode(std::uint32_t old, std::uint32_t parent, std::u
     }
     node.FirstItem = firstScratch;
     _nodeOfHandle[node.Handle] = index;
-    if (node.Queued) {
+    if (_notesOfHandle[node.Handle] != 0) {
         _dirty.push_back(index);
     }
     return index;
@@ -836,6 +849,7 @@ void UiSystem::CopyBlock(std::uint32_t first, std::uint32_t end, std::uint32_t p
         // Locals, so the loop keeps them in registers rather than reloading members after every store.
         Node* const nodes = _nodes.data();
         std::uint32_t* const nodeOfHandle = _nodeOfHandle.data();
+        const std::uint8_t* const notesOfHandle = _notesOfHandle.data();
         std::size_t* const fill = _layerFill.data();
         std::size_t lastLayer = _lastItemLayer;
         bool inOrder = _itemsInOrder;
@@ -853,7 +867,7 @@ void UiSystem::CopyBlock(std::uint32_t first, std::uint32_t end, std::uint32_t p
             node.Redo = false;
             node.ChildrenChanged = false;
             nodeOfHandle[node.Handle] = index;
-            if (node.Queued) {
+            if (notesOfHandle[node.Handle] != 0) {
                 _dirty.push_back(index);
             }
             if (node.ItemCount != 0) {
@@ -1008,7 +1022,7 @@ void UiSystem::Refresh()
         }
         // The flags stay up until every range is placed: a queued node in a range is placed in full.
         const Node& node = _nodes[index];
-        const bool placement = node.QueuedPlacement;
+        const bool placement = (_notesOfHandle[node.Handle] & NotedPlacement) != 0;
         if (index < placedUpTo) {
             continue;
         }
@@ -1032,8 +1046,7 @@ void UiSystem::Refresh()
     }
     // Whatever an ancestor placed again was placed with it; its own notes are done too.
     for (const std::uint32_t index : _dirty) {
-        _nodes[index].Queued = false;
-        _nodes[index].QueuedPlacement = false;
+        _notesOfHandle[_nodes[index].Handle] = 0;
     }
     _dirty.clear();
     _building = false;
@@ -1061,6 +1074,7 @@ void UiSystem::Place(std::uint32_t index, bool top)
     Node& node = _nodes[index];
     // Worked out in place (a state made on the side and copied over stalls on its own stores): what
     // the checks below compare with is kept first.
+    const bool noted = _notesOfHandle[node.Handle] != 0;
     const float oldAlpha = node.Own.Alpha;
     const UiRect oldLocal = node.Own.Local;
     const std::uint32_t layer = node.Own.Layer;
@@ -1071,7 +1085,7 @@ void UiSystem::Place(std::uint32_t index, bool top)
         state = RootState(canvas);
     } else {
         const Node& parent = _nodes[node.Parent];
-        if (!top && !node.Queued && !parent.LocalChanged && !parent.HasLayout && !node.HasLayout) {
+        if (!top && !noted && !parent.LocalChanged && !parent.HasLayout && !node.HasLayout) {
             // Carried along by an ancestor: nothing of its own changed and its parent's rectangle is
             // where it was, so its own part of the placement and its rectangle stand: Under's sums over
             // ChildState's state.
@@ -1098,7 +1112,7 @@ void UiSystem::Place(std::uint32_t index, bool top)
     }
     // Only where it sits changed when its own looks, its fade and its size (a text's fitted size) did
     // not: its graphics need not be read again.
-    const bool moved = !node.Queued && state.Alpha == oldAlpha && state.Local.Width == oldLocal.Width &&
+    const bool moved = !noted && state.Alpha == oldAlpha && state.Local.Width == oldLocal.Width &&
                        state.Local.Height == oldLocal.Height;
     node.LocalChanged = !(state.Local == oldLocal);
     for (std::uint32_t k = 0; k < node.ItemCount; ++k) {

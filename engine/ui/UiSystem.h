@@ -136,8 +136,6 @@ private:
         glm::vec2 LayoutPosition{0.0f};
         glm::vec2 LayoutScale{1.0f};
         bool LocalChanged = false;  // within one placing pass: Own.Local changed
-        bool Queued = false;
-        bool QueuedPlacement = false;
         bool Redo = false;             // its subtree is visited again at the next rebuild
         bool ChildrenChanged = false;  // its list of children is walked again at the next rebuild
         bool Layered : 1 = false;        // it or an object below it opens a draw layer of its own
@@ -180,6 +178,11 @@ private:
     std::vector<std::uint32_t> _nodeOfHandle;
     std::vector<Parts> _partsOfHandle;
     std::vector<const Scene::GameObject*> _handleObject;
+    // What was noted on each handle's object since the last rebuild (Noted, NotedPlacement). Kept apart
+    // from the nodes, so a widget that moves every frame is noted without its node being read.
+    std::vector<std::uint8_t> _notesOfHandle;
+    static constexpr std::uint8_t Noted = 1;           // its node is in _dirty
+    static constexpr std::uint8_t NotedPlacement = 2;  // and where it sits changed, not only its looks
     std::vector<std::uint32_t> _freeHandles;
     std::uint32_t _pass = 0;
     bool _stale = true;
@@ -190,6 +193,8 @@ private:
 
     void OnObjectChanged(Scene::GameObject& object, Scene::Change change) override;
     const Node* NodeOf(const Scene::GameObject& object) const;
+    // The object's handle while it is laid out, else NoNode.
+    std::uint32_t HandleOf(const Scene::GameObject& object) const;
     void Build();
     void FinishList();
     void OpenLayer(const UiDrawLayer& layer);
