@@ -57,7 +57,7 @@ public:
     // False (and nothing changes) when the instance is kept already.
     bool Release(const T& instance)
     {
-        if (std::find(_kept.begin(), _kept.end(), instance) != _kept.end()) {
+        if (IsKept(instance)) {
             Engine::Core::Log::Error("Trying to release an object that has already been released to the pool.");
             return false;
         }
@@ -114,6 +114,20 @@ public:
     int MaxSize() const { return _maxSize; }
 
 private:
+    bool IsKept(const T& instance) const
+    {
+        if constexpr (requires { instance.Address(); instance.Get(); }) {
+            // A live weak reference equals only a kept one to the same target: the addresses are compared
+            // first, and only a match reads the other's token.
+            if (instance.Get() != nullptr) {
+                const void* address = instance.Address();
+                return std::any_of(_kept.begin(), _kept.end(),
+                                   [&](const T& kept) { return kept.Address() == address && kept == instance; });
+            }
+        }
+        return std::find(_kept.begin(), _kept.end(), instance) != _kept.end();
+    }
+
     CreateFunc _create;
     ActionFunc _onGet;
     ActionFunc _onRelease;

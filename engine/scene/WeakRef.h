@@ -34,6 +34,9 @@ public:
     // True when the reference was set and its target has been destroyed since.
     [[nodiscard]] bool IsDestroyed() const { return _life && !_life->Alive; }
     [[nodiscard]] bool IsSet() const { return _life != nullptr; }
+    // The target's address as it was set, alive or not: for identity checks that should not read the token
+    // of every reference they pass over. Never to be read through.
+    [[nodiscard]] const void* Address() const { return _target; }
 
     // Asks the memory for the token and the first `bytes` of the target, for a walk that reads them a few
     // steps later. Reads neither: the target may be gone.

@@ -123,6 +123,27 @@ TEST(FreeListPool, LastInFirstOutWithMaximumAndDoubleReleaseGuard)
                  std::invalid_argument);
 }
 
+TEST_F(ObjectPoolTest, TheDoubleReleaseGuardComparesWeakReferencesByWhatTheyReach)
+{
+    using Ref = WeakRef<GameObject>;
+    Engine::Scene::ObjectPool<Ref> pool([] { return Ref{}; }, nullptr, nullptr, nullptr, 4, 10);
+    GameObject& a = GameObject::Create("A");
+    GameObject& b = GameObject::Create("B");
+    GameObject& gone = GameObject::Create("Gone");
+    GameObject& goneToo = GameObject::Create("GoneToo");
+    EXPECT_TRUE(pool.Release(Ref(a)));
+    EXPECT_TRUE(pool.Release(Ref(gone)));
+    EXPECT_TRUE(pool.Release(Ref(b))) << "another live object";
+    LogCapture log;
+    EXPECT_FALSE(pool.Release(Ref(a))) << "a second reference to a kept object";
+    const Ref goneTooRef(goneToo);
+    GameObject::DestroyImmediate(&gone);
+    GameObject::DestroyImmediate(&goneToo);
+    EXPECT_FALSE(pool.Release(goneTooRef)) << "a destroyed object reads as the kept destroyed one";
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+    EXPECT_EQ(pool.CountInactive(), 3);
+}
+
 TEST_F(ObjectPoolTest, GetsBeforeTheLoadAreServedInTheFrameAfterIt)
 {
     SimpleObjectPool<EntityReference> pool(_manager, "Templates/Enemy", &_root->GetTransform());
