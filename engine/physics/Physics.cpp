@@ -59,6 +59,8 @@ void Physics::Reset()
     _world = PhysicsWorld{};
     _colliders.clear();
     _bodies.clear();
+    _entryOfBody.clear();
+    _bodyGaps = false;
     _teleports.clear();
     _byIndex.clear();
     _pending.clear();
@@ -122,6 +124,10 @@ void Physics::Register(Rigidbody& body)
     desc.Velocity = body._velocity;
     body._id = _world.AddBody(desc);
     body._epoch = _epoch;
+    if (_entryOfBody.size() <= body._id.Index) {
+        _entryOfBody.resize(body._id.Index + 1);
+    }
+    _entryOfBody[body._id.Index] = static_cast<std::uint32_t>(_bodies.size());
     _bodies.push_back(BodyEntry{&body, &body.GetTransform(), body._id, desc.Position, desc.Rotation});
     // Room for every body to move in one step, made here rather than in a step.
     _teleports.reserve(_bodies.size());
@@ -129,9 +135,24 @@ void Physics::Register(Rigidbody& body)
 
 void Physics::Unregister(Rigidbody& body)
 {
-    std::erase_if(_bodies, [&body](const BodyEntry& entry) { return entry.Body == &body; });
     if (body._epoch != _epoch) {
-        return;
+        return;  // registered with an earlier world: nothing of it is listed in this one
+    }
+    const std::uint32_t index = body._id.Index;
+    if (index < _entryOfBody.size() && _entryOfBody[index] < _bodies.size() && _bodies[_entryOfBody[index]].Body == &body) {
+        BodyEntry& entry = _bodies[_entryOfBody[index]];
+        entry.Body = nullptr;
+        entry.Transform = nullptr;
+        _bodyGaps = true;
+    } else {
+        // Not where its index says (never expected): looked for, so no entry outlives its body.
+        for (BodyEntry& entry : _bodies) {
+            if (entry.Body == &body) {
+                entry.Body = nullptr;
+                entry.Transform = nullptr;
+                _bodyGaps = true;
+            }
+        }
     }
     body._velocity = _world.GetVelocity(body._id);
     _world.RemoveBody(body._id);
@@ -167,8 +188,28 @@ void Physics::Sync(Collider& collider)
     _world.SetPose(id, PoseOf(collider.GetTransform()));
 }
 
+void Physics::CloseBodyGaps()
+{
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < _bodies.size(); ++read) {
+        if (_bodies[read].Body == nullptr) {
+            continue;
+        }
+        if (read != write) {
+            _bodies[write] = _bodies[read];
+            _entryOfBody[_bodies[write].Id.Index] = static_cast<std::uint32_t>(write);
+        }
+        ++write;
+    }
+    _bodies.resize(write);
+    _bodyGaps = false;
+}
+
 void Physics::Step(float deltaTime)
 {
+    if (_bodyGaps) {
+        CloseBodyGaps();
+    }
     const std::size_t count = _bodies.size();
     for (std::size_t i = 0; i < count; ++i) {
         // The transforms are scattered and rarely still in the cache: ask for one a few bodies ahead, so
@@ -210,6 +251,9 @@ void Physics::Step(float deltaTime)
     // themselves are asked.
     bool wrote = false;
     for (BodyEntry& entry : _bodies) {
+        if (entry.Body == nullptr) {
+            continue;  // taken away during this step
+        }
         glm::vec3 position;
         glm::quat rotation;
         _world.GetBodyPose(entry.Id, position, rotation);

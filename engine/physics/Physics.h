@@ -77,6 +77,11 @@ private:
         glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     static inline std::vector<BodyEntry> _bodies;
+    // Each body's place in _bodies, by its id's index. A body taken away leaves its entry empty (no body,
+    // no transform) until the next step closes the gaps, keeping the others in order.
+    static inline std::vector<std::uint32_t> _entryOfBody;
+    static inline bool _bodyGaps = false;
+    static void CloseBodyGaps();
     // The bodies whose transforms moved since the last step, gathered before they are placed.
     static inline std::vector<BodyPose> _teleports;
     // Collider components by handle slot, so that an exit can still name a collider removed since.

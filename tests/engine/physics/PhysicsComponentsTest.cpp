@@ -96,6 +96,39 @@ TEST_F(PhysicsComponentsTest, VelocityBodyStopsAtWallsAndTransformsTeleportIt)
     EXPECT_NEAR(hero.GetTransform().Position().x, 0.0f, 1e-4f);
 }
 
+TEST_F(PhysicsComponentsTest, BodiesThatComeAndGoBetweenStepsLeaveTheOthersMoving)
+{
+    std::vector<GameObject*> movers;
+    for (int i = 0; i < 5; ++i) {
+        GameObject& mover = GameObject::Create("Mover" + std::to_string(i));
+        mover.GetTransform().SetPosition({0, 0, 10.0f * static_cast<float>(i)});
+        mover.AddComponent<Rigidbody>().SetVelocity({1, 0, 0});
+        movers.push_back(&mover);
+    }
+    const auto x = [&](int i) { return movers[static_cast<std::size_t>(i)]->GetTransform().Position().x; };
+    Physics::Step(0.5f);
+    // One switched off, one destroyed at once, and a new body that may take the destroyed one's slot.
+    movers[1]->SetActive(false);
+    GameObject::DestroyImmediate(movers[2]);
+    GameObject& late = GameObject::Create("Late");
+    late.AddComponent<Rigidbody>().SetVelocity({0, 2, 0});
+    Physics::Step(0.5f);
+    EXPECT_NEAR(x(0), 1.0f, 1e-4f);
+    EXPECT_NEAR(x(1), 0.5f, 1e-4f) << "switched off: left where it was";
+    EXPECT_NEAR(x(3), 1.0f, 1e-4f);
+    EXPECT_NEAR(x(4), 1.0f, 1e-4f);
+    EXPECT_NEAR(late.GetTransform().Position().y, 1.0f, 1e-4f);
+
+    // Switched on again, it moves on with the others; switching off twice is harmless.
+    movers[3]->SetActive(false);
+    movers[3]->SetActive(true);
+    movers[1]->SetActive(true);
+    Physics::Step(0.5f);
+    EXPECT_NEAR(x(1), 1.0f, 1e-4f);
+    EXPECT_NEAR(x(3), 1.5f, 1e-4f);
+    EXPECT_NEAR(x(4), 1.5f, 1e-4f);
+}
+
 TEST_F(PhysicsComponentsTest, QueriesAnswerComponentsAndFollowTheirLifetimes)
 {
     GameObject& near = GameObject::Create("Near");
