@@ -192,8 +192,10 @@ private:
         }
     }
 
-    std::string _name;
-    std::string _tag = "Untagged";
+    // What every frame's walks read (a change note, the flags, the transform, the layer) comes first, next
+    // to the base's liveness: one or two cache lines for an object met cold; the names come last.
+    Transform* _transform = nullptr;
+    mutable ListenerSlot _slot;
     int _layer = Layers::Default;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
@@ -201,11 +203,11 @@ private:
     bool _isTemplate = false;
     // While a template or scene is being built its subtree counts as inactive, so no callback runs early.
     bool _suspended = false;
-    Scene* _scene = nullptr;  // set on roots only
-    mutable ListenerSlot _slot;
-    static inline IChangeListener* _changeListener = nullptr;
-    Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    Scene* _scene = nullptr;  // set on roots only
+    static inline IChangeListener* _changeListener = nullptr;
+    std::string _name;
+    std::string _tag = "Untagged";
 };
 
 template <typename T>
