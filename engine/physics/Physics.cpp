@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <span>
 
 namespace Engine::Physics {
 
@@ -138,20 +139,16 @@ void Physics::Unregister(Rigidbody& body)
     if (body._epoch != _epoch) {
         return;  // registered with an earlier world: nothing of it is listed in this one
     }
+    // Its entry is where its index says; were it not (never expected), every entry is looked at, so that no
+    // entry outlives its body.
     const std::uint32_t index = body._id.Index;
-    if (index < _entryOfBody.size() && _entryOfBody[index] < _bodies.size() && _bodies[_entryOfBody[index]].Body == &body) {
-        BodyEntry& entry = _bodies[_entryOfBody[index]];
-        entry.Body = nullptr;
-        entry.Transform = nullptr;
-        _bodyGaps = true;
-    } else {
-        // Not where its index says (never expected): looked for, so no entry outlives its body.
-        for (BodyEntry& entry : _bodies) {
-            if (entry.Body == &body) {
-                entry.Body = nullptr;
-                entry.Transform = nullptr;
-                _bodyGaps = true;
-            }
+    const bool indexed = index < _entryOfBody.size() && _entryOfBody[index] < _bodies.size() &&
+                         _bodies[_entryOfBody[index]].Body == &body;
+    for (BodyEntry& entry : indexed ? std::span(_bodies).subspan(_entryOfBody[index], 1) : std::span(_bodies)) {
+        if (entry.Body == &body) {
+            entry.Body = nullptr;
+            entry.Transform = nullptr;
+            _bodyGaps = true;
         }
     }
     body._velocity = _world.GetVelocity(body._id);
