@@ -38,7 +38,6 @@ protected:
         });
         return controller;
     }
-
 };
 
 TEST_F(GlobalMapLook, PointsShowTheirLevelNumbersAndRoadsRunFromPointToPoint)
