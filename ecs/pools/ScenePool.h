@@ -88,7 +88,11 @@ public:
     // The load's error, when the template could not be loaded.
     const std::optional<std::string>& LoadError() const { return _state->LoadError; }
     Engine::Scene::Transform* DefaultContainer() const { return _state->DefaultContainer.Get(); }
-    [[nodiscard]] int ActiveCount() const { return static_cast<int>(_state->ActiveObjects.size()); }
+    [[nodiscard]] int ActiveCount() const
+    {
+        const State& s = *_state;
+        return static_cast<int>(s.ActiveObjects.size() - s.ActiveFront - s.ActiveGaps);
+    }
     [[nodiscard]] int KeptCount() const { return _state->Pool ? _state->Pool->CountInactive() : 0; }
 
     // Completes at once when the pool is ready, else in the first frame in which it is; fails with
@@ -128,9 +132,7 @@ public:
         if (s.Pool == nullptr) {
             return;
         }
-        const auto active = std::find_if(s.ActiveObjects.begin(), s.ActiveObjects.end(),
-                                         [obj](const Ref& ref) { return ref.Get() == obj; });
-        if (active == s.ActiveObjects.end()) {
+        if (FindActive(s, obj, obj) == s.ActiveObjects.size()) {
             // Released already, or never handed out by this pool: keeping it would hand it out twice.
             Engine::Core::Log::Error("[Object pool] '{0}': release of '{1}' that the pool has not handed out, ignored",
                                      s.Address, obj->GetGameObject().Name());
@@ -159,6 +161,8 @@ public:
             }
         }
         s.ActiveObjects.clear();
+        s.ActiveFront = 0;
+        s.ActiveGaps = 0;
     }
 
     // Ends the pool's use. A pool still loading is marked disposed, so its late load makes nothing.
@@ -179,7 +183,9 @@ protected:
     void ForEachActive(const std::function<void(T*)>& action)
     {
         for (const Ref& instance : _state->ActiveObjects) {
-            action(instance.Get());
+            if (instance.IsSet()) {
+                action(instance.Get());
+            }
         }
     }
 
@@ -198,16 +204,51 @@ private:
         bool UseExistedContainer = false;
         bool Disposed = false;
         std::optional<std::string> LoadError;
+        // The handed-out instances, in the order they were handed out. One given back leaves a gap (an unset
+        // reference) instead of sliding the rest down: texts and projectiles come back by the hundred, oldest
+        // first. The walks start at the front, past the gaps before it; the list is closed up once its gaps
+        // make half of it.
         std::vector<Ref> ActiveObjects;
+        std::size_t ActiveFront = 0;  // every entry before it is a gap
+        std::size_t ActiveGaps = 0;   // the gaps from the front on
     };
+
+    // The entry of the instance at `address` (whose target reads as `target`: null when it was destroyed),
+    // or the list's size. The addresses are compared first, so only a match reads its token.
+    static std::size_t FindActive(const State& s, const void* address, const T* target)
+    {
+        const std::vector<Ref>& active = s.ActiveObjects;
+        for (std::size_t i = s.ActiveFront; i < active.size(); ++i) {
+            if (active[i].Address() == address && active[i].IsSet() && active[i].Get() == target) {
+                return i;
+            }
+        }
+        return active.size();
+    }
 
     static void Forget(State& s, const Ref& instance)
     {
-        const auto it = std::find(s.ActiveObjects.begin(), s.ActiveObjects.end(), instance);
-        if (it != s.ActiveObjects.end()) {
-            s.ActiveObjects.erase(it);
+        std::vector<Ref>& active = s.ActiveObjects;
+        const std::size_t at = FindActive(s, instance.Address(), instance.Get());
+        if (at == active.size()) {
+            return;
+        }
+        active[at] = Ref{};
+        if (at != s.ActiveFront) {
+            ++s.ActiveGaps;
+        } else {
+            for (++s.ActiveFront; s.ActiveFront < active.size() && !active[s.ActiveFront].IsSet(); ++s.ActiveFront) {
+                --s.ActiveGaps;
+            }
+        }
+        const std::size_t gaps = s.ActiveFront + s.ActiveGaps;
+        if (gaps == active.size() || (gaps >= MinGapsToClose && 2 * gaps >= active.size())) {
+            std::erase_if(active, [](const Ref& ref) { return !ref.IsSet(); });
+            s.ActiveFront = 0;
+            s.ActiveGaps = 0;
         }
     }
+    static constexpr std::size_t MinGapsToClose = 32;
 
     static void MakePool(const std::shared_ptr<State>& shared)
     {

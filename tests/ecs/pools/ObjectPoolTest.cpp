@@ -354,4 +354,55 @@ TEST_F(ObjectPoolTest, UiInstancesComeOutWithTheTemplateScaleAndZeroDepth)
     EXPECT_EQ(visited, std::vector<EntityReference*>{item});
 }
 
+// Many out at once and given back in every order (oldest first as texts expire, newest first, from the middle):
+// the ones still out stay listed in the order they were handed out, each once, and each comes back once.
+TEST_F(ObjectPoolTest, InstancesGivenBackInAnyOrderLeaveTheRestListedInOrder)
+{
+    auto& canvas = GameObject::Create("Canvas", nullptr, GameObject::TransformKind::Rect);
+    UISimplePool<EntityReference> pool(_manager, "Templates/Enemy", &canvas.GetTransform(), 200, 10);
+    _manager.Complete("Templates/Enemy", *_template);
+    std::vector<EntityReference*> out;
+    const auto expectListed = [&](const char* after) {
+        std::vector<EntityReference*> visited;
+        pool.ForAll([&](EntityReference* each) { visited.push_back(each); });
+        EXPECT_EQ(visited, out) << after;
+        EXPECT_EQ(pool.ActiveCount(), static_cast<int>(out.size())) << after;
+    };
+    const auto giveBack = [&](std::size_t at) {
+        pool.Release(out[at]);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    for (int i = 0; i < 150; ++i) {
+        out.push_back(Take(pool));
+    }
+    for (int i = 0; i < 40; ++i) {
+        giveBack(0);
+    }
+    expectListed("the oldest given back");
+    for (int i = 0; i < 30; ++i) {
+        giveBack(out.size() / 2);
+        giveBack(out.size() - 1);
+    }
+    expectListed("the middle and the newest given back");
+
+    EntityReference* again = Take(pool);
+    out.push_back(again);
+    EntityReference* before = out[3];
+    giveBack(3);
+    LogCapture log;
+    pool.Release(before);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "an instance given back twice is refused";
+    expectListed("a second give-back refused");
+
+    while (!out.empty()) {
+        giveBack(out.size() % 2 == 0 ? 0 : out.size() - 1);
+    }
+    expectListed("everything given back");
+    std::set<EntityReference*> seen;
+    for (int i = 0; i < 150; ++i) {
+        seen.insert(Take(pool));
+    }
+    EXPECT_EQ(seen.size(), 150u) << "every kept instance handed out once";
+}
+
 } // namespace
