@@ -243,10 +243,15 @@ private:
         }
         const std::size_t gaps = s.ActiveFront + s.ActiveGaps;
         if (gaps == active.size() || (gaps >= MinGapsToClose && 2 * gaps >= active.size())) {
-            std::erase_if(active, [](const Ref& ref) { return !ref.IsSet(); });
-            s.ActiveFront = 0;
-            s.ActiveGaps = 0;
+            CloseGaps(s);
         }
+    }
+
+    static void CloseGaps(State& s)
+    {
+        std::erase_if(s.ActiveObjects, [](const Ref& ref) { return !ref.IsSet(); });
+        s.ActiveFront = 0;
+        s.ActiveGaps = 0;
     }
     static constexpr std::size_t MinGapsToClose = 32;
 
@@ -263,6 +268,10 @@ private:
                 T* obj = instance.Get();
                 if (obj == nullptr) {
                     return;
+                }
+                // The gaps make room before the list grows: it grows only with the most handed out at once.
+                if (s->ActiveObjects.size() == s->ActiveObjects.capacity() && s->ActiveFront + s->ActiveGaps != 0) {
+                    CloseGaps(*s);
                 }
                 s->ActiveObjects.push_back(instance);
                 auto& object = obj->GetGameObject();

@@ -81,6 +81,11 @@ int Filter::IncludeIndex(int typeId) const
 
 void Filter::Append(std::int32_t entity)
 {
+    // The places of members gone make room before the list grows: it grows only with the most members
+    // at once, not with how long the gone ones wait to be slid over.
+    if (_dense.size() == _dense.capacity() && _holes + _front != 0) {
+        Compact();
+    }
     for (const IComponentStore* store : _includes) {
         _slots.push_back(store->SlotOf(entity));
     }
