@@ -129,27 +129,26 @@ void UiSystem::FitRootCanvas(Canvas& canvas) const
 
 UiSystem::State UiSystem::Child(const State& parent, const Scene::Transform& child)
 {
-    Node own;
-    own.RectTransform = child.IsRect();
-    return Child(parent, child, own);
+    Placed own;
+    return Child(parent, child, child.IsRect(), own);
 }
 
-UiSystem::State UiSystem::Child(const State& parent, const Scene::Transform& child, Node& node)
+UiSystem::State UiSystem::Child(const State& parent, const Scene::Transform& child, bool rect, Placed& placed)
 {
     const glm::vec3& scale3 = child.LocalScale();
-    node.LayoutScale = {scale3.x, scale3.y};
+    placed.LayoutScale = {scale3.x, scale3.y};
     UiRect local;
-    if (node.RectTransform) {  // the node's copy of child.IsRect(): one cold line fewer to read
+    if (rect) {  // the node's copy of child.IsRect(): one cold line fewer to read
         const auto& rt = static_cast<const Scene::RectTransform&>(child);
         const RectLayoutInput input{rt.AnchorMin(), rt.AnchorMax(), rt.Pivot(), rt.AnchoredPosition(), rt.SizeDelta()};
         const RectLayoutResult layout = RectLayout::Compute(parent.Local, input);
-        node.LayoutPosition = layout.LocalPosition;
+        placed.LayoutPosition = layout.LocalPosition;
         local = layout.Rect;
     } else {
         const glm::vec3 position = child.LocalPosition();
-        node.LayoutPosition = {position.x, position.y};
+        placed.LayoutPosition = {position.x, position.y};
     }
-    return Under(parent, node.LayoutPosition, node.LayoutScale, local);
+    return Under(parent, placed.LayoutPosition, placed.LayoutScale, local);
 }
 
 UiSystem::State UiSystem::Under(const State& parent, glm::vec2 position, glm::vec2 scale, const UiRect& local)
@@ -301,6 +300,7 @@ std::uint32_t UiSystem::HandleFor(Scene::GameObject& object, std::uint32_t index
         _nodeOfHandle.push_back(NoNode);
         _notesOfHandle.push_back(0);
         _partsOfHandle.emplace_back();
+        _placedOfHandle.emplace_back();
     }
     _handleObject[handle] = &object;
     _nodeOfHandle[handle] = index;
@@ -374,6 +374,7 @@ void UiSystem::Build()
     _handleObject.clear();
     _notesOfHandle.clear();
     _partsOfHandle.clear();
+    _placedOfHandle.clear();
     _freeHandles.clear();
     _scratchItems.clear();
     _scratchLayers.clear();
@@ -514,6 +515,7 @@ void UiSystem::ReserveNotes()
     Room(_nodeOfHandle, nodes);
     Room(_notesOfHandle, nodes);
     Room(_partsOfHandle, nodes);
+    Room(_placedOfHandle, nodes);
     Room(_freeHandles, _handleObject.capacity());
     // The next rebuild's lists, made in the spare ones.
     Room(_oldNodes, nodes);
@@ -536,11 +538,11 @@ void UiSystem::ApplyGroup(const CanvasGroup* group, State& state) const
     }
 }
 
-void UiSystem::ApplyLayout(Node& node, const State* parent, State& state) const
+void UiSystem::ApplyLayout(const Node& node, Placed& placed, const State* parent, State& state) const
 {
     if (_partsOfHandle[node.Handle].Layout->Arrange(state.Local, parent != nullptr ? parent->Local : UiRect{}) && parent != nullptr) {
         // It fitted its own size to its children: place it again.
-        const State refitted = Child(*parent, *node.Transform, node);
+        const State refitted = Child(*parent, *node.Transform, node.RectTransform, placed);
         state.Pivot = refitted.Pivot;
         state.Local = refitted.Local;
         state.Scale = refitted.Scale;
@@ -550,20 +552,21 @@ void UiSystem::ApplyLayout(Node& node, const State* parent, State& state) const
 UiSystem::State UiSystem::ChildState(std::uint32_t parent) const
 {
     const Node& node = _nodes[parent];
-    State state = node.Own;
+    State state = _placedOfHandle[node.Handle].Own;
     ClipUnder(node, state);
     return state;
 }
 
-void UiSystem::ClipUnder(const Node& parent, State& state)
+void UiSystem::ClipUnder(const Node& parent, State& state) const
 {
+    const State& above = _placedOfHandle[parent.Handle].Own;
     if (parent.Masked) {
-        const UiRect own = ScreenRect(parent.Own);
-        state.Clip = parent.Own.Clipped ? parent.Own.Clip.Intersect(own) : own;
+        const UiRect own = ScreenRect(above);
+        state.Clip = above.Clipped ? above.Clip.Intersect(own) : own;
         state.Clipped = true;
     } else {
-        state.Clip = parent.Own.Clip;
-        state.Clipped = parent.Own.Clipped;
+        state.Clip = above.Clip;
+        state.Clipped = above.Clipped;
     }
 }
 
@@ -578,6 +581,7 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
     node.Transform = &object.GetTransform();
     node.RectTransform = node.Transform->IsRect();
     node.Handle = HandleFor(object, index);
+    _placedOfHandle[node.Handle] = Placed{};  // placed afresh, as a new node would be
     node.Parent = parent;
     // The first of each kind that is not on its way out counts, when it is enabled. The graphics are
     // noted on the way (one walk over the components: they are what a full build waits on memory for).
@@ -634,7 +638,9 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
     node.HasLayout = parts.Layout != nullptr;
     node.HasOutline = parts.OutlineOf != nullptr;
     _partsOfHandle[node.Handle] = parts;
-    State state = root != nullptr ? *root : Child(ChildState(parent), object.GetTransform(), node);
+    State state = root != nullptr ? *root
+                                  : Child(ChildState(parent), object.GetTransform(), node.RectTransform,
+                                          _placedOfHandle[node.Handle]);
     ApplyGroup(node.Group, state);
     if (root == nullptr && canvas != nullptr && canvas->OverrideSorting) {
         UiDrawLayer layer;
@@ -652,9 +658,10 @@ void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const Stat
     }
     if (node.HasLayout) {
         const State parentState = root == nullptr ? ChildState(parent) : State{};
-        ApplyLayout(node, root == nullptr ? &parentState : nullptr, state);
+        ApplyLayout(node, _placedOfHandle[node.Handle], root == nullptr ? &parentState : nullptr, state);
     }
-    node.Own = state;
+    _placedOfHandle[node.Handle].Own = state;
+    node.Layer = state.Layer;
 
     Emit(object, index, state, std::span<Scene::Component* const>(drawn.data(), std::min(drawnCount, drawn.size())),
          drawnCount > drawn.size());
@@ -783,8 +790,9 @@ bool UiSystem::Merge()
     return true;
 }
 
-void UiSystem::Prefetch(const Node& node)
+void UiSystem::Prefetch(const Node& node) const
 {
+    __builtin_prefetch(&_placedOfHandle[node.Handle]);
     // Only addresses are worked out here: nothing of the objects is read until they are placed.
     __builtin_prefetch(&node.Transform->LocalScale());
     if (node.RectTransform) {
@@ -815,7 +823,7 @@ std::uint32_t UiSystem::CopyNode(std::uint32_t old, std::uint32_t parent, std::u
         item.Layer = static_cast<std::uint32_t>(_layerRank[item.Layer]);  // back from draw order to the order layers were opened in
     }
     if (node.ItemCount != 0) {
-        NoteItems(node.Own.Layer, node.ItemCount);
+        NoteItems(node.Layer, node.ItemCount);
     }
     node.FirstItem = firstScratch;
     _nodeOfHandle[node.Handle] = index;
@@ -872,8 +880,8 @@ void UiSystem::CopyBlock(std::uint32_t first, std::uint32_t end, std::uint32_t p
             }
             if (node.ItemCount != 0) {
                 // As NoteItems counts them.
-                inOrder = inOrder && node.Own.Layer >= lastLayer;
-                lastLayer = node.Own.Layer;
+                inOrder = inOrder && node.Layer >= lastLayer;
+                lastLayer = node.Layer;
                 fill[lastLayer] += node.ItemCount;
                 items += node.ItemCount;
             }
@@ -1028,7 +1036,7 @@ void UiSystem::Refresh()
         }
         if (!placement) {
             for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
-                Fill(_drawList.Items[node.FirstItem + k], node.Own, OutlineOf(node));
+                Fill(_drawList.Items[node.FirstItem + k], _placedOfHandle[node.Handle].Own, OutlineOf(node));
             }
             continue;
         }
@@ -1075,29 +1083,31 @@ void UiSystem::Place(std::uint32_t index, bool top)
     // Worked out in place (a state made on the side and copied over stalls on its own stores): what
     // the checks below compare with is kept first.
     const bool noted = _notesOfHandle[node.Handle] != 0;
-    const float oldAlpha = node.Own.Alpha;
-    const UiRect oldLocal = node.Own.Local;
-    const std::uint32_t layer = node.Own.Layer;
-    State& state = node.Own;
+    Placed& placed = _placedOfHandle[node.Handle];
+    const float oldAlpha = placed.Own.Alpha;
+    const UiRect oldLocal = placed.Own.Local;
+    const std::uint32_t layer = node.Layer;
+    State& state = placed.Own;
     if (node.Parent == NoNode) {
         Canvas& canvas = *_partsOfHandle[node.Handle].RootCanvas;
         FitRootCanvas(canvas);
         state = RootState(canvas);
     } else {
         const Node& parent = _nodes[node.Parent];
-        if (!top && !noted && !parent.LocalChanged && !parent.HasLayout && !node.HasLayout) {
+        const Placed& parentPlaced = _placedOfHandle[parent.Handle];
+        if (!top && !noted && !parentPlaced.LocalChanged && !parent.HasLayout && !node.HasLayout) {
             // Carried along by an ancestor: nothing of its own changed and its parent's rectangle is
             // where it was, so its own part of the placement and its rectangle stand: Under's sums over
             // ChildState's state.
-            const State& above = parent.Own;
-            state.Pivot = above.Pivot + above.Scale * node.LayoutPosition;
-            state.Scale = above.Scale * node.LayoutScale;
+            const State& above = parentPlaced.Own;
+            state.Pivot = above.Pivot + above.Scale * placed.LayoutPosition;
+            state.Scale = above.Scale * placed.LayoutScale;
             state.Alpha = above.Alpha;
             state.Interactable = above.Interactable;
             state.BlocksRaycasts = above.BlocksRaycasts;
             ClipUnder(parent, state);
         } else {
-            state = Child(ChildState(node.Parent), *node.Transform, node);
+            state = Child(ChildState(node.Parent), *node.Transform, node.RectTransform, placed);
         }
     }
     state.Layer = layer;
@@ -1105,16 +1115,16 @@ void UiSystem::Place(std::uint32_t index, bool top)
     if (node.HasLayout) {
         if (node.Parent != NoNode) {
             const State parentState = ChildState(node.Parent);
-            ApplyLayout(node, &parentState, state);
+            ApplyLayout(node, placed, &parentState, state);
         } else {
-            ApplyLayout(node, nullptr, state);
+            ApplyLayout(node, placed, nullptr, state);
         }
     }
     // Only where it sits changed when its own looks, its fade and its size (a text's fitted size) did
     // not: its graphics need not be read again.
     const bool moved = !noted && state.Alpha == oldAlpha && state.Local.Width == oldLocal.Width &&
                        state.Local.Height == oldLocal.Height;
-    node.LocalChanged = !(state.Local == oldLocal);
+    placed.LocalChanged = !(state.Local == oldLocal);
     for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
         if (moved) {
             FillPlacement(_drawList.Items[node.FirstItem + k], state);

@@ -118,8 +118,9 @@ private:
     };
     static constexpr std::uint32_t NoNode = 0xFFFFFFFFu;
     // One visited object of the last full build, in tree order (a subtree is [index, End)). Every
-    // rebuild that changes the tree's shape copies the whole list, so it is kept to two cache lines:
-    // what few objects have (a root canvas, a layout group, an outline) is kept by handle (Parts).
+    // rebuild that changes the tree's shape copies the whole list, so it is kept to one cache line:
+    // where the object was placed is kept by handle (Placed), as is what few objects have (a root
+    // canvas, a layout group, an outline: Parts).
     struct alignas(64) Node {
         Scene::GameObject* Object = nullptr;
         const Scene::Transform* Transform = nullptr;  // the object's
@@ -129,13 +130,7 @@ private:
         std::uint32_t FirstItem = 0;  // in the draw list (in the scratch list while a rebuild makes it)
         std::uint32_t ItemCount = 0;
         std::uint32_t Handle = 0;  // the object's slot names the handle, the handle the node
-        State Own;  // as its items are placed (its own mask applies to its children only)
-        // Its own transform's part of its placement, as last worked out: its pivot in its parent's
-        // space and its scale. Good until its transform reports a change, its parent's rectangle
-        // changes size or place (LocalChanged in a pass), or a layout group above arranges it.
-        glm::vec2 LayoutPosition{0.0f};
-        glm::vec2 LayoutScale{1.0f};
-        bool LocalChanged = false;  // within one placing pass: Own.Local changed
+        std::uint32_t Layer = 0;   // its state's layer, which a copy counts its items in
         bool Redo = false;             // its subtree is visited again at the next rebuild
         bool ChildrenChanged = false;  // its list of children is walked again at the next rebuild
         bool Layered : 1 = false;        // it or an object below it opens a draw layer of its own
@@ -144,7 +139,17 @@ private:
         bool HasLayout : 1 = false;      // an enabled layout group arranges its children (Parts)
         bool HasOutline : 1 = false;     // its graphics are outlined (Parts)
     };
-    static_assert(sizeof(Node) == 128, "a node is two cache lines");
+    static_assert(sizeof(Node) == 64, "a node is one cache line");
+    // Where a laid-out object was placed: stays with its handle while rebuilds copy the nodes around.
+    struct Placed {
+        State Own;  // as its items are placed (its own mask applies to its children only)
+        // Its own transform's part of its placement, as last worked out: its pivot in its parent's
+        // space and its scale. Good until its transform reports a change, its parent's rectangle
+        // changes size or place (LocalChanged in a pass), or a layout group above arranges it.
+        glm::vec2 LayoutPosition{0.0f};
+        glm::vec2 LayoutScale{1.0f};
+        bool LocalChanged = false;  // within one placing pass: Own.Local changed
+    };
     struct Parts {
         Canvas* RootCanvas = nullptr;  // set on a root canvas's own node
         LayoutGroup* Layout = nullptr;
@@ -177,6 +182,7 @@ private:
     // to its new place touches only these tables, not the object.
     std::vector<std::uint32_t> _nodeOfHandle;
     std::vector<Parts> _partsOfHandle;
+    std::vector<Placed> _placedOfHandle;
     std::vector<const Scene::GameObject*> _handleObject;
     // What was noted on each handle's object since the last rebuild (Noted, NotedPlacement). Kept apart
     // from the nodes, so a widget that moves every frame is noted without its node being read.
@@ -224,20 +230,20 @@ private:
         return node.HasOutline ? _partsOfHandle[node.Handle].OutlineOf : nullptr;
     }
     // Asks for what placing the node reads of its objects, some way ahead of the walk.
-    static void Prefetch(const Node& node);
+    void Prefetch(const Node& node) const;
     static constexpr std::uint32_t PrefetchAhead = 16;
     State ChildState(std::uint32_t parent) const;
     // The clip a child's state takes from its parent (its own mask applies to its children only).
-    static void ClipUnder(const Node& parent, State& state);
+    void ClipUnder(const Node& parent, State& state) const;
     void ApplyGroup(const CanvasGroup* group, State& state) const;
-    void ApplyLayout(Node& node, const State* parent, State& state) const;
+    void ApplyLayout(const Node& node, Placed& placed, const State* parent, State& state) const;
     State RootState(Canvas& canvas) const;
     // The object's state from its topmost enabled canvas down, worked out from the transforms alone.
     std::optional<State> Resolve(const Scene::Transform& transform, Canvas*& rootCanvas) const;
     static State Child(const State& parent, const Scene::Transform& child);
-    // The same, keeping the child's own part in `node` (LayoutPosition, LayoutScale) for Under;
-    // `node` says whether the child's transform is a rect one.
-    static State Child(const State& parent, const Scene::Transform& child, Node& node);
+    // The same, keeping the child's own part in `placed` (LayoutPosition, LayoutScale) for Under;
+    // `rect` says whether the child's transform is a rect one.
+    static State Child(const State& parent, const Scene::Transform& child, bool rect, Placed& placed);
     static State Under(const State& parent, glm::vec2 position, glm::vec2 scale, const UiRect& local);
     static void FillPlacement(UiDrawItem& item, const State& state);
     static UiRect ScreenRect(const State& state);
