@@ -372,4 +372,42 @@ TEST_F(KeptLayoutTest, PooledWidgetsShownAndHiddenFrameAfterFrameFollowTheirMove
     ExpectSameAsAFreshBuild("sixty frames of pooled widgets");
 }
 
+// Many widgets of one container hidden and shown in one frame, at places all over the list, more shown than
+// hidden in some frames and fewer in others, with widgets made and destroyed among them: the runs of items
+// between the changes move both ways in a frame, and the list must still be the one a build from scratch makes.
+TEST_F(KeptLayoutTest, ManyWidgetsShownAndHiddenInOneFrameLeaveTheListABuildFromScratchWouldMake)
+{
+    auto& container = Rect("Container", UiTestDriver::Get("Main"), {800, 600});
+    container.GetTransform().SetAsFirstSibling();  // before the canvas with its own sorting: the list stays in tree order
+    std::vector<GameObject*> widgets;
+    const auto make = [&](int i) {
+        auto& widget = Rect(("W" + std::to_string(i)).c_str(), container, {20, 20}, {static_cast<float>(i), 0.0f});
+        widget.AddComponent<Image>();
+        if (i % 3 == 0) {
+            Rect("Label", widget, {16, 10}).AddComponent<Text>().SetText(std::to_string(i));
+        }
+        widget.SetActive(i % 2 == 0);
+        widgets.push_back(&widget);
+    };
+    for (int i = 0; i < 40; ++i) {
+        make(i);
+    }
+    ui.Rebuild();
+    for (int frame = 0; frame < 24; ++frame) {
+        const std::size_t flips = 3 + static_cast<std::size_t>(frame % 5);
+        for (std::size_t k = 0; k < flips; ++k) {
+            GameObject& widget = *widgets[(static_cast<std::size_t>(frame) * 11 + k * 7) % widgets.size()];
+            widget.SetActive(!widget.ActiveSelf());
+        }
+        if (frame % 4 == 1) {
+            make(static_cast<int>(widgets.size()));
+        }
+        if (frame % 6 == 5) {
+            GameObject::Destroy(*widgets[static_cast<std::size_t>(frame) % widgets.size()]);
+            widgets.erase(widgets.begin() + frame % static_cast<int>(widgets.size()));
+        }
+        ExpectSameAsAFreshBuild(("frame " + std::to_string(frame)).c_str());
+    }
+}
+
 } // namespace
