@@ -2,6 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build/release
 ASAN_BUILD ?= build/asan
+BENCH_BUILD ?= build/optimised
 
 .PHONY: bootstrap build run test test-release test-asan test-fuzz bench clean
 
@@ -46,8 +47,11 @@ test-fuzz: bootstrap build
 		|| { tail -n 60 $(FUZZ_BUILD)/fuzz.log; echo "test-fuzz: the fuzzer found a fault"; exit 1; }
 	@tail -n 2 $(FUZZ_BUILD)/fuzz.log
 
-bench: build
-	@for b in $(BUILD)/bench/orv_bench_*; do echo "== $$b"; $$b; done
+# The budgets are for an optimised build without debug information: a tree of its own, without the tests.
+bench: bootstrap
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@for b in $(BENCH_BUILD)/bench/orv_bench_*; do echo "== $$b"; $$b; done
 
 clean:
 	rm -rf build
