@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 namespace Engine::Physics {
@@ -77,6 +78,7 @@ Collider* Physics::FromId(ColliderId id)
 
 void Physics::Register(Collider& collider)
 {
+    collider._synced = Collider::Synced{};
     if (collider._epoch != _epoch || !_world.IsAlive(collider._id)) {
         collider._epoch = _epoch;
         ColliderDesc desc;
@@ -159,12 +161,23 @@ void Physics::Unregister(Rigidbody& body)
 void Physics::Sync(Collider& collider)
 {
     const ColliderId id = collider._id;
-    const BodyId current =
-        _world.SyncCollider(id, collider.LocalShape(), collider.GetGameObject().Layer(), collider._isTrigger);
+    const Shape shape = collider.LocalShape();
+    const int layer = collider.GetGameObject().Layer();
     Rigidbody* body = collider.AttachedRigidbody();
+    // Nothing changed since the last sync found it on this body: only this scene moves a collider on or
+    // off a body (a body taken away gives up its handle, and handles are never handed out twice), so the
+    // record still holds what that sync saw.
+    Collider::Synced& synced = collider._synced;
+    if (body != nullptr && synced.Id == id && synced.Body == body->_id && body->_epoch == _epoch &&
+        synced.Layer == layer && synced.IsTrigger == collider._isTrigger &&
+        std::memcmp(&synced.Geometry, &shape, sizeof(Shape)) == 0) {
+        return;
+    }
+    const BodyId current = _world.SyncCollider(id, shape, layer, collider._isTrigger);
     // Already on its body: a collider is on a body only while the body lives (removing a body takes its
     // colliders off it), so the body's own record need not be read.
     if (body != nullptr && current.Index != BodyId{}.Index && current == body->_id && body->_epoch == _epoch) {
+        synced = Collider::Synced{id, current, shape, layer, collider._isTrigger};
         return;
     }
     if (body != nullptr && body->Live()) {
@@ -230,7 +243,7 @@ void Physics::Step(float deltaTime)
     const std::size_t colliders = _colliders.size();
     for (std::size_t i = 0; i < colliders; ++i) {
         // Scattered and cold as the transforms: the component is asked for further ahead, then (once it
-        // has come) its object, its body and its record in the world.
+        // has come) its object and its body. Its record in the world is read only when something changed.
         if (i + 2 * PrefetchAhead < colliders) {
             PrefetchCollider(_colliders[i + 2 * PrefetchAhead]);
         }
@@ -238,7 +251,6 @@ void Physics::Step(float deltaTime)
             const Collider& ahead = *_colliders[i + PrefetchAhead];
             Core::Prefetch(&ahead.GetGameObject());
             Core::Prefetch(ahead._ownBody);
-            _world.PrefetchCollider(ahead._id);
         }
         Sync(*_colliders[i]);
     }

@@ -106,14 +106,6 @@ public:
     // SetShape, SetLayer and SetTrigger in one look-up (what the scene sets on every collider each step);
     // returns GetBody.
     BodyId SyncCollider(ColliderId id, const Shape& shape, int layer, bool isTrigger);
-    // Asks the memory for the collider's record, for a walk that syncs colliders in an order of its own
-    // (their records lie apart). Reads nothing; any handle will do.
-    void PrefetchCollider(ColliderId id) const
-    {
-        if (id.Index < _colliders.size()) {
-            Core::Prefetch(&_colliders[id.Index]);
-        }
-    }
     [[nodiscard]] std::size_t ColliderCount() const { return _colliderCount; }
 
     // Bodies. A collider attached to a body follows it at `local` relative to the body's pose.
