@@ -30,6 +30,13 @@ struct ColliderBytes {
     char Bytes[std::max({sizeof(SphereCollider), sizeof(BoxCollider), sizeof(CapsuleCollider)})];
 };
 
+// The very same bits (a rounded write-back is told from an exact one, -0 from 0 and NaN from NaN).
+template <typename T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 void PrefetchCollider(const Collider* collider) { Core::Prefetch(reinterpret_cast<const ColliderBytes*>(collider)); }
 
 void NotifyObject(Scene::GameObject& object, Collider& other, bool entered)
@@ -236,6 +243,7 @@ void Physics::Step(float deltaTime)
             _teleports.push_back(BodyPose{entry.Id, position, rotation});
             entry.Position = position;
             entry.Rotation = rotation;
+            entry.Settled = true;
         }
     }
     _world.SetBodyPoses(_teleports);
@@ -263,15 +271,18 @@ void Physics::Step(float deltaTime)
         if (entry.Body == nullptr) {
             continue;  // taken away during this step
         }
-        glm::vec3 position;
-        glm::quat rotation;
-        _world.GetBodyPose(entry.Id, position, rotation);
+        glm::vec3 position = entry.Position;
+        glm::quat rotation = entry.Rotation;
+        if (!entry.Settled || _world.MovedInLastStep(entry.Id)) {
+            _world.GetBodyPose(entry.Id, position, rotation);
+        }
         Scene::Transform& transform = *entry.Transform;
         if (!wrote ? position == entry.Position && rotation == entry.Rotation
                    : position == transform.Position() && rotation == transform.Rotation()) {
             // Still where the transform shows it (the step left it alone): nothing to write.
             entry.Position = position;
             entry.Rotation = rotation;
+            entry.Settled = true;
             continue;
         }
         wrote = true;
@@ -279,6 +290,7 @@ void Physics::Step(float deltaTime)
         // Writing a world placement can round; what the transform reads back is what the next step compares.
         entry.Position = transform.Position();
         entry.Rotation = transform.Rotation();
+        entry.Settled = SameBits(entry.Position, position) && SameBits(entry.Rotation, rotation);
     }
     // Handlers may add, remove or move colliders: deliver from a copy.
     _pending.assign(_world.TriggerEvents().begin(), _world.TriggerEvents().end());
