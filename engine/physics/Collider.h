@@ -37,6 +37,17 @@ private:
     mutable Rigidbody* _ownBody = nullptr;
     ColliderId _id;
     std::uint32_t _epoch = 0;
+    // What the world held for this collider at its last sync that found it on its body: while the handle,
+    // body, shape, layer and trigger flag are these still, a sync has nothing to tell the world, and the
+    // world's record is not read. Forgotten whenever the collider is registered.
+    struct Synced {
+        ColliderId Id;
+        BodyId Body;
+        Shape Geometry;
+        int Layer = 0;
+        bool IsTrigger = false;
+    };
+    Synced _synced;
 };
 
 class SphereCollider final : public Collider {

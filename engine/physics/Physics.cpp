@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 namespace Engine::Physics {
@@ -28,6 +29,13 @@ constexpr std::size_t PrefetchAhead = 6;
 struct ColliderBytes {
     char Bytes[std::max({sizeof(SphereCollider), sizeof(BoxCollider), sizeof(CapsuleCollider)})];
 };
+
+// The very same bits (a rounded write-back is told from an exact one, -0 from 0 and NaN from NaN).
+template <typename T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 void PrefetchCollider(const Collider* collider) { Core::Prefetch(reinterpret_cast<const ColliderBytes*>(collider)); }
 
@@ -77,6 +85,7 @@ Collider* Physics::FromId(ColliderId id)
 
 void Physics::Register(Collider& collider)
 {
+    collider._synced = Collider::Synced{};
     if (collider._epoch != _epoch || !_world.IsAlive(collider._id)) {
         collider._epoch = _epoch;
         ColliderDesc desc;
@@ -159,12 +168,23 @@ void Physics::Unregister(Rigidbody& body)
 void Physics::Sync(Collider& collider)
 {
     const ColliderId id = collider._id;
-    const BodyId current =
-        _world.SyncCollider(id, collider.LocalShape(), collider.GetGameObject().Layer(), collider._isTrigger);
+    const Shape shape = collider.LocalShape();
+    const int layer = collider.GetGameObject().Layer();
     Rigidbody* body = collider.AttachedRigidbody();
+    // Nothing changed since the last sync found it on this body: only this scene moves a collider on or
+    // off a body (a body taken away gives up its handle, and handles are never handed out twice), so the
+    // record still holds what that sync saw.
+    Collider::Synced& synced = collider._synced;
+    if (body != nullptr && synced.Id == id && synced.Body == body->_id && body->_epoch == _epoch &&
+        synced.Layer == layer && synced.IsTrigger == collider._isTrigger &&
+        std::memcmp(&synced.Geometry, &shape, sizeof(Shape)) == 0) {
+        return;
+    }
+    const BodyId current = _world.SyncCollider(id, shape, layer, collider._isTrigger);
     // Already on its body: a collider is on a body only while the body lives (removing a body takes its
     // colliders off it), so the body's own record need not be read.
     if (body != nullptr && current.Index != BodyId{}.Index && current == body->_id && body->_epoch == _epoch) {
+        synced = Collider::Synced{id, current, shape, layer, collider._isTrigger};
         return;
     }
     if (body != nullptr && body->Live()) {
@@ -223,6 +243,7 @@ void Physics::Step(float deltaTime)
             _teleports.push_back(BodyPose{entry.Id, position, rotation});
             entry.Position = position;
             entry.Rotation = rotation;
+            entry.Settled = true;
         }
     }
     _world.SetBodyPoses(_teleports);
@@ -230,7 +251,7 @@ void Physics::Step(float deltaTime)
     const std::size_t colliders = _colliders.size();
     for (std::size_t i = 0; i < colliders; ++i) {
         // Scattered and cold as the transforms: the component is asked for further ahead, then (once it
-        // has come) its object, its body and its record in the world.
+        // has come) its object and its body. Its record in the world is read only when something changed.
         if (i + 2 * PrefetchAhead < colliders) {
             PrefetchCollider(_colliders[i + 2 * PrefetchAhead]);
         }
@@ -238,7 +259,6 @@ void Physics::Step(float deltaTime)
             const Collider& ahead = *_colliders[i + PrefetchAhead];
             Core::Prefetch(&ahead.GetGameObject());
             Core::Prefetch(ahead._ownBody);
-            _world.PrefetchCollider(ahead._id);
         }
         Sync(*_colliders[i]);
     }
@@ -251,15 +271,18 @@ void Physics::Step(float deltaTime)
         if (entry.Body == nullptr) {
             continue;  // taken away during this step
         }
-        glm::vec3 position;
-        glm::quat rotation;
-        _world.GetBodyPose(entry.Id, position, rotation);
+        glm::vec3 position = entry.Position;
+        glm::quat rotation = entry.Rotation;
+        if (!entry.Settled || _world.MovedInLastStep(entry.Id)) {
+            _world.GetBodyPose(entry.Id, position, rotation);
+        }
         Scene::Transform& transform = *entry.Transform;
         if (!wrote ? position == entry.Position && rotation == entry.Rotation
                    : position == transform.Position() && rotation == transform.Rotation()) {
             // Still where the transform shows it (the step left it alone): nothing to write.
             entry.Position = position;
             entry.Rotation = rotation;
+            entry.Settled = true;
             continue;
         }
         wrote = true;
@@ -267,6 +290,7 @@ void Physics::Step(float deltaTime)
         // Writing a world placement can round; what the transform reads back is what the next step compares.
         entry.Position = transform.Position();
         entry.Rotation = transform.Rotation();
+        entry.Settled = SameBits(entry.Position, position) && SameBits(entry.Rotation, rotation);
     }
     // Handlers may add, remove or move colliders: deliver from a copy.
     _pending.assign(_world.TriggerEvents().begin(), _world.TriggerEvents().end());

@@ -75,6 +75,9 @@ private:
         BodyId Id;
         glm::vec3 Position{0.0f};
         glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // The body's pose in the world has the very bits of `Position` and `Rotation`: until a step
+        // moves the body, the world need not be asked where it is.
+        bool Settled = true;
     };
     static inline std::vector<BodyEntry> _bodies;
     // Each body's place in _bodies, by its id's index. A body taken away leaves its entry empty (no body,

@@ -670,6 +670,8 @@ void PhysicsWorld::IntegrateBody(std::uint32_t bodyIndex, float deltaTime)
     if (length == 0.0f) {
         return;
     }
+    // From here on the position is moved (and may come back to the same bits: no matter).
+    _moved[bodyIndex] = 1;
     if (!hasSolid) {
         body.Position += displacement;
         PlaceBodyColliders(body);
@@ -808,6 +810,8 @@ void PhysicsWorld::Step(float deltaTime)
         return body.Alive && !body.Colliders.empty() && willMove(body);
     };
     const std::size_t bodies = _bodies.size();
+    // Room for every body is made when the list of bodies grows, not in a steady step.
+    _moved.assign(bodies, 0);
     for (std::size_t b = 0; b < bodies; ++b) {
         if (b + 2 * Ahead < bodies && prefetchFor(_bodies[b + 2 * Ahead])) {
             __builtin_prefetch(_bodies[b + 2 * Ahead].Colliders.data());
@@ -825,10 +829,16 @@ void PhysicsWorld::Step(float deltaTime)
         // A body that did not move keeps its colliders where they are.
         const bool moved = willMove(body);
         if (body.HasPendingPosition) {
+            if (!SameBits(body.PendingPosition, body.Position)) {
+                _moved[b] = 1;
+            }
             body.Position = body.PendingPosition;
             body.HasPendingPosition = false;
         }
         if (body.HasPendingRotation) {
+            if (!SameBits(body.PendingRotation, body.Rotation)) {
+                _moved[b] = 1;
+            }
             body.Rotation = body.PendingRotation;
             body.HasPendingRotation = false;
         }

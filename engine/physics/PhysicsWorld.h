@@ -106,14 +106,6 @@ public:
     // SetShape, SetLayer and SetTrigger in one look-up (what the scene sets on every collider each step);
     // returns GetBody.
     BodyId SyncCollider(ColliderId id, const Shape& shape, int layer, bool isTrigger);
-    // Asks the memory for the collider's record, for a walk that syncs colliders in an order of its own
-    // (their records lie apart). Reads nothing; any handle will do.
-    void PrefetchCollider(ColliderId id) const
-    {
-        if (id.Index < _colliders.size()) {
-            Core::Prefetch(&_colliders[id.Index]);
-        }
-    }
     [[nodiscard]] std::size_t ColliderCount() const { return _colliderCount; }
 
     // Bodies. A collider attached to a body follows it at `local` relative to the body's pose.
@@ -139,6 +131,9 @@ public:
     [[nodiscard]] glm::quat GetRotation(BodyId id) const;
     // Both of the above in one look-up (the origin and no rotation for a dead handle).
     void GetBodyPose(BodyId id, glm::vec3& position, glm::quat& rotation) const;
+    // False when the last step left a live body's pose as it was, to the bit: its record need not be
+    // read for it (read from a short array of flags; true for a handle the step did not know).
+    [[nodiscard]] bool MovedInLastStep(BodyId id) const { return id.Index >= _moved.size() || _moved[id.Index] != 0; }
 
     // Layers.
     CollisionMatrix& Matrix() { return _matrix; }
@@ -225,6 +220,8 @@ private:
     std::vector<std::uint32_t> _freeColliders;
     std::vector<BodyRecord> _bodies;
     std::vector<std::uint32_t> _freeBodies;
+    // By body index: set when the last step gave the body a pose other than the one it had (or may have).
+    std::vector<std::uint8_t> _moved;
     std::size_t _colliderCount = 0;
     CollisionMatrix _matrix;
     Broadphase _broadphase = Broadphase::Grid;

@@ -307,3 +307,30 @@ TEST_F(PhysicsComponentsTest, ALayerChangeOfACarriedColliderTakesEffectAtTheNext
     Physics::Step(0.02f);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10.0f, notEight));
 }
+
+TEST_F(PhysicsComponentsTest, AShapeChangeOfACarriedColliderTakesEffectAtTheNextStep)
+{
+    // Steps that change nothing leave a carried collider's record unread; a changed radius or centre
+    // must still reach it, and a collider put back in the scene starts over with its new handle.
+    GameObject& runner = GameObject::Create("Runner");
+    auto& sphere = runner.AddComponent<SphereCollider>();
+    runner.AddComponent<Rigidbody>().SetKinematic(true);
+    std::vector<Collider*> found;
+    const auto foundAt = [&](const glm::vec3& at) {
+        Physics::Step(0.02f);
+        Physics::Step(0.02f);
+        return Physics::OverlapSphere(at, 0.1f, found) == 1;
+    };
+    ASSERT_TRUE(foundAt({0.3f, 0, 0}));
+    ASSERT_NE(Physics::World().GetBody(sphere.Id()), BodyId{});
+    EXPECT_FALSE(foundAt({1.2f, 0, 0}));
+    sphere.Radius = 1.5f;
+    EXPECT_TRUE(foundAt({1.2f, 0, 0}));
+    sphere.Center = {-3, 0, 0};
+    EXPECT_FALSE(foundAt({1.2f, 0, 0}));
+    EXPECT_TRUE(foundAt({-4.2f, 0, 0}));
+    sphere.SetEnabled(false);
+    sphere.Center = {0, 0, 0};
+    sphere.SetEnabled(true);
+    EXPECT_TRUE(foundAt({1.2f, 0, 0}));
+}
