@@ -135,20 +135,24 @@ UiSystem::State UiSystem::Child(const State& parent, const Scene::Transform& chi
 
 UiSystem::State UiSystem::Child(const State& parent, const Scene::Transform& child, bool rect, Placed& placed)
 {
+    const UiRect local = OwnPart(parent.Local, child, rect, placed);
+    return Under(parent, placed.LayoutPosition, placed.LayoutScale, local);
+}
+
+UiRect UiSystem::OwnPart(const UiRect& parentLocal, const Scene::Transform& child, bool rect, Placed& placed)
+{
     const glm::vec3& scale3 = child.LocalScale();
     placed.LayoutScale = {scale3.x, scale3.y};
-    UiRect local;
     if (rect) {  // the node's copy of child.IsRect(): one cold line fewer to read
         const auto& rt = static_cast<const Scene::RectTransform&>(child);
         const RectLayoutInput input{rt.AnchorMin(), rt.AnchorMax(), rt.Pivot(), rt.AnchoredPosition(), rt.SizeDelta()};
-        const RectLayoutResult layout = RectLayout::Compute(parent.Local, input);
+        const RectLayoutResult layout = RectLayout::Compute(parentLocal, input);
         placed.LayoutPosition = layout.LocalPosition;
-        local = layout.Rect;
-    } else {
-        const glm::vec3 position = child.LocalPosition();
-        placed.LayoutPosition = {position.x, position.y};
+        return layout.Rect;
     }
-    return Under(parent, placed.LayoutPosition, placed.LayoutScale, local);
+    const glm::vec3 position = child.LocalPosition();
+    placed.LayoutPosition = {position.x, position.y};
+    return UiRect{};
 }
 
 UiSystem::State UiSystem::Under(const State& parent, glm::vec2 position, glm::vec2 scale, const UiRect& local)
@@ -167,6 +171,18 @@ UiRect UiSystem::ScreenRect(const State& state)
     return UiRect::FromMinMax(glm::min(a, b), glm::max(a, b));
 }
 
+// Out of line, so the note of a move (every anchored widget's, every frame, and every moving object of the
+// 3D world's, which is not laid out) runs without a stack frame: each slow path is a jump at its end.
+[[gnu::noinline]] void UiSystem::NoteTree(Scene::GameObject& object)
+{
+    NoteTreeChange(object, NodeOf(object));
+}
+
+[[gnu::noinline]] void UiSystem::NoteDirty(std::uint32_t index)
+{
+    _dirty.push_back(index);
+}
+
 void UiSystem::OnObjectChanged(Scene::GameObject& object, Scene::Change change)
 {
     // The layout pass's own writes (fitting roots, arranging groups) are part of what it places; while
@@ -175,19 +191,23 @@ void UiSystem::OnObjectChanged(Scene::GameObject& object, Scene::Change change)
         return;
     }
     if (change == Scene::Change::Tree) {
-        NoteTreeChange(object, NodeOf(object));
+        NoteTree(object);
         return;
     }
     const std::uint32_t handle = HandleOf(object);
-    const std::uint32_t index = handle != NoNode ? _nodeOfHandle[handle] : NoNode;
+    if (handle == NoNode) {
+        return;
+    }
+    const std::uint32_t index = _nodeOfHandle[handle];
     if (index >= _nodes.size()) {
         return;  // not laid out (inactive, or outside every canvas): its activation is a tree change
     }
     std::uint8_t& notes = _notesOfHandle[handle];
-    if (notes == 0) {
-        _dirty.push_back(index);
+    const std::uint8_t before = notes;
+    notes = before | (change == Scene::Change::Placement ? Noted | NotedPlacement : Noted);
+    if (before == 0) {
+        NoteDirty(index);
     }
-    notes |= change == Scene::Change::Placement ? Noted | NotedPlacement : Noted;
 }
 
 void UiSystem::NoteTreeChange(Scene::GameObject& object, const Node* node)
@@ -1028,13 +1048,14 @@ void UiSystem::Refresh()
         if (d + PrefetchAhead < _dirty.size()) {
             Prefetch(_nodes[_dirty[d + PrefetchAhead]]);
         }
-        // The flags stay up until every range is placed: a queued node in a range is placed in full.
-        const Node& node = _nodes[index];
-        const bool placement = (_notesOfHandle[node.Handle] & NotedPlacement) != 0;
+        // Placed with an ancestor's subtree, which took its notes too.
         if (index < placedUpTo) {
             continue;
         }
-        if (!placement) {
+        const Node& node = _nodes[index];
+        std::uint8_t& notes = _notesOfHandle[node.Handle];
+        if ((notes & NotedPlacement) == 0) {
+            notes = 0;
             for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
                 Fill(_drawList.Items[node.FirstItem + k], _placedOfHandle[node.Handle].Own, OutlineOf(node));
             }
@@ -1051,10 +1072,6 @@ void UiSystem::Refresh()
             Place(i, i == from);
         }
         placedUpTo = std::max(placedUpTo, end);
-    }
-    // Whatever an ancestor placed again was placed with it; its own notes are done too.
-    for (const std::uint32_t index : _dirty) {
-        _notesOfHandle[_nodes[index].Handle] = 0;
     }
     _dirty.clear();
     _building = false;
@@ -1079,10 +1096,16 @@ void UiSystem::OrderDirty()
 
 void UiSystem::Place(std::uint32_t index, bool top)
 {
-    Node& node = _nodes[index];
+    const Node& node = _nodes[index];
+    // Its notes are taken here: a node placed again in a later range (from a layout group above) was
+    // placed in full with what it has now, and nothing in the pass but that group changes it since.
+    std::uint8_t& notes = _notesOfHandle[node.Handle];
+    const bool noted = notes != 0;
+    if (noted) {
+        notes = 0;
+    }
     // Worked out in place (a state made on the side and copied over stalls on its own stores): what
     // the checks below compare with is kept first.
-    const bool noted = _notesOfHandle[node.Handle] != 0;
     Placed& placed = _placedOfHandle[node.Handle];
     const float oldAlpha = placed.Own.Alpha;
     const UiRect oldLocal = placed.Own.Local;
@@ -1092,23 +1115,25 @@ void UiSystem::Place(std::uint32_t index, bool top)
         Canvas& canvas = *_partsOfHandle[node.Handle].RootCanvas;
         FitRootCanvas(canvas);
         state = RootState(canvas);
+    } else if (node.HasLayout) {
+        state = Child(ChildState(node.Parent), *node.Transform, node.RectTransform, placed);
     } else {
+        // Child's sums over ChildState's state, written straight into its own: its fade and touch flags
+        // and its clip come from its parent, its pivot and scale from its parent's and its own part.
         const Node& parent = _nodes[node.Parent];
         const Placed& parentPlaced = _placedOfHandle[parent.Handle];
-        if (!top && !noted && !parentPlaced.LocalChanged && !parent.HasLayout && !node.HasLayout) {
-            // Carried along by an ancestor: nothing of its own changed and its parent's rectangle is
-            // where it was, so its own part of the placement and its rectangle stand: Under's sums over
-            // ChildState's state.
-            const State& above = parentPlaced.Own;
-            state.Pivot = above.Pivot + above.Scale * placed.LayoutPosition;
-            state.Scale = above.Scale * placed.LayoutScale;
-            state.Alpha = above.Alpha;
-            state.Interactable = above.Interactable;
-            state.BlocksRaycasts = above.BlocksRaycasts;
-            ClipUnder(parent, state);
-        } else {
-            state = Child(ChildState(node.Parent), *node.Transform, node.RectTransform, placed);
+        const State& above = parentPlaced.Own;
+        if (top || noted || parentPlaced.LocalChanged || parent.HasLayout) {
+            state.Local = OwnPart(above.Local, *node.Transform, node.RectTransform, placed);
         }
+        // Else carried along by an ancestor: nothing of its own changed and its parent's rectangle is
+        // where it was, so its own part of the placement and its rectangle stand.
+        state.Pivot = above.Pivot + above.Scale * placed.LayoutPosition;
+        state.Scale = above.Scale * placed.LayoutScale;
+        state.Alpha = above.Alpha;
+        state.Interactable = above.Interactable;
+        state.BlocksRaycasts = above.BlocksRaycasts;
+        ClipUnder(parent, state);
     }
     state.Layer = layer;
     ApplyGroup(node.Group, state);

@@ -198,6 +198,8 @@ private:
     std::vector<std::uint64_t> _handles;
 
     void OnObjectChanged(Scene::GameObject& object, Scene::Change change) override;
+    void NoteTree(Scene::GameObject& object);
+    void NoteDirty(std::uint32_t index);
     const Node* NodeOf(const Scene::GameObject& object) const;
     // The object's handle while it is laid out, else NoNode.
     std::uint32_t HandleOf(const Scene::GameObject& object) const;
@@ -244,6 +246,8 @@ private:
     // The same, keeping the child's own part in `placed` (LayoutPosition, LayoutScale) for Under;
     // `rect` says whether the child's transform is a rect one.
     static State Child(const State& parent, const Scene::Transform& child, bool rect, Placed& placed);
+    // The child's own part of that (kept in `placed`) under a parent rectangle: its rectangle.
+    static UiRect OwnPart(const UiRect& parentLocal, const Scene::Transform& child, bool rect, Placed& placed);
     static State Under(const State& parent, glm::vec2 position, glm::vec2 scale, const UiRect& local);
     static void FillPlacement(UiDrawItem& item, const State& state);
     static UiRect ScreenRect(const State& state);
