@@ -164,13 +164,6 @@ UiSystem::State UiSystem::Under(const State& parent, glm::vec2 position, glm::ve
     return state;
 }
 
-UiRect UiSystem::ScreenRect(const State& state)
-{
-    const glm::vec2 a = state.Pivot + state.Scale * state.Local.Min();
-    const glm::vec2 b = state.Pivot + state.Scale * state.Local.Max();
-    return UiRect::FromMinMax(glm::min(a, b), glm::max(a, b));
-}
-
 // Out of line, so the note of a move (every anchored widget's, every frame, and every moving object of the
 // 3D world's, which is not laid out) runs without a stack frame: each slow path is a jump at its end.
 [[gnu::noinline]] void UiSystem::NoteTree(Scene::GameObject& object)
@@ -575,19 +568,6 @@ UiSystem::State UiSystem::ChildState(std::uint32_t parent) const
     State state = _placedOfHandle[node.Handle].Own;
     ClipUnder(node, state);
     return state;
-}
-
-void UiSystem::ClipUnder(const Node& parent, State& state) const
-{
-    const State& above = _placedOfHandle[parent.Handle].Own;
-    if (parent.Masked) {
-        const UiRect own = ScreenRect(above);
-        state.Clip = above.Clipped ? above.Clip.Intersect(own) : own;
-        state.Clipped = true;
-    } else {
-        state.Clip = above.Clip;
-        state.Clipped = above.Clipped;
-    }
 }
 
 void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const State* root)
@@ -1104,13 +1084,42 @@ void UiSystem::Place(std::uint32_t index, bool top)
     if (noted) {
         notes = 0;
     }
+    Placed& placed = _placedOfHandle[node.Handle];
+    State& state = placed.Own;
+    if (!top && !noted && node.Parent != NoNode && !node.HasLayout) {
+        const Node& parent = _nodes[node.Parent];
+        const Placed& parentPlaced = _placedOfHandle[parent.Handle];
+        if (!parentPlaced.LocalChanged && !parent.HasLayout) {
+            // Carried along by an ancestor (most of a moved widget's objects): nothing of its own changed
+            // and its parent's rectangle is where it was, so its own part of the placement and its
+            // rectangle stand. Its graphics are read again only when its fade changed.
+            const State& above = parentPlaced.Own;
+            const float oldAlpha = state.Alpha;
+            state.Pivot = above.Pivot + above.Scale * placed.LayoutPosition;
+            state.Scale = above.Scale * placed.LayoutScale;
+            state.Alpha = above.Alpha;
+            state.Interactable = above.Interactable;
+            state.BlocksRaycasts = above.BlocksRaycasts;
+            ClipUnder(parent, state);
+            state.Layer = node.Layer;
+            ApplyGroup(node.Group, state);
+            placed.LocalChanged = false;
+            const bool moved = state.Alpha == oldAlpha;
+            for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
+                if (moved) {
+                    FillPlacement(_drawList.Items[node.FirstItem + k], state);
+                } else {
+                    Fill(_drawList.Items[node.FirstItem + k], state, OutlineOf(node));
+                }
+            }
+            return;
+        }
+    }
     // Worked out in place (a state made on the side and copied over stalls on its own stores): what
     // the checks below compare with is kept first.
-    Placed& placed = _placedOfHandle[node.Handle];
-    const float oldAlpha = placed.Own.Alpha;
-    const UiRect oldLocal = placed.Own.Local;
+    const float oldAlpha = state.Alpha;
+    const UiRect oldLocal = state.Local;
     const std::uint32_t layer = node.Layer;
-    State& state = placed.Own;
     if (node.Parent == NoNode) {
         Canvas& canvas = *_partsOfHandle[node.Handle].RootCanvas;
         FitRootCanvas(canvas);
@@ -1118,16 +1127,11 @@ void UiSystem::Place(std::uint32_t index, bool top)
     } else if (node.HasLayout) {
         state = Child(ChildState(node.Parent), *node.Transform, node.RectTransform, placed);
     } else {
-        // Child's sums over ChildState's state, written straight into its own: its fade and touch flags
-        // and its clip come from its parent, its pivot and scale from its parent's and its own part.
+        // Child's sums over ChildState's state, written straight into its own, with its own part read
+        // again from its transform: its fade, touch flags and clip come from its parent.
         const Node& parent = _nodes[node.Parent];
-        const Placed& parentPlaced = _placedOfHandle[parent.Handle];
-        const State& above = parentPlaced.Own;
-        if (top || noted || parentPlaced.LocalChanged || parent.HasLayout) {
-            state.Local = OwnPart(above.Local, *node.Transform, node.RectTransform, placed);
-        }
-        // Else carried along by an ancestor: nothing of its own changed and its parent's rectangle is
-        // where it was, so its own part of the placement and its rectangle stand.
+        const State& above = _placedOfHandle[parent.Handle].Own;
+        state.Local = OwnPart(above.Local, *node.Transform, node.RectTransform, placed);
         state.Pivot = above.Pivot + above.Scale * placed.LayoutPosition;
         state.Scale = above.Scale * placed.LayoutScale;
         state.Alpha = above.Alpha;

@@ -5,6 +5,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 #include <cstdint>
@@ -236,7 +237,19 @@ private:
     static constexpr std::uint32_t PrefetchAhead = 16;
     State ChildState(std::uint32_t parent) const;
     // The clip a child's state takes from its parent (its own mask applies to its children only).
-    void ClipUnder(const Node& parent, State& state) const;
+    // Here with ScreenRect, so the placing pass has both inline.
+    void ClipUnder(const Node& parent, State& state) const
+    {
+        const State& above = _placedOfHandle[parent.Handle].Own;
+        if (parent.Masked) {
+            const UiRect own = ScreenRect(above);
+            state.Clip = above.Clipped ? above.Clip.Intersect(own) : own;
+            state.Clipped = true;
+        } else {
+            state.Clip = above.Clip;
+            state.Clipped = above.Clipped;
+        }
+    }
     void ApplyGroup(const CanvasGroup* group, State& state) const;
     void ApplyLayout(const Node& node, Placed& placed, const State* parent, State& state) const;
     State RootState(Canvas& canvas) const;
@@ -250,7 +263,12 @@ private:
     static UiRect OwnPart(const UiRect& parentLocal, const Scene::Transform& child, bool rect, Placed& placed);
     static State Under(const State& parent, glm::vec2 position, glm::vec2 scale, const UiRect& local);
     static void FillPlacement(UiDrawItem& item, const State& state);
-    static UiRect ScreenRect(const State& state);
+    static UiRect ScreenRect(const State& state)
+    {
+        const glm::vec2 a = state.Pivot + state.Scale * state.Local.Min();
+        const glm::vec2 b = state.Pivot + state.Scale * state.Local.Max();
+        return UiRect::FromMinMax(glm::min(a, b), glm::max(a, b));
+    }
     static bool TakesTouches(const Canvas& canvas);
     static void Fill(UiDrawItem& item, const State& state, const Outline* outline);
     void Visit(Scene::GameObject& object, std::uint32_t parent, const State* root);
