@@ -698,17 +698,6 @@ void UiSystem::Fill(UiDrawItem& item, const State& state, const Outline* outline
     }
 }
 
-void UiSystem::FillPlacement(UiDrawItem& item, const State& state)
-{
-    // What Fill takes from the state other than its fade and its size.
-    item.Rect = ScreenRect(state);
-    item.Scale = state.Scale;
-    item.Clipped = state.Clipped;
-    item.Clip = state.Clip;
-    item.BlocksRaycasts = state.BlocksRaycasts;
-    item.Interactable = state.Interactable;
-}
-
 void UiSystem::Emit(Scene::GameObject& object, std::uint32_t node, const State& state,
                     std::span<Scene::Component* const> drawn, bool more)
 {

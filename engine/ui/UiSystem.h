@@ -237,8 +237,9 @@ private:
     static constexpr std::uint32_t PrefetchAhead = 16;
     State ChildState(std::uint32_t parent) const;
     // The clip a child's state takes from its parent (its own mask applies to its children only).
-    // Here with ScreenRect, so the placing pass has both inline.
-    void ClipUnder(const Node& parent, State& state) const
+    // Here with ScreenRect and FillPlacement, so the placing pass has them inline (a call each per
+    // placed object and item is a good part of a carried object's cost).
+    [[gnu::always_inline]] void ClipUnder(const Node& parent, State& state) const
     {
         const State& above = _placedOfHandle[parent.Handle].Own;
         if (parent.Masked) {
@@ -262,8 +263,17 @@ private:
     // The child's own part of that (kept in `placed`) under a parent rectangle: its rectangle.
     static UiRect OwnPart(const UiRect& parentLocal, const Scene::Transform& child, bool rect, Placed& placed);
     static State Under(const State& parent, glm::vec2 position, glm::vec2 scale, const UiRect& local);
-    static void FillPlacement(UiDrawItem& item, const State& state);
-    static UiRect ScreenRect(const State& state)
+    // What Fill takes from the state other than its fade and its size.
+    [[gnu::always_inline]] static void FillPlacement(UiDrawItem& item, const State& state)
+    {
+        item.Rect = ScreenRect(state);
+        item.Scale = state.Scale;
+        item.Clipped = state.Clipped;
+        item.Clip = state.Clip;
+        item.BlocksRaycasts = state.BlocksRaycasts;
+        item.Interactable = state.Interactable;
+    }
+    [[gnu::always_inline]] static UiRect ScreenRect(const State& state)
     {
         const glm::vec2 a = state.Pivot + state.Scale * state.Local.Min();
         const glm::vec2 b = state.Pivot + state.Scale * state.Local.Max();
