@@ -135,20 +135,24 @@ UiSystem::State UiSystem::Child(const State& parent, const Scene::Transform& chi
 
 UiSystem::State UiSystem::Child(const State& parent, const Scene::Transform& child, bool rect, Placed& placed)
 {
+    const UiRect local = OwnPart(parent.Local, child, rect, placed);
+    return Under(parent, placed.LayoutPosition, placed.LayoutScale, local);
+}
+
+UiRect UiSystem::OwnPart(const UiRect& parentLocal, const Scene::Transform& child, bool rect, Placed& placed)
+{
     const glm::vec3& scale3 = child.LocalScale();
     placed.LayoutScale = {scale3.x, scale3.y};
-    UiRect local;
     if (rect) {  // the node's copy of child.IsRect(): one cold line fewer to read
         const auto& rt = static_cast<const Scene::RectTransform&>(child);
         const RectLayoutInput input{rt.AnchorMin(), rt.AnchorMax(), rt.Pivot(), rt.AnchoredPosition(), rt.SizeDelta()};
-        const RectLayoutResult layout = RectLayout::Compute(parent.Local, input);
+        const RectLayoutResult layout = RectLayout::Compute(parentLocal, input);
         placed.LayoutPosition = layout.LocalPosition;
-        local = layout.Rect;
-    } else {
-        const glm::vec3 position = child.LocalPosition();
-        placed.LayoutPosition = {position.x, position.y};
+        return layout.Rect;
     }
-    return Under(parent, placed.LayoutPosition, placed.LayoutScale, local);
+    const glm::vec3 position = child.LocalPosition();
+    placed.LayoutPosition = {position.x, position.y};
+    return UiRect{};
 }
 
 UiSystem::State UiSystem::Under(const State& parent, glm::vec2 position, glm::vec2 scale, const UiRect& local)
@@ -160,11 +164,16 @@ UiSystem::State UiSystem::Under(const State& parent, glm::vec2 position, glm::ve
     return state;
 }
 
-UiRect UiSystem::ScreenRect(const State& state)
+// Out of line, so the note of a move (every anchored widget's, every frame, and every moving object of the
+// 3D world's, which is not laid out) runs without a stack frame: each slow path is a jump at its end.
+[[gnu::noinline]] void UiSystem::NoteTree(Scene::GameObject& object)
 {
-    const glm::vec2 a = state.Pivot + state.Scale * state.Local.Min();
-    const glm::vec2 b = state.Pivot + state.Scale * state.Local.Max();
-    return UiRect::FromMinMax(glm::min(a, b), glm::max(a, b));
+    NoteTreeChange(object, NodeOf(object));
+}
+
+[[gnu::noinline]] void UiSystem::NoteDirty(std::uint32_t index)
+{
+    _dirty.push_back(index);
 }
 
 void UiSystem::OnObjectChanged(Scene::GameObject& object, Scene::Change change)
@@ -175,19 +184,23 @@ void UiSystem::OnObjectChanged(Scene::GameObject& object, Scene::Change change)
         return;
     }
     if (change == Scene::Change::Tree) {
-        NoteTreeChange(object, NodeOf(object));
+        NoteTree(object);
         return;
     }
     const std::uint32_t handle = HandleOf(object);
-    const std::uint32_t index = handle != NoNode ? _nodeOfHandle[handle] : NoNode;
+    if (handle == NoNode) {
+        return;
+    }
+    const std::uint32_t index = _nodeOfHandle[handle];
     if (index >= _nodes.size()) {
         return;  // not laid out (inactive, or outside every canvas): its activation is a tree change
     }
     std::uint8_t& notes = _notesOfHandle[handle];
-    if (notes == 0) {
-        _dirty.push_back(index);
+    const std::uint8_t before = notes;
+    notes = before | (change == Scene::Change::Placement ? Noted | NotedPlacement : Noted);
+    if (before == 0) {
+        NoteDirty(index);
     }
-    notes |= change == Scene::Change::Placement ? Noted | NotedPlacement : Noted;
 }
 
 void UiSystem::NoteTreeChange(Scene::GameObject& object, const Node* node)
@@ -557,19 +570,6 @@ UiSystem::State UiSystem::ChildState(std::uint32_t parent) const
     return state;
 }
 
-void UiSystem::ClipUnder(const Node& parent, State& state) const
-{
-    const State& above = _placedOfHandle[parent.Handle].Own;
-    if (parent.Masked) {
-        const UiRect own = ScreenRect(above);
-        state.Clip = above.Clipped ? above.Clip.Intersect(own) : own;
-        state.Clipped = true;
-    } else {
-        state.Clip = above.Clip;
-        state.Clipped = above.Clipped;
-    }
-}
-
 void UiSystem::Visit(Scene::GameObject& object, std::uint32_t parent, const State* root)
 {
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) {
@@ -696,17 +696,6 @@ void UiSystem::Fill(UiDrawItem& item, const State& state, const Outline* outline
         item.OutlineColor.w *= state.Alpha;
         item.OutlineDistance = outline->Distance;
     }
-}
-
-void UiSystem::FillPlacement(UiDrawItem& item, const State& state)
-{
-    // What Fill takes from the state other than its fade and its size.
-    item.Rect = ScreenRect(state);
-    item.Scale = state.Scale;
-    item.Clipped = state.Clipped;
-    item.Clip = state.Clip;
-    item.BlocksRaycasts = state.BlocksRaycasts;
-    item.Interactable = state.Interactable;
 }
 
 void UiSystem::Emit(Scene::GameObject& object, std::uint32_t node, const State& state,
@@ -1028,13 +1017,14 @@ void UiSystem::Refresh()
         if (d + PrefetchAhead < _dirty.size()) {
             Prefetch(_nodes[_dirty[d + PrefetchAhead]]);
         }
-        // The flags stay up until every range is placed: a queued node in a range is placed in full.
-        const Node& node = _nodes[index];
-        const bool placement = (_notesOfHandle[node.Handle] & NotedPlacement) != 0;
+        // Placed with an ancestor's subtree, which took its notes too.
         if (index < placedUpTo) {
             continue;
         }
-        if (!placement) {
+        const Node& node = _nodes[index];
+        std::uint8_t& notes = _notesOfHandle[node.Handle];
+        if ((notes & NotedPlacement) == 0) {
+            notes = 0;
             for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
                 Fill(_drawList.Items[node.FirstItem + k], _placedOfHandle[node.Handle].Own, OutlineOf(node));
             }
@@ -1051,10 +1041,6 @@ void UiSystem::Refresh()
             Place(i, i == from);
         }
         placedUpTo = std::max(placedUpTo, end);
-    }
-    // Whatever an ancestor placed again was placed with it; its own notes are done too.
-    for (const std::uint32_t index : _dirty) {
-        _notesOfHandle[_nodes[index].Handle] = 0;
     }
     _dirty.clear();
     _building = false;
@@ -1079,36 +1065,68 @@ void UiSystem::OrderDirty()
 
 void UiSystem::Place(std::uint32_t index, bool top)
 {
-    Node& node = _nodes[index];
-    // Worked out in place (a state made on the side and copied over stalls on its own stores): what
-    // the checks below compare with is kept first.
-    const bool noted = _notesOfHandle[node.Handle] != 0;
+    const Node& node = _nodes[index];
+    // Its notes are taken here: a node placed again in a later range (from a layout group above) was
+    // placed in full with what it has now, and nothing in the pass but that group changes it since.
+    std::uint8_t& notes = _notesOfHandle[node.Handle];
+    const bool noted = notes != 0;
+    if (noted) {
+        notes = 0;
+    }
     Placed& placed = _placedOfHandle[node.Handle];
-    const float oldAlpha = placed.Own.Alpha;
-    const UiRect oldLocal = placed.Own.Local;
-    const std::uint32_t layer = node.Layer;
     State& state = placed.Own;
-    if (node.Parent == NoNode) {
-        Canvas& canvas = *_partsOfHandle[node.Handle].RootCanvas;
-        FitRootCanvas(canvas);
-        state = RootState(canvas);
-    } else {
+    if (!top && !noted && node.Parent != NoNode && !node.HasLayout) {
         const Node& parent = _nodes[node.Parent];
         const Placed& parentPlaced = _placedOfHandle[parent.Handle];
-        if (!top && !noted && !parentPlaced.LocalChanged && !parent.HasLayout && !node.HasLayout) {
-            // Carried along by an ancestor: nothing of its own changed and its parent's rectangle is
-            // where it was, so its own part of the placement and its rectangle stand: Under's sums over
-            // ChildState's state.
+        if (!parentPlaced.LocalChanged && !parent.HasLayout) {
+            // Carried along by an ancestor (most of a moved widget's objects): nothing of its own changed
+            // and its parent's rectangle is where it was, so its own part of the placement and its
+            // rectangle stand. Its graphics are read again only when its fade changed.
             const State& above = parentPlaced.Own;
+            const float oldAlpha = state.Alpha;
             state.Pivot = above.Pivot + above.Scale * placed.LayoutPosition;
             state.Scale = above.Scale * placed.LayoutScale;
             state.Alpha = above.Alpha;
             state.Interactable = above.Interactable;
             state.BlocksRaycasts = above.BlocksRaycasts;
             ClipUnder(parent, state);
-        } else {
-            state = Child(ChildState(node.Parent), *node.Transform, node.RectTransform, placed);
+            state.Layer = node.Layer;
+            ApplyGroup(node.Group, state);
+            placed.LocalChanged = false;
+            const bool moved = state.Alpha == oldAlpha;
+            for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
+                if (moved) {
+                    FillPlacement(_drawList.Items[node.FirstItem + k], state);
+                } else {
+                    Fill(_drawList.Items[node.FirstItem + k], state, OutlineOf(node));
+                }
+            }
+            return;
         }
+    }
+    // Worked out in place (a state made on the side and copied over stalls on its own stores): what
+    // the checks below compare with is kept first.
+    const float oldAlpha = state.Alpha;
+    const UiRect oldLocal = state.Local;
+    const std::uint32_t layer = node.Layer;
+    if (node.Parent == NoNode) {
+        Canvas& canvas = *_partsOfHandle[node.Handle].RootCanvas;
+        FitRootCanvas(canvas);
+        state = RootState(canvas);
+    } else if (node.HasLayout) {
+        state = Child(ChildState(node.Parent), *node.Transform, node.RectTransform, placed);
+    } else {
+        // Child's sums over ChildState's state, written straight into its own, with its own part read
+        // again from its transform: its fade, touch flags and clip come from its parent.
+        const Node& parent = _nodes[node.Parent];
+        const State& above = _placedOfHandle[parent.Handle].Own;
+        state.Local = OwnPart(above.Local, *node.Transform, node.RectTransform, placed);
+        state.Pivot = above.Pivot + above.Scale * placed.LayoutPosition;
+        state.Scale = above.Scale * placed.LayoutScale;
+        state.Alpha = above.Alpha;
+        state.Interactable = above.Interactable;
+        state.BlocksRaycasts = above.BlocksRaycasts;
+        ClipUnder(parent, state);
     }
     state.Layer = layer;
     ApplyGroup(node.Group, state);

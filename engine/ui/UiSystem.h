@@ -5,6 +5,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 #include <cstdint>
@@ -198,6 +199,8 @@ private:
     std::vector<std::uint64_t> _handles;
 
     void OnObjectChanged(Scene::GameObject& object, Scene::Change change) override;
+    void NoteTree(Scene::GameObject& object);
+    void NoteDirty(std::uint32_t index);
     const Node* NodeOf(const Scene::GameObject& object) const;
     // The object's handle while it is laid out, else NoNode.
     std::uint32_t HandleOf(const Scene::GameObject& object) const;
@@ -234,7 +237,20 @@ private:
     static constexpr std::uint32_t PrefetchAhead = 16;
     State ChildState(std::uint32_t parent) const;
     // The clip a child's state takes from its parent (its own mask applies to its children only).
-    void ClipUnder(const Node& parent, State& state) const;
+    // Here with ScreenRect and FillPlacement, so the placing pass has them inline (a call each per
+    // placed object and item is a good part of a carried object's cost).
+    [[gnu::always_inline]] void ClipUnder(const Node& parent, State& state) const
+    {
+        const State& above = _placedOfHandle[parent.Handle].Own;
+        if (parent.Masked) {
+            const UiRect own = ScreenRect(above);
+            state.Clip = above.Clipped ? above.Clip.Intersect(own) : own;
+            state.Clipped = true;
+        } else {
+            state.Clip = above.Clip;
+            state.Clipped = above.Clipped;
+        }
+    }
     void ApplyGroup(const CanvasGroup* group, State& state) const;
     void ApplyLayout(const Node& node, Placed& placed, const State* parent, State& state) const;
     State RootState(Canvas& canvas) const;
@@ -244,9 +260,25 @@ private:
     // The same, keeping the child's own part in `placed` (LayoutPosition, LayoutScale) for Under;
     // `rect` says whether the child's transform is a rect one.
     static State Child(const State& parent, const Scene::Transform& child, bool rect, Placed& placed);
+    // The child's own part of that (kept in `placed`) under a parent rectangle: its rectangle.
+    static UiRect OwnPart(const UiRect& parentLocal, const Scene::Transform& child, bool rect, Placed& placed);
     static State Under(const State& parent, glm::vec2 position, glm::vec2 scale, const UiRect& local);
-    static void FillPlacement(UiDrawItem& item, const State& state);
-    static UiRect ScreenRect(const State& state);
+    // What Fill takes from the state other than its fade and its size.
+    [[gnu::always_inline]] static void FillPlacement(UiDrawItem& item, const State& state)
+    {
+        item.Rect = ScreenRect(state);
+        item.Scale = state.Scale;
+        item.Clipped = state.Clipped;
+        item.Clip = state.Clip;
+        item.BlocksRaycasts = state.BlocksRaycasts;
+        item.Interactable = state.Interactable;
+    }
+    [[gnu::always_inline]] static UiRect ScreenRect(const State& state)
+    {
+        const glm::vec2 a = state.Pivot + state.Scale * state.Local.Min();
+        const glm::vec2 b = state.Pivot + state.Scale * state.Local.Max();
+        return UiRect::FromMinMax(glm::min(a, b), glm::max(a, b));
+    }
     static bool TakesTouches(const Canvas& canvas);
     static void Fill(UiDrawItem& item, const State& state, const Outline* outline);
     void Visit(Scene::GameObject& object, std::uint32_t parent, const State* root);

@@ -119,6 +119,11 @@ TEST_F(KeptLayoutTest, EveryChangeLeavesTheListABuildFromScratchWouldMake)
         {"an outline", [] { UiTestDriver::Get("Main/Panel/Icon").GetComponent<Outline>()->Distance = {3, -3}; }},
         {"a wider child in a row", [] { RectOf("Main/Row/B").SetSizeDelta({180, 80}); }},
         {"a row's spacing", [] { UiTestDriver::Get("Main/Row").GetComponent<HorizontalLayoutGroup>()->Spacing = 30.0f; }},
+        // The first child's colour is filled before the row is arranged again for its sibling.
+        {"a colour in a row and a wider child after it", [] {
+             UiTestDriver::Get("Main/Row/A").GetComponent<Image>()->Color = {0, 1, 0, 1};
+             RectOf("Main/Row/B").SetSizeDelta({150, 80});
+         }},
         {"a moved mask", [] { RectOf("Main/Clip").SetAnchoredPosition({450, 20}); }},
         {"a moved child in a mask and a moved sibling", [] {
              RectOf("Main/Clip/Inside").SetAnchoredPosition({10, 10});
