@@ -543,9 +543,13 @@ void UiSystem::ReserveNotes()
     Room(_partsOfHandle, nodes);
     Room(_placedOfHandle, nodes);
     Room(_freeHandles, _handleObject.capacity());
-    // The next rebuild's lists, made in the spare ones.
+    // The next rebuild's lists, made in the spare ones, or edited in place with the new subtrees visited
+    // onto the tail (an edit for each marked or arrived child at most).
     Room(_oldNodes, nodes);
     Room(_scratchItems, _drawList.Items.size());
+    Room(_nodes, nodes + nodes / 4 + 16);
+    Room(_drawList.Items, _drawList.Items.size() + _drawList.Items.size() / 4 + 16);
+    Room(_edits, _markedChildren.capacity());
 }
 
 void UiSystem::ApplyGroup(const CanvasGroup* group, State& state) const
