@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 
 namespace Engine::Ui {
@@ -347,8 +349,11 @@ void UiSystem::Rebuild()
     if (!_stale) {
         FollowLayers();
     }
-    if (!_stale && !_treeDirty.empty() && !Merge()) {
-        _stale = true;
+    if (!_stale && !_treeDirty.empty()) {
+        const Spliced spliced = Splice();
+        if (spliced == Spliced::Failed || (spliced == Spliced::Unfit && !Merge())) {
+            _stale = true;
+        }
     }
     if (_stale) {
         Build();
@@ -512,6 +517,27 @@ void Room(std::vector<T>& list, std::size_t size)
     }
 }
 
+// Moves [first, last) to `dest`, which may overlap it, in pieces of 2 KB or less: the C library moves
+// longer blocks with a string instruction that costs several times the instructions of its vector loop.
+template <typename T>
+void Slide(const T* first, const T* last, T* dest)
+{
+    static_assert(std::is_trivially_copyable_v<T>, "slid as bytes");
+    constexpr std::size_t Piece = 2048 / sizeof(T) > 0 ? 2048 / sizeof(T) : 1;
+    const auto count = static_cast<std::size_t>(last - first);
+    if (dest < first) {
+        for (std::size_t done = 0; done < count; done += Piece) {
+            std::memmove(static_cast<void*>(dest + done), first + done, std::min(Piece, count - done) * sizeof(T));
+        }
+    } else if (dest > first) {
+        for (std::size_t left = count; left > 0;) {
+            const std::size_t piece = std::min(Piece, left);
+            left -= piece;
+            std::memmove(static_cast<void*>(dest + left), first + left, piece * sizeof(T));
+        }
+    }
+}
+
 } // namespace
 
 void UiSystem::ReserveNotes()
@@ -530,9 +556,13 @@ void UiSystem::ReserveNotes()
     Room(_partsOfHandle, nodes);
     Room(_placedOfHandle, nodes);
     Room(_freeHandles, _handleObject.capacity());
-    // The next rebuild's lists, made in the spare ones.
+    // The next rebuild's lists, made in the spare ones, or edited in place with the new subtrees visited
+    // onto the tail (an edit for each marked or arrived child at most).
     Room(_oldNodes, nodes);
     Room(_scratchItems, _drawList.Items.size());
+    Room(_nodes, nodes + nodes / 4 + 16);
+    Room(_drawList.Items, _drawList.Items.size() + _drawList.Items.size() / 4 + 16);
+    Room(_edits, _markedChildren.capacity());
 }
 
 void UiSystem::ApplyGroup(const CanvasGroup* group, State& state) const
@@ -777,6 +807,349 @@ bool UiSystem::Merge()
     FinishList();
     _building = false;
     return true;
+}
+
+UiSystem::Spliced UiSystem::Splice()
+{
+    // The usual shape change, a pooled widget shown or hidden, takes a subtree out of the list or puts one
+    // in among its parent's children. When every change is of that kind (each marked node is a parent whose
+    // children changed, one of those children, or a subtree visited again whole, none opening a layer) and
+    // the draw list is in tree order, the lists are edited where they are: the new subtrees are visited
+    // onto the list's tail, the runs of kept nodes and items between the edits slide to their new places,
+    // and only the nodes that moved are renumbered. The result is the list Merge would make.
+    if (!_listInTreeOrder) {
+        return Spliced::Unfit;
+    }
+    std::sort(_treeDirty.begin(), _treeDirty.end());
+    std::sort(_arrivals.begin(), _arrivals.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A marked node whose parent's children changed is taken out (and visited again where it now is) by
+    // its parent's walk; any other marked node is a place of its own. Marks under a node visited again
+    // whole are done with it.
+    const auto marks = _treeDirty.size();
+    const auto byParent = [&](const Node& node) {
+        return node.Redo && node.Parent != NoNode && _nodes[node.Parent].ChildrenChanged;
+    };
+    for (std::size_t m = 0; m < marks;) {
+        const Node& node = _nodes[_treeDirty[m]];
+        if (!byParent(node)) {
+            if (node.Layered || node.Parent == NoNode) {
+                return Spliced::Unfit;  // layers may come, go or swap places
+            }
+            // The list stays in tree order only if what comes in lands among its own layer's items.
+            const UiDrawLayer& layer = _drawList.Layers[node.Layer];
+            const std::uint32_t lastItem = node.End < _nodes.size() ? _nodes[node.End].FirstItem
+                                                                    : static_cast<std::uint32_t>(_drawList.Items.size());
+            if (node.FirstItem < layer.FirstItem || lastItem > layer.FirstItem + layer.ItemCount) {
+                return Spliced::Unfit;
+            }
+        }
+        ++m;
+        while (node.Redo && m < marks && _treeDirty[m] < node.End) {
+            ++m;
+        }
+    }
+
+    _building = true;
+    const auto oldCount = static_cast<std::uint32_t>(_nodes.size());
+    const auto oldItems = static_cast<std::uint32_t>(_drawList.Items.size());
+    const std::size_t layerCount = _scratchLayers.size();
+    _layerFill.assign(layerCount, 0);
+    _itemsInOrder = true;
+    _lastItemLayer = 0;
+    for (std::size_t rank = 0; rank < _drawList.Layers.size() && rank < _layerRank.size(); ++rank) {
+        _scratchLayers[_layerRank[rank]].CanvasToWorld = _drawList.Layers[rank].CanvasToWorld;
+    }
+    _scratchItems.clear();
+    _edits.clear();
+    const auto itemAt = [&](std::uint32_t index) { return index < oldCount ? _nodes[index].FirstItem : oldItems; };
+    const auto push = [&](std::uint32_t position, std::uint32_t removeEnd, std::uint32_t newFirst,
+                          std::uint32_t itemFirst, std::uint32_t owner) {
+        if (!_edits.empty() && removeEnd == position) {
+            Edit& last = _edits.back();
+            if (last.Position == position && last.RemoveEnd == position && last.Owner == owner &&
+                last.NewEnd == newFirst && last.ItemEnd == itemFirst) {
+                // Visited one after the other to the same place: one edit.
+                last.NewEnd = static_cast<std::uint32_t>(_nodes.size());
+                last.ItemEnd = static_cast<std::uint32_t>(_scratchItems.size());
+                return;
+            }
+        }
+        Edit& edit = _edits.emplace_back();
+        edit.Position = position;
+        edit.RemoveEnd = removeEnd;
+        edit.NewFirst = newFirst;
+        edit.NewEnd = static_cast<std::uint32_t>(_nodes.size());
+        edit.ItemFirst = itemFirst;
+        edit.ItemEnd = static_cast<std::uint32_t>(_scratchItems.size());
+        edit.Owner = owner;
+        edit.ItemPosition = itemAt(position);
+        edit.ItemRemoveEnd = itemAt(removeEnd);
+    };
+    for (std::size_t m = 0; m < marks;) {
+        const std::uint32_t site = _treeDirty[m];
+        const std::uint32_t siteEnd = _nodes[site].End;
+        if (_nodes[site].Redo && !byParent(_nodes[site])) {
+            const auto newFirst = static_cast<std::uint32_t>(_nodes.size());
+            const auto itemFirst = static_cast<std::uint32_t>(_scratchItems.size());
+            const std::uint32_t parent = _nodes[site].Parent;
+            Visit(*_nodes[site].Object, parent, nullptr);
+            push(site, siteEnd, newFirst, itemFirst, parent);
+        } else if (!_nodes[site].Redo) {
+            // As Keep walks a parent whose children changed: the kept children come in their old order,
+            // the marked ones are visited again where they now are, the old marked ones go. The marked
+            // old children are found among the marks after the parent's (the first of a child's marks is
+            // its own; the rest lie in its subtree).
+            const auto markedChild = [&](std::size_t& at, std::uint32_t before) {
+                while (at < marks && _treeDirty[at] < before) {
+                    const Node& marked = _nodes[_treeDirty[at]];
+                    ++at;
+                    if (marked.Redo && marked.Parent == site) {
+                        const std::uint32_t child = _treeDirty[at - 1];
+                        while (at < marks && _treeDirty[at] < marked.End) {
+                            ++at;
+                        }
+                        return child;
+                    }
+                }
+                return NoNode;
+            };
+            for (std::size_t at = m + 1;;) {
+                const std::uint32_t child = markedChild(at, siteEnd);
+                if (child == NoNode) {
+                    break;
+                }
+                _markedChildren.push_back(_nodes[child].Transform);
+            }
+            const auto arrived = std::lower_bound(_arrivals.begin(), _arrivals.end(), site,
+                                                  [](const auto& a, std::uint32_t p) { return a.first < p; });
+            for (auto it = arrived; it != _arrivals.end() && it->first == site; ++it) {
+                _markedChildren.push_back(it->second);
+            }
+            const auto nextKept = [&](std::uint32_t k) {
+                while (k < siteEnd && _nodes[k].Redo) {
+                    k = _nodes[k].End;
+                }
+                return k;
+            };
+            std::size_t removal = m + 1;  // the marks of the old children that go, not yet taken out
+            const auto removeBefore = [&](std::uint32_t position) {
+                for (std::uint32_t child = markedChild(removal, position); child != NoNode;
+                     child = markedChild(removal, position)) {
+                    push(child, _nodes[child].End, static_cast<std::uint32_t>(_nodes.size()),
+                         static_cast<std::uint32_t>(_scratchItems.size()), site);
+                }
+            };
+            std::uint32_t next = nextKept(site + 1);
+            for (const Scene::Transform* child : _nodes[site].Transform->Children()) {
+                if (next < siteEnd && child == _nodes[next].Transform) {
+                    next = nextKept(_nodes[next].End);
+                } else if (std::find(_markedChildren.begin(), _markedChildren.end(), child) != _markedChildren.end()) {
+                    const auto newFirst = static_cast<std::uint32_t>(_nodes.size());
+                    const auto itemFirst = static_cast<std::uint32_t>(_scratchItems.size());
+                    Visit(child->GetGameObject(), site, nullptr);
+                    if (_nodes.size() != newFirst) {
+                        removeBefore(next);
+                        push(next, next, newFirst, itemFirst, site);
+                    }
+                }
+            }
+            _markedChildren.clear();
+            if (next < siteEnd) {
+                _building = false;
+                return Spliced::Failed;  // an old child went without a note
+            }
+            removeBefore(siteEnd);
+        }
+        const bool whole = _nodes[site].Redo;
+        ++m;
+        while (whole && m < marks && _treeDirty[m] < siteEnd) {
+            ++m;
+        }
+    }
+    if (_scratchLayers.size() != layerCount) {
+        _building = false;
+        return Spliced::Failed;
+    }
+
+    // The changed parents' marks are done. The edits go in list order; where several land at one index,
+    // what goes at the end of a deeper subtree comes first. Handles of the old nodes that went and were not
+    // visited again are let go.
+    for (const std::uint32_t marked : _treeDirty) {
+        if (!_nodes[marked].Redo) {
+            _nodes[marked].ChildrenChanged = false;
+        }
+    }
+    std::sort(_edits.begin(), _edits.end(), [](const Edit& a, const Edit& b) {
+        return a.Position != b.Position ? a.Position < b.Position : a.Owner > b.Owner;
+    });
+    std::uint32_t nodeShift = 0;
+    std::uint32_t itemShift = 0;
+    for (Edit& edit : _edits) {
+        edit.NodeShift = nodeShift;
+        edit.ItemShift = itemShift;
+        nodeShift += (edit.NewEnd - edit.NewFirst) - (edit.RemoveEnd - edit.Position);
+        itemShift += (edit.ItemEnd - edit.ItemFirst) - (edit.ItemRemoveEnd - edit.ItemPosition);
+        for (std::uint32_t k = edit.Position; k < edit.RemoveEnd; ++k) {
+            const std::uint32_t handle = _nodes[k].Handle;
+            if (_nodeOfHandle[handle] == k) {
+                _nodeOfHandle[handle] = NoNode;
+                _handleObject[handle] = nullptr;
+                _freeHandles.push_back(handle);
+            }
+        }
+    }
+    _spliceNodeShift = nodeShift;
+    _spliceItemShift = itemShift;
+    _treeDirty.clear();
+    _arrivals.clear();
+    if (_edits.empty()) {
+        _nodes.resize(oldCount);
+        _building = false;
+        return Spliced::Done;
+    }
+    // The new subtrees wait in the spare list while the old ones slide.
+    _oldNodes.assign(_nodes.begin() + oldCount, _nodes.end());
+    const std::uint32_t first = _edits.front().Position;
+    _dirty.erase(std::remove_if(_dirty.begin(), _dirty.end(), [first](std::uint32_t d) { return d >= first; }),
+                 _dirty.end());
+    const std::uint32_t newCount = oldCount + nodeShift;
+    const std::uint32_t newItems = oldItems + itemShift;
+    Room(_nodes, std::max(oldCount, newCount));
+    _nodes.resize(std::max(oldCount, newCount));
+    Room(_drawList.Items, std::max(oldItems, newItems));
+    _drawList.Items.resize(std::max(oldItems, newItems));
+
+    // Runs that move down go first, in order, then the ones that move up, from the last: no run lands on
+    // one not moved yet. A run of nodes is renumbered as soon as it is in place, while it is in cache.
+    const std::size_t segments = _edits.size() + 1;
+    const auto segmentFrom = [&](std::size_t i) { return i == 0 ? 0u : _edits[i - 1].RemoveEnd; };
+    const auto segmentTo = [&](std::size_t i) { return i < _edits.size() ? _edits[i].Position : oldCount; };
+    const auto nodeShiftOf = [&](std::size_t i) { return i < _edits.size() ? _edits[i].NodeShift : nodeShift; };
+    const auto itemFrom = [&](std::size_t i) { return i == 0 ? 0u : _edits[i - 1].ItemRemoveEnd; };
+    const auto itemTo = [&](std::size_t i) { return i < _edits.size() ? _edits[i].ItemPosition : oldItems; };
+    const auto itemShiftOf = [&](std::size_t i) { return i < _edits.size() ? _edits[i].ItemShift : itemShift; };
+    UiDrawItem* const items = _drawList.Items.data();
+    for (std::size_t i = 1; i < segments; ++i) {
+        const auto shift = static_cast<std::int32_t>(itemShiftOf(i));
+        if (shift < 0) {
+            Slide(items + itemFrom(i), items + itemTo(i), items + (itemFrom(i) + itemShiftOf(i)));
+        }
+    }
+    for (std::size_t i = segments; i-- > 1;) {
+        const auto shift = static_cast<std::int32_t>(itemShiftOf(i));
+        if (shift > 0) {
+            Slide(items + itemFrom(i), items + itemTo(i), items + (itemFrom(i) + itemShiftOf(i)));
+        }
+    }
+    Node* const nodes = _nodes.data();
+    for (std::size_t i = 1; i < segments; ++i) {
+        if (static_cast<std::int32_t>(nodeShiftOf(i)) < 0) {
+            Slide(nodes + segmentFrom(i), nodes + segmentTo(i), nodes + (segmentFrom(i) + nodeShiftOf(i)));
+            ShiftSegment(i, segmentFrom(i), segmentTo(i));
+        }
+    }
+    for (std::size_t i = segments; i-- > 1;) {
+        const auto shift = static_cast<std::int32_t>(nodeShiftOf(i));
+        if (shift > 0) {
+            Slide(nodes + segmentFrom(i), nodes + segmentTo(i), nodes + (segmentFrom(i) + nodeShiftOf(i)));
+        }
+        if (shift >= 0) {
+            ShiftSegment(i, segmentFrom(i), segmentTo(i));
+        }
+    }
+    // The new subtrees into the gaps, their indices from the tail's to their own.
+    for (const Edit& edit : _edits) {
+        const std::uint32_t base = edit.Position + edit.NodeShift;
+        const std::uint32_t itemBase = edit.ItemPosition + edit.ItemShift;
+        const std::uint32_t owner = edit.Owner + ShiftOf(edit.Owner);
+        std::copy(_scratchItems.begin() + edit.ItemFirst, _scratchItems.begin() + edit.ItemEnd, items + itemBase);
+        for (std::uint32_t k = edit.NewFirst; k < edit.NewEnd; ++k) {
+            const std::uint32_t index = k - edit.NewFirst + base;
+            Node& node = nodes[index];
+            node = _oldNodes[k - oldCount];
+            node.Parent = node.Parent - edit.NewFirst < edit.NewEnd - edit.NewFirst ? node.Parent - edit.NewFirst + base
+                                                                                  : owner;
+            node.End = node.End - edit.NewFirst + base;
+            node.FirstItem = node.FirstItem - edit.ItemFirst + itemBase;
+            _nodeOfHandle[node.Handle] = index;
+        }
+    }
+    // Before the first edit nothing moved: only the subtrees around it end elsewhere.
+    for (std::uint32_t k = _edits.front().Owner; k != NoNode; k = nodes[k].Parent) {
+        nodes[k].End += ShiftOfEnd(nodes[k].End, k);
+    }
+    _nodes.resize(newCount);
+    _drawList.Items.resize(newItems);
+    // All the edits are in one layer's items (no subtree that opens a layer was touched): the owners'.
+    for (const Edit& edit : _edits) {
+        const std::uint32_t change = (edit.ItemEnd - edit.ItemFirst) - (edit.ItemRemoveEnd - edit.ItemPosition);
+        if (change == 0) {
+            continue;
+        }
+        const std::uint32_t layer = _nodes[edit.Owner + ShiftOf(edit.Owner)].Layer;
+        _drawList.Layers[layer].ItemCount += static_cast<std::size_t>(static_cast<std::int32_t>(change));
+        for (std::size_t later = layer + 1; later < _drawList.Layers.size(); ++later) {
+            _drawList.Layers[later].FirstItem += static_cast<std::size_t>(static_cast<std::int32_t>(change));
+        }
+    }
+    ReserveNotes();
+    _building = false;
+    return Spliced::Done;
+}
+
+std::uint32_t UiSystem::ShiftOf(std::uint32_t old) const
+{
+    // A kept node moves by the edits at or before it (a new subtree put in at its index comes before it).
+    const auto after = std::upper_bound(_edits.begin(), _edits.end(), old,
+                                        [](std::uint32_t o, const Edit& e) { return o < e.Position; });
+    return after == _edits.end() ? _spliceNodeShift : after->NodeShift;
+}
+
+std::uint32_t UiSystem::ShiftOfEnd(std::uint32_t end, std::uint32_t old) const
+{
+    // The end of the subtree at `old` moves by the edits before it, and by a new subtree put in at the end
+    // when it hangs from a node of that subtree (a later sibling's subtree would start there too).
+    auto edit = std::lower_bound(_edits.begin(), _edits.end(), end,
+                                 [](const Edit& e, std::uint32_t o) { return e.Position < o; });
+    std::uint32_t shift = edit == _edits.end() ? _spliceNodeShift : edit->NodeShift;
+    for (; edit != _edits.end() && edit->Position == end; ++edit) {
+        if (edit->Owner >= old) {
+            shift += (edit->NewEnd - edit->NewFirst) - (edit->RemoveEnd - edit->Position);
+        }
+    }
+    return shift;
+}
+
+void UiSystem::ShiftSegment(std::size_t segment, std::uint32_t from, std::uint32_t to)
+{
+    // The kept nodes old [from, to), now `shift` further on: parents in the run move with it, others by
+    // their own run's shift; a subtree that ends inside the run ends `shift` further on.
+    const std::uint32_t shift = segment < _edits.size() ? _edits[segment].NodeShift : _spliceNodeShift;
+    const std::uint32_t itemShift = segment < _edits.size() ? _edits[segment].ItemShift : _spliceItemShift;
+    Node* const nodes = _nodes.data();
+    std::uint32_t* const nodeOfHandle = _nodeOfHandle.data();
+    const std::uint8_t* const notesOfHandle = _notesOfHandle.data();
+    std::uint32_t outside = NoNode;  // the last parent outside the run (most share one) and its shift
+    std::uint32_t outsideShift = 0;
+    for (std::uint32_t old = from; old < to; ++old) {
+        const std::uint32_t index = old + shift;
+        Node& node = nodes[index];
+        if (node.Parent >= from) {
+            node.Parent += node.Parent != NoNode ? shift : 0;
+        } else {
+            if (node.Parent != outside) {
+                outside = node.Parent;
+                outsideShift = ShiftOf(outside);
+            }
+            node.Parent += outsideShift;
+        }
+        node.End += node.End < to ? shift : ShiftOfEnd(node.End, old);
+        node.FirstItem += itemShift;
+        nodeOfHandle[node.Handle] = index;
+        if (notesOfHandle[node.Handle] != 0) {
+            _dirty.push_back(index);
+        }
+    }
 }
 
 void UiSystem::Prefetch(const Node& node) const

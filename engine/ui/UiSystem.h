@@ -41,8 +41,10 @@ class RectMask;
 // with its subtree, in place in the list (from the nearest layout group above it, whose siblings it
 // may push). A change of the tree's shape below a laid-out object (objects or components come, go,
 // switch on or off, move in the hierarchy or the sibling order) visits again only the subtrees it
-// touched and copies the rest of the list over as it was (a pooled widget shown or hidden costs its
-// own objects and a copy); the shape of a subtree that opens a draw layer of its own, a root canvas,
+// touched and keeps the rest of the list as it was: where the list is in draw order and the changes
+// are whole subtrees taken out or put in among a parent's children (a pooled widget shown or hidden),
+// they are edited into the list where it stands and only what follows them slides; otherwise the rest
+// is copied over into a new list. The shape of a subtree that opens a draw layer of its own, a root canvas,
 // a canvas's sorting, mode or scale and the screen size rebuild the whole list. Rebuild does what is
 // pending, so a frame with no change costs nothing.
 class UiSystem final : private Scene::IChangeListener {
@@ -119,7 +121,7 @@ private:
     };
     static constexpr std::uint32_t NoNode = 0xFFFFFFFFu;
     // One visited object of the last full build, in tree order (a subtree is [index, End)). Every
-    // rebuild that changes the tree's shape copies the whole list, so it is kept to one cache line:
+    // rebuild that changes the tree's shape moves or copies most of the list, so it is kept to one cache line:
     // where the object was placed is kept by handle (Placed), as is what few objects have (a root
     // canvas, a layout group, an outline: Parts).
     struct alignas(64) Node {
@@ -179,6 +181,25 @@ private:
     // Objects that came under a laid-out parent (its index) since the last rebuild.
     std::vector<std::pair<std::uint32_t, const Scene::Transform*>> _arrivals;
     std::vector<const Scene::Transform*> _markedChildren;  // a rebuild's scratch
+    // One place where Splice changes the list: the old nodes [Position, RemoveEnd) go (whole subtrees),
+    // and the nodes visited into [NewFirst, NewEnd) of the list's tail (their items [ItemFirst,
+    // ItemEnd) of the scratch list) come in their place. Owner is the kept node they hang from.
+    struct Edit {
+        std::uint32_t Position = 0;
+        std::uint32_t RemoveEnd = 0;
+        std::uint32_t NewFirst = 0;
+        std::uint32_t NewEnd = 0;
+        std::uint32_t ItemFirst = 0;
+        std::uint32_t ItemEnd = 0;
+        std::uint32_t Owner = 0;
+        std::uint32_t ItemPosition = 0;   // the old draw list's index at Position
+        std::uint32_t ItemRemoveEnd = 0;  // and at RemoveEnd
+        std::uint32_t NodeShift = 0;      // how far the nodes before it moved (modulo 2^32)
+        std::uint32_t ItemShift = 0;      // and the items
+    };
+    std::vector<Edit> _edits;
+    std::uint32_t _spliceNodeShift = 0;  // over all edits
+    std::uint32_t _spliceItemShift = 0;
     // An object's slot holds a handle that outlives rebuilds that keep the object, so copying a node
     // to its new place touches only these tables, not the object.
     std::vector<std::uint32_t> _nodeOfHandle;
@@ -213,6 +234,16 @@ private:
     void MarkRedo(std::uint32_t index);
     void MarkChildren(std::uint32_t index);
     bool Merge();
+    // What Splice did: the tree's changes were not of the kind it edits in place (Merge makes the
+    // list), it edited the list, or it found an old object gone without a note (a full build).
+    enum class Spliced { Unfit, Done, Failed };
+    Spliced Splice();
+    // Moves the kept nodes of the old list between two edits to their new place and names their new
+    // indices (segment `segment` of the list Splice cut).
+    void ShiftSegment(std::size_t segment, std::uint32_t from, std::uint32_t to);
+    // How far the kept node at old index `old`, and the end of its subtree `end`, move in a splice.
+    std::uint32_t ShiftOf(std::uint32_t old) const;
+    std::uint32_t ShiftOfEnd(std::uint32_t end, std::uint32_t old) const;
     bool Keep(std::uint32_t old, std::uint32_t parent);
     std::uint32_t NextKept(std::uint32_t old, std::uint32_t end) const;
     std::uint32_t HandleFor(Scene::GameObject& object, std::uint32_t index);

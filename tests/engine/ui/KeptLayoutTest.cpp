@@ -416,3 +416,76 @@ TEST_F(KeptLayoutTest, ManyWidgetsShownAndHiddenInOneFrameLeaveTheListABuildFrom
 }
 
 } // namespace
+
+// Shape changes at several depths in one frame, edited into a list in tree order: a child shown at the end of
+// one widget and the next widget shown right after it (both land at one index), widgets and their children
+// hidden, a layout group's child hidden, widgets made and destroyed. Every object's first item must be found
+// where it now is, and a move of the container afterwards must carry every subtree as it now stands.
+TEST_F(KeptLayoutTest, ShapeChangesAtSeveralDepthsInOneFrameKeepEveryObjectWhereItIs)
+{
+    auto& container = Rect("Container", UiTestDriver::Get("Main"), {800, 600});
+    container.GetTransform().SetAsFirstSibling();  // the list stays in tree order
+    std::vector<GameObject*> widgets;
+    std::vector<GameObject*> tags;
+    const auto make = [&](int i) {
+        auto& widget = Rect(("W" + std::to_string(i)).c_str(), container, {20, 20}, {static_cast<float>(10 * i), 0.0f});
+        widget.AddComponent<Image>();
+        Rect("Label", widget, {16, 10}).AddComponent<Text>().SetText(std::to_string(i));
+        auto& tag = Rect("Tag", widget, {4, 4}, {8, 8});
+        tag.AddComponent<Image>();
+        tag.SetActive(false);
+        widgets.push_back(&widget);
+        tags.push_back(&tag);
+    };
+    for (int i = 0; i < 8; ++i) {
+        make(i);
+    }
+    widgets[3]->SetActive(false);
+    ui.Rebuild();
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a child shown at the end of a widget and the hidden widget after it shown", [&] {
+             tags[2]->SetActive(true);
+             widgets[3]->SetActive(true);
+         }},
+        {"a widget hidden, another's child hidden and a third's shown", [&] {
+             widgets[4]->SetActive(false);
+             tags[2]->SetActive(false);
+             tags[6]->SetActive(true);
+         }},
+        {"the last widget's child shown while a row's child hides", [&] {
+             tags[7]->SetActive(true);
+             UiTestDriver::Get("Main/Row/B").SetActive(false);
+         }},
+        {"a widget shown and its child shown in the same frame", [&] {
+             widgets[4]->SetActive(true);
+             tags[4]->SetActive(true);
+         }},
+        {"the first widget destroyed and a new one made", [&] {
+             GameObject::Destroy(*widgets[0]);
+             make(8);
+         }},
+        {"every child shown while the middle widgets hide", [&] {
+             for (std::size_t i = 1; i < tags.size(); ++i) {
+                 tags[i]->SetActive(true);
+             }
+             widgets[3]->SetActive(false);
+             widgets[5]->SetActive(false);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        ui.Rebuild();
+        const auto& items = ui.DrawList().Items;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i == 0 || items[i - 1].Object != items[i].Object) {
+                EXPECT_EQ(ui.DrawIndexOf(*items[i].Object), i) << items[i].Object->Name() << " after: " << c.what;
+            }
+        }
+        RectOf("Main/Container").SetAnchoredPosition({static_cast<float>(items.size()), 5.0f});
+        ExpectSameAsAFreshBuild(c.what);
+    }
+}
