@@ -99,6 +99,9 @@ public:
 
     void RemoveAll() override
     {
+        if (_count == 0) {
+            return;
+        }
         for (std::size_t slot = 1; slot < _owners.size(); ++slot) {
             if (_owners[slot] >= 0) {
                 Remove(_owners[slot]);

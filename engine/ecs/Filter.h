@@ -144,6 +144,12 @@ public:
 
     explicit Iterator(Filter* filter) : _filter(filter)
     {
+        // A walk over no members runs no code that could change the filter, so it takes no lock (and
+        // the world has no slot waiting for walks to end while none runs).
+        if (_filter->_count == 0) {
+            _filter = nullptr;
+            return;
+        }
         _filter->Lock();
         _current = _filter->_dense.data() + _filter->_front;
         _end = _filter->_dense.data() + _filter->_dense.size();

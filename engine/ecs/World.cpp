@@ -129,11 +129,17 @@ void World::DeleteEntity(std::int32_t entity)
     if (row >= 0) {
         // Leave every filter first, then drop the values quietly, so no filter sees the half-deleted
         // entity match in between. The row is read afresh each time: a value's reset may make entities.
+        // A filter is told once, through its lowest included type, and not at all when the entity holds
+        // too few types to be a member: telling a non-member it left changes nothing, locked or not, as
+        // whatever it joined in the walk it left again when it lost a type the filter needs.
         const auto at = static_cast<std::size_t>(row);
         const std::int32_t count = _rows[at];
         for (std::int32_t i = 0; i < count; ++i) {
-            for (Filter* filter : _includedIn[static_cast<std::size_t>(_rows[at + 2 + static_cast<std::size_t>(i)])]) {
-                filter->OnUnmatch(entity, gen);
+            const std::int32_t type = _rows[at + 2 + static_cast<std::size_t>(i)];
+            for (const FilterRef& ref : _includedIn[static_cast<std::size_t>(type)]) {
+                if (ref.FirstInclude == type && ref.Includes <= count) {
+                    ref.Target->OnUnmatch(entity, gen);
+                }
             }
         }
         for (std::int32_t i = 0; i < count; ++i) {
@@ -249,11 +255,12 @@ Filter& World::GetFilter(std::span<const ComponentType> includes, std::span<cons
     }
     _filters.push_back(std::make_unique<Filter>(*this, inc, exc, capacity));
     Filter& filter = *_filters.back();
+    const FilterRef ref{&filter, static_cast<std::int32_t>(inc.size()), inc.front()->TypeId()};
     for (IComponentStore* store : inc) {
-        _includedIn[static_cast<std::size_t>(store->TypeId())].push_back(&filter);
+        _includedIn[static_cast<std::size_t>(store->TypeId())].push_back(ref);
     }
     for (IComponentStore* store : exc) {
-        _excludedFrom[static_cast<std::size_t>(store->TypeId())].push_back(&filter);
+        _excludedFrom[static_cast<std::size_t>(store->TypeId())].push_back(ref);
     }
     for (std::size_t id = 0; id < _entityCount; ++id) {
         const auto entity = static_cast<std::int32_t>(id);
@@ -285,29 +292,40 @@ void World::OnAdded(std::int32_t entity, int typeId)
     std::int32_t& count = _rows[static_cast<std::size_t>(row)];
     _rows[static_cast<std::size_t>(row + 2 + count)] = typeId;
     ++count;
-    // An entity's first component is the common case (every event, request and timer is a new entity
-    // with one component), and there the answers are known without asking each store: a filter includes
-    // at least one type and never includes and excludes the same one, so the entity was in no filter
+    const std::int32_t held = count;
+    // A filter that includes more types than the entity holds cannot match, so no store is asked. An
+    // entity's first component is the common case (every event, request and timer is a new entity with
+    // one component), and there the answers are known without asking each store: a filter includes at
+    // least one type and never includes and excludes the same one, so the entity was in no filter
     // before, and now it matches exactly the filters whose one included type is this.
-    const bool first = count == 1;
-    for (Filter* filter : _includedIn[static_cast<std::size_t>(typeId)]) {
-        if ((!first || filter->Includes().size() == 1) && filter->Matches(entity)) {
-            filter->OnMatch(entity, record.Gen);
+    const bool first = held == 1;
+    for (const FilterRef& ref : _includedIn[static_cast<std::size_t>(typeId)]) {
+        if (ref.Includes <= held && (first || ref.Target->Matches(entity))) {
+            ref.Target->OnMatch(entity, record.Gen);
         }
     }
     if (first) {
         return;
     }
-    for (Filter* filter : _excludedFrom[static_cast<std::size_t>(typeId)]) {
-        filter->OnUnmatch(entity, record.Gen);
+    // Only an entity that held every included type besides this one can have been a member.
+    for (const FilterRef& ref : _excludedFrom[static_cast<std::size_t>(typeId)]) {
+        if (ref.Includes < held) {
+            ref.Target->OnUnmatch(entity, record.Gen);
+        }
     }
 }
 
 void World::OnBeforeRemove(std::int32_t entity, int typeId)
 {
-    const std::int32_t gen = Record(static_cast<std::size_t>(entity)).Gen;
-    for (Filter* filter : _includedIn[static_cast<std::size_t>(typeId)]) {
-        filter->OnUnmatch(entity, gen);
+    const EntityRecord& record = Record(static_cast<std::size_t>(entity));
+    // The entity still holds the type, so it has a row; a filter including more types than it holds
+    // never had it as a member.
+    const std::int32_t held = record.Row < 0 ? std::numeric_limits<std::int32_t>::max()
+                                             : _rows[static_cast<std::size_t>(record.Row)];
+    for (const FilterRef& ref : _includedIn[static_cast<std::size_t>(typeId)]) {
+        if (ref.Includes <= held) {
+            ref.Target->OnUnmatch(entity, record.Gen);
+        }
     }
 }
 
@@ -330,9 +348,9 @@ void World::OnAfterRemove(std::int32_t entity, int typeId)
         DeleteEntity(entity);
         return;
     }
-    for (Filter* filter : _excludedFrom[static_cast<std::size_t>(typeId)]) {
-        if (filter->Matches(entity)) {
-            filter->OnMatch(entity, record.Gen);
+    for (const FilterRef& ref : _excludedFrom[static_cast<std::size_t>(typeId)]) {
+        if (ref.Includes <= count && ref.Target->Matches(entity)) {
+            ref.Target->OnMatch(entity, record.Gen);
         }
     }
 }

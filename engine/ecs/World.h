@@ -169,8 +169,16 @@ private:
     std::array<std::int32_t, RowClasses> _freeRows;
     std::vector<std::int32_t> _freeIds;
     std::vector<std::unique_ptr<IComponentStore>> _stores;
-    std::vector<std::vector<Filter*>> _includedIn;
-    std::vector<std::vector<Filter*>> _excludedFrom;
+    // A filter as the lists of its types hold it, with what the add and remove paths need to know without
+    // reading the filter: an entity holding fewer types than it includes cannot be a member, and of the
+    // types it includes, the lowest one stands for it when an entity holding several of them is deleted.
+    struct FilterRef {
+        Filter* Target;
+        std::int32_t Includes;
+        std::int32_t FirstInclude;
+    };
+    std::vector<std::vector<FilterRef>> _includedIn;
+    std::vector<std::vector<FilterRef>> _excludedFrom;
     std::vector<std::unique_ptr<Filter>> _filters;
     // GetFilter's sorted type lists, kept from call to call: callers that look a filter up every frame
     // (helpers without a system to hold it) allocate nothing once these have grown.

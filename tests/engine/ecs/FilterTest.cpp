@@ -177,6 +177,43 @@ TEST_F(FilterTest, ChangesDuringAWalkApplyWhenTheWalkEnds)
     EXPECT_EQ(filter.GetEntitiesCount(), 3);
 }
 
+// Entities deleted during a walk while holding all, some or one of a filter's types: the walked filter and
+// one that is not walked both end with the members the types say, in the order the changes came.
+TEST_F(FilterTest, EntitiesDeletedDuringAWalkLeaveWhateverOfTheFiltersTypesTheyHold)
+{
+    Filter& walked = _world->GetFilter<Include<A, B>>();
+    Filter& other = _world->GetFilter<Include<B>>();
+    const int first = Make(true, true, false);
+    const int deleted = Make(true, true, true);
+    const int last = Make(true, true, false);
+    int reused = NoEntity;
+    for (const int e : walked) {
+        if (e != first) {
+            continue;
+        }
+        _world->DeleteEntity(deleted);
+        // Joins, leaves and joins again, then goes holding both types.
+        const int both = Make(false, true, false);
+        _a.Add(both);
+        _a.Remove(both);
+        _a.Add(both);
+        // Joins, then goes holding only the lower type, or only the higher one.
+        const int lower = Make(true, true, false);
+        _b.Remove(lower);
+        const int higher = Make(true, true, false);
+        _a.Remove(higher);
+        _world->DeleteEntity(both);
+        _world->DeleteEntity(lower);
+        _world->DeleteEntity(higher);
+        reused = Make(true, true, false);
+        _b.Remove(last);
+        _b.Add(last);
+    }
+    EXPECT_EQ(Members(walked), (std::vector<int>{first, reused, last}));
+    EXPECT_EQ(Members(other), (std::vector<int>{first, reused, last}));
+    EXPECT_EQ(walked.GetEntitiesCount(), 3);
+}
+
 TEST_F(FilterTest, NestedWalksApplyAfterTheOuterOneAndBreakUnlocks)
 {
     Filter& filter = _world->GetFilter<Include<A>>();
