@@ -767,6 +767,18 @@ void UiSystem::Emit(Scene::GameObject& object, std::uint32_t node, const State& 
     n.ItemCount = static_cast<std::uint32_t>(_scratchItems.size()) - n.FirstItem;
 }
 
+void UiSystem::RestartItemCounts(std::size_t layerCount)
+{
+    // The layers stay as they are (a change that would open or close one falls back to a full build); their
+    // items are counted again as the kept list is made. World-space layers have followed their canvases.
+    _layerFill.assign(layerCount, 0);
+    _itemsInOrder = true;
+    _lastItemLayer = 0;
+    for (std::size_t rank = 0; rank < _drawList.Layers.size() && rank < _layerRank.size(); ++rank) {
+        _scratchLayers[_layerRank[rank]].CanvasToWorld = _drawList.Layers[rank].CanvasToWorld;
+    }
+}
+
 bool UiSystem::Merge()
 {
     // The new list is made in tree order from the old one: unmarked subtrees are copied over with their
@@ -782,15 +794,8 @@ bool UiSystem::Merge()
     _dirty.clear();
     _scratchItems.clear();
     std::fill(_nodeOfHandle.begin(), _nodeOfHandle.end(), NoNode);  // named again as nodes are placed
-    // The layers stay as they are: a change that would open or close one falls back to a full build.
-    // World-space layers have followed their canvases since that build.
     const std::size_t layerCount = _scratchLayers.size();
-    _layerFill.assign(layerCount, 0);
-    _itemsInOrder = true;
-    _lastItemLayer = 0;
-    for (std::size_t rank = 0; rank < _drawList.Layers.size() && rank < _layerRank.size(); ++rank) {
-        _scratchLayers[_layerRank[rank]].CanvasToWorld = _drawList.Layers[rank].CanvasToWorld;
-    }
+    RestartItemCounts(layerCount);
     bool kept = true;
     for (std::uint32_t k = 0; k < _oldNodes.size() && kept; k = _oldNodes[k].End) {
         kept = Keep(k, NoNode);
@@ -853,12 +858,7 @@ UiSystem::Spliced UiSystem::Splice()
     const auto oldCount = static_cast<std::uint32_t>(_nodes.size());
     const auto oldItems = static_cast<std::uint32_t>(_drawList.Items.size());
     const std::size_t layerCount = _scratchLayers.size();
-    _layerFill.assign(layerCount, 0);
-    _itemsInOrder = true;
-    _lastItemLayer = 0;
-    for (std::size_t rank = 0; rank < _drawList.Layers.size() && rank < _layerRank.size(); ++rank) {
-        _scratchLayers[_layerRank[rank]].CanvasToWorld = _drawList.Layers[rank].CanvasToWorld;
-    }
+    RestartItemCounts(layerCount);
     _scratchItems.clear();
     _edits.clear();
     const auto itemAt = [&](std::uint32_t index) { return index < oldCount ? _nodes[index].FirstItem : oldItems; };

@@ -234,6 +234,8 @@ private:
     void MarkRedo(std::uint32_t index);
     void MarkChildren(std::uint32_t index);
     bool Merge();
+    // Counts of items per layer from zero again, for a list made from the kept one.
+    void RestartItemCounts(std::size_t layerCount);
     // What Splice did: the tree's changes were not of the kind it edits in place (Merge makes the
     // list), it edited the list, or it found an old object gone without a note (a full build).
     enum class Spliced { Unfit, Done, Failed };
