@@ -1455,14 +1455,8 @@ void UiSystem::Place(std::uint32_t index, bool top)
             // Carried along by an ancestor (most of a moved widget's objects): nothing of its own changed
             // and its parent's rectangle is where it was, so its own part of the placement and its
             // rectangle stand. Its graphics are read again only when its fade changed.
-            const State& above = parentPlaced.Own;
             const float oldAlpha = state.Alpha;
-            state.Pivot = above.Pivot + above.Scale * placed.LayoutPosition;
-            state.Scale = above.Scale * placed.LayoutScale;
-            state.Alpha = above.Alpha;
-            state.Interactable = above.Interactable;
-            state.BlocksRaycasts = above.BlocksRaycasts;
-            ClipUnder(parent, state);
+            PlaceUnder(parent, placed, state);
             state.Layer = node.Layer;
             ApplyGroup(node.Group, state);
             placed.LocalChanged = false;
@@ -1492,14 +1486,8 @@ void UiSystem::Place(std::uint32_t index, bool top)
         // Child's sums over ChildState's state, written straight into its own, with its own part read
         // again from its transform: its fade, touch flags and clip come from its parent.
         const Node& parent = _nodes[node.Parent];
-        const State& above = _placedOfHandle[parent.Handle].Own;
-        state.Local = OwnPart(above.Local, *node.Transform, node.RectTransform, placed);
-        state.Pivot = above.Pivot + above.Scale * placed.LayoutPosition;
-        state.Scale = above.Scale * placed.LayoutScale;
-        state.Alpha = above.Alpha;
-        state.Interactable = above.Interactable;
-        state.BlocksRaycasts = above.BlocksRaycasts;
-        ClipUnder(parent, state);
+        state.Local = OwnPart(_placedOfHandle[parent.Handle].Own.Local, *node.Transform, node.RectTransform, placed);
+        PlaceUnder(parent, placed, state);
     }
     state.Layer = layer;
     ApplyGroup(node.Group, state);

@@ -284,6 +284,18 @@ private:
             state.Clipped = above.Clipped;
         }
     }
+    // What a child's state takes from its parent's, over its own part of the placement (`placed`'s
+    // LayoutPosition and LayoutScale): where it sits, its fade, touch flags and clip. Its Local is its own.
+    [[gnu::always_inline]] void PlaceUnder(const Node& parent, const Placed& placed, State& state) const
+    {
+        const State& above = _placedOfHandle[parent.Handle].Own;
+        state.Pivot = above.Pivot + above.Scale * placed.LayoutPosition;
+        state.Scale = above.Scale * placed.LayoutScale;
+        state.Alpha = above.Alpha;
+        state.Interactable = above.Interactable;
+        state.BlocksRaycasts = above.BlocksRaycasts;
+        ClipUnder(parent, state);
+    }
     void ApplyGroup(const CanvasGroup* group, State& state) const;
     void ApplyLayout(const Node& node, Placed& placed, const State* parent, State& state) const;
     State RootState(Canvas& canvas) const;
