@@ -3,6 +3,7 @@
 #include "engine/ecs/World.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace Engine::Ecs {
@@ -96,11 +97,12 @@ void Filter::Append(std::int32_t entity)
 
 void Filter::Erase(std::int32_t entity)
 {
-    if (!Contains(entity)) {
+    const std::int32_t place = _sparse.Get(entity);
+    if (place == 0) {
         return;
     }
-    const auto position = static_cast<std::size_t>(_sparse.Get(entity) - 1);
-    _sparse.Set(entity, 0);
+    const auto position = static_cast<std::size_t>(place - 1);
+    _sparse.Replace(entity, 0);
     --_count;
     if (_count == 0) {
         _dense.clear();
@@ -144,26 +146,37 @@ void Filter::Compact()
     _front = 0;
 }
 
-void Filter::MoveMember(std::size_t read, std::size_t write)
+void Filter::MoveRun(std::size_t read, std::size_t write, std::size_t count)
 {
     const std::size_t width = _includes.size();
-    const std::int32_t entity = _dense[read];
-    _dense[write] = entity;
-    std::copy_n(_slots.begin() + static_cast<std::ptrdiff_t>(read * width), width,
-                _slots.begin() + static_cast<std::ptrdiff_t>(write * width));
-    _sparse.Set(entity, static_cast<std::int32_t>(write + 1));
+    std::int32_t* dense = _dense.data();
+    std::int32_t* slots = _slots.data();
+    std::memmove(dense + write, dense + read, count * sizeof(std::int32_t));
+    std::memmove(slots + write * width, slots + read * width, count * width * sizeof(std::int32_t));
+    // Every moved entity is a member, so its index page is there.
+    for (std::size_t i = write; i < write + count; ++i) {
+        _sparse.Replace(dense[i], static_cast<std::int32_t>(i + 1));
+    }
 }
 
 void Filter::SlideDown(std::size_t read, std::size_t write)
 {
-    // Keep the match order: the members from `read` on slide down over the holes, the first to `write`.
-    for (; read < _dense.size(); ++read) {
-        if (_dense[read] >= 0) {
-            if (read != write) {
-                MoveMember(read, write);
-            }
-            ++write;
+    // Keep the match order: the members from `read` on slide down over the holes, the first to `write`,
+    // a run of members between two holes at a time.
+    const std::size_t size = _dense.size();
+    const std::int32_t* dense = _dense.data();
+    while (read < size) {
+        while (read < size && dense[read] < 0) {
+            ++read;
         }
+        const std::size_t run = read;
+        while (read < size && dense[read] >= 0) {
+            ++read;
+        }
+        if (run != write) {
+            MoveRun(run, write, read - run);
+        }
+        write += read - run;
     }
     _dense.resize(write);
     _slots.resize(write * _includes.size());
@@ -178,21 +191,28 @@ void Filter::CloseHoles()
         SlideDown(first, first);
         return;
     }
-    // The members before the last hole move up to close the holes; the walk starts past the places they
-    // left, which count as gone like the first members to leave.
-    std::size_t write = last;
-    for (std::size_t read = last + 1; read-- > _front;) {
-        if (_dense[read] >= 0) {
-            if (read != write) {
-                MoveMember(read, write);
-            }
-            --write;
+    // The members before the last hole move up to close the holes, a run between two holes at a time; the
+    // walk starts past the places they left, which count as gone like the first members to leave.
+    const std::int32_t* dense = _dense.data();
+    std::size_t read = last + 1;
+    std::size_t write = last + 1;
+    while (read > _front) {
+        while (read > _front && dense[read - 1] < 0) {
+            --read;
+        }
+        const std::size_t run = read;
+        while (read > _front && dense[read - 1] >= 0) {
+            --read;
+        }
+        const std::size_t count = run - read;
+        write -= count;
+        if (read != write) {
+            MoveRun(read, write, count);
         }
     }
-    for (std::size_t gone = _front; gone <= write; ++gone) {
-        _dense[gone] = NoEntity;
-    }
-    _front = write + 1;
+    std::fill(_dense.begin() + static_cast<std::ptrdiff_t>(_front), _dense.begin() + static_cast<std::ptrdiff_t>(write),
+              NoEntity);
+    _front = write;
     _holes = 0;
 }
 

@@ -101,8 +101,9 @@ private:
     int IncludeIndex(int typeId) const;
     // Slides every member down to the start of the list.
     void Compact();
-    // Moves the member at `read` (its entity, slots and index entry) to `write`.
-    void MoveMember(std::size_t read, std::size_t write);
+    // Moves the `count` members from `read` on (their entities, slots and index entries) to `write` on,
+    // as one block: the ranges may overlap.
+    void MoveRun(std::size_t read, std::size_t write, std::size_t count);
     // Slides the members from `read` on down over the holes, the first of them to `write`; no holes remain.
     void SlideDown(std::size_t read, std::size_t write);
     // Fills the holes, keeping the match order, by sliding the fewer members: those after the first hole

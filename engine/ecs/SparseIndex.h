@@ -42,6 +42,14 @@ public:
         _pages[page][at & (PageSize - 1)] = value;
     }
 
+    // Rewrites the value of an id that holds one now (its page is made), without the test Set makes for
+    // a page of zeros: for moving members that are known to be there.
+    void Replace(std::int32_t id, std::int32_t value)
+    {
+        const auto at = static_cast<std::size_t>(id);
+        _pages[at >> PageBits][at & (PageSize - 1)] = value;
+    }
+
     // Gives every page back.
     void Clear();
     // Pages made so far (for tests and the memory figures).

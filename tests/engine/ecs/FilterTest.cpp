@@ -144,6 +144,63 @@ TEST_F(FilterTest, MembersLeavingOldestFirstOrAnywhereKeepEveryWalkInMatchOrder)
     }
 }
 
+// Holes are closed a run of members at a time, from either end: every member of a two-type filter keeps
+// its place and its own values' slots, whichever side moved.
+TEST_F(FilterTest, ClosingHolesKeepsEachMembersPlaceAndSlots)
+{
+    // Which of 40 members leave before a walk: runs near the front, near the end, single ones between.
+    const std::vector<std::vector<int>> cases = {
+        {3, 4, 5, 9},           // near the front: the members before them move up
+        {30, 31, 35, 36, 38},   // near the end: the members after them move down
+        {1, 7, 8, 20, 33, 38},  // spread out
+        {0, 2, 39},             // the first and the last too
+    };
+    for (const auto& leaving : cases) {
+        SCOPED_TRACE(testing::Message() << "first leaving: " << leaving.front());
+        const auto world = World::Create();
+        auto& a = world->GetStore<A>();
+        auto& b = world->GetStore<B>();
+        Filter& filter = world->GetFilter<Include<A, B>>();
+        std::vector<int> model;
+        for (int i = 0; i < 40; ++i) {
+            const int e = world->NewEntity();
+            // B first on some, so the two types' slots differ from member to member.
+            if (i % 3 == 0) {
+                b.Add(e);
+            }
+            a.Add(e).Value = e;
+            if (i % 3 != 0) {
+                b.Add(e);
+            }
+            model.push_back(e);
+        }
+        std::vector<int> gone;
+        for (const int index : leaving) {
+            gone.push_back(model[static_cast<std::size_t>(index)]);
+        }
+        for (const int e : gone) {
+            a.Remove(e);
+            model.erase(std::find(model.begin(), model.end(), e));
+        }
+        for (int round = 0; round < 2; ++round) {
+            std::vector<int> walked;
+            filter.Each<A, B>([&](int e, A& value, B& other) {
+                EXPECT_EQ(value.Value, e);
+                EXPECT_EQ(&other, &b.Get(e));
+                walked.push_back(e);
+            });
+            EXPECT_EQ(walked, model);
+            EXPECT_EQ(Members(filter), model);
+            // Some of those left come back at the end; the next walk closes the new holes too.
+            const int back = gone[static_cast<std::size_t>(round)];
+            a.Add(back).Value = back;
+            model.push_back(back);
+            a.Remove(model[static_cast<std::size_t>(5 + round)]);
+            model.erase(model.begin() + 5 + round);
+        }
+    }
+}
+
 TEST_F(FilterTest, ChangesDuringAWalkApplyWhenTheWalkEnds)
 {
     Filter& filter = _world->GetFilter<Include<A>, Exclude<C>>();
