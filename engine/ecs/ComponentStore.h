@@ -66,11 +66,13 @@ public:
 
     void Remove(std::int32_t entity) override
     {
-        if (!Has(entity)) {
+        const std::int32_t slot = _sparse.Get(entity);
+        if (slot == 0) {
             return;
         }
+        // Telling the world changes only its filters, never a store, so the slot stays the entity's.
         NotifyBeforeRemove(entity);
-        FreeSlot(entity);
+        FreeSlot(entity, slot);
         NotifyAfterRemove(entity);
     }
 
@@ -115,8 +117,8 @@ public:
 protected:
     void RemoveSilently(std::int32_t entity) override
     {
-        if (Has(entity)) {
-            FreeSlot(entity);
+        if (const std::int32_t slot = _sparse.Get(entity); slot != 0) {
+            FreeSlot(entity, slot);
         }
     }
 
@@ -149,12 +151,12 @@ private:
         return slot;
     }
 
-    void FreeSlot(std::int32_t entity)
+    // The entity holds the value in `slot`, so its index page is there.
+    void FreeSlot(std::int32_t entity, std::int32_t slot)
     {
-        const std::int32_t slot = _sparse.Get(entity);
         ResetComponent(_dense[static_cast<std::size_t>(slot)]);
         _owners[static_cast<std::size_t>(slot)] = -1;
-        _sparse.Set(entity, 0);
+        _sparse.Replace(entity, 0);
         ReleaseSlot(slot);
         --_count;
     }

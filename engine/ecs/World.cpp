@@ -137,7 +137,10 @@ void World::DeleteEntity(std::int32_t entity)
         for (std::int32_t i = 0; i < count; ++i) {
             const std::int32_t type = _rows[at + 2 + static_cast<std::size_t>(i)];
             for (const FilterRef& ref : _includedIn[static_cast<std::size_t>(type)]) {
-                if (ref.FirstInclude == type && ref.Includes <= count) {
+                if (ref.Includes > count) {
+                    break;
+                }
+                if (ref.FirstInclude == type) {
                     ref.Target->OnUnmatch(entity, gen);
                 }
             }
@@ -256,11 +259,16 @@ Filter& World::GetFilter(std::span<const ComponentType> includes, std::span<cons
     _filters.push_back(std::make_unique<Filter>(*this, inc, exc, capacity));
     Filter& filter = *_filters.back();
     const FilterRef ref{&filter, static_cast<std::int32_t>(inc.size()), inc.front()->TypeId()};
+    const auto place = [&ref](std::vector<FilterRef>& refs) {
+        const auto fewer = [](std::int32_t includes, const FilterRef& other) { return includes < other.Includes; };
+        const auto at = std::upper_bound(refs.begin(), refs.end(), ref.Includes, fewer);
+        refs.insert(at, ref);
+    };
     for (IComponentStore* store : inc) {
-        _includedIn[static_cast<std::size_t>(store->TypeId())].push_back(ref);
+        place(_includedIn[static_cast<std::size_t>(store->TypeId())]);
     }
     for (IComponentStore* store : exc) {
-        _excludedFrom[static_cast<std::size_t>(store->TypeId())].push_back(ref);
+        place(_excludedFrom[static_cast<std::size_t>(store->TypeId())]);
     }
     for (std::size_t id = 0; id < _entityCount; ++id) {
         const auto entity = static_cast<std::int32_t>(id);
@@ -300,7 +308,10 @@ void World::OnAdded(std::int32_t entity, int typeId)
     // before, and now it matches exactly the filters whose one included type is this.
     const bool first = held == 1;
     for (const FilterRef& ref : _includedIn[static_cast<std::size_t>(typeId)]) {
-        if (ref.Includes <= held && (first || ref.Target->Matches(entity))) {
+        if (ref.Includes > held) {
+            break;
+        }
+        if (first || ref.Target->Matches(entity)) {
             ref.Target->OnMatch(entity, record.Gen);
         }
     }
@@ -309,9 +320,10 @@ void World::OnAdded(std::int32_t entity, int typeId)
     }
     // Only an entity that held every included type besides this one can have been a member.
     for (const FilterRef& ref : _excludedFrom[static_cast<std::size_t>(typeId)]) {
-        if (ref.Includes < held) {
-            ref.Target->OnUnmatch(entity, record.Gen);
+        if (ref.Includes >= held) {
+            break;
         }
+        ref.Target->OnUnmatch(entity, record.Gen);
     }
 }
 
@@ -323,9 +335,10 @@ void World::OnBeforeRemove(std::int32_t entity, int typeId)
     const std::int32_t held = record.Row < 0 ? std::numeric_limits<std::int32_t>::max()
                                              : _rows[static_cast<std::size_t>(record.Row)];
     for (const FilterRef& ref : _includedIn[static_cast<std::size_t>(typeId)]) {
-        if (ref.Includes <= held) {
-            ref.Target->OnUnmatch(entity, record.Gen);
+        if (ref.Includes > held) {
+            break;
         }
+        ref.Target->OnUnmatch(entity, record.Gen);
     }
 }
 
@@ -349,7 +362,10 @@ void World::OnAfterRemove(std::int32_t entity, int typeId)
         return;
     }
     for (const FilterRef& ref : _excludedFrom[static_cast<std::size_t>(typeId)]) {
-        if (ref.Includes <= count && ref.Target->Matches(entity)) {
+        if (ref.Includes > count) {
+            break;
+        }
+        if (ref.Target->Matches(entity)) {
             ref.Target->OnMatch(entity, record.Gen);
         }
     }

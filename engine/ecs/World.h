@@ -172,6 +172,8 @@ private:
     // A filter as the lists of its types hold it, with what the add and remove paths need to know without
     // reading the filter: an entity holding fewer types than it includes cannot be a member, and of the
     // types it includes, the lowest one stands for it when an entity holding several of them is deleted.
+    // Each type's lists are sorted by the count of included types (filters of one count in the order they
+    // were made), so the add and remove paths stop at the first filter the entity holds too few types for.
     struct FilterRef {
         Filter* Target;
         std::int32_t Includes;
