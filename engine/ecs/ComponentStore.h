@@ -63,6 +63,8 @@ public:
 
     // The value in a slot taken from SlotOf; used by filter walks that cache slots.
     T& AtSlot(std::int32_t slot) { return _dense[static_cast<std::size_t>(slot)]; }
+    // Where the slots start; valid while the world counts no change of values.
+    T* Values() { return _dense.data(); }
 
     void Remove(std::int32_t entity) override
     {
@@ -143,6 +145,8 @@ private:
             _dense.emplace_back();
             _owners.push_back(entity);
             if (_dense.capacity() != room) {
+                // The values moved: walks that hold their addresses must read them again.
+                ++*_valueChanges;
                 ReserveFreeSlots(_dense.capacity());
             }
         }

@@ -15,7 +15,8 @@ constexpr int MinHolesToCompact = 32;
 
 Filter::Filter(World& world, std::vector<IComponentStore*> includes, std::vector<IComponentStore*> excludes,
                std::size_t initialCapacity)
-    : _world(&world), _includes(std::move(includes)), _excludes(std::move(excludes))
+    : _world(&world), _valueChanges(&world._valueChanges), _includes(std::move(includes)),
+      _excludes(std::move(excludes))
 {
     _dense.reserve(initialCapacity);
     _slots.reserve(initialCapacity * _includes.size());

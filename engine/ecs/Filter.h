@@ -60,7 +60,8 @@ public:
     // Each for walks bound by memory: before fn reaches a member, ahead(T&...) is handed the values of
     // the member `distance` places further on, so it can prefetch the objects they point to while the
     // walk works on the nearer ones. A member ahead may be removed before its turn (its values then read
-    // as the reset spare, or as the new ones): ahead must not follow a pointer, only prefetch it.
+    // as the reset spare, or as the new ones): ahead must not follow a pointer, only prefetch it, and must
+    // change nothing in the world.
     // A distance that covers a miss to memory with the work of a few light members.
     static constexpr std::size_t DefaultAhead = 8;
     template <typename... T, typename Ahead, typename Fn>
@@ -116,6 +117,8 @@ private:
     void Close();
 
     World* _world;
+    // The world's count of value changes, read by the walks.
+    const std::uint64_t* _valueChanges;
     std::vector<IComponentStore*> _includes;
     std::vector<IComponentStore*> _excludes;
     // Members in match order from _front on; removed members leave a hole (NoEntity) until the next
@@ -210,6 +213,7 @@ void Filter::Walk(std::size_t distance, Ahead& ahead, Near& near, Fn& fn)
     };
     Lock();
     Guard guard{this};
+    const std::uint64_t* const valueChanges = _valueChanges;
     const std::size_t width = _includes.size();
     const std::int32_t* entities = _dense.data() + _front;
     const std::int32_t* slots = _slots.data() + _front * width;
@@ -227,6 +231,26 @@ void Filter::Walk(std::size_t distance, Ahead& ahead, Near& near, Fn& fn)
             }
             return store->Get(entities[i]);
         };
+        // While no store of the world has freed or moved a value, valueOf would read every value at its
+        // cached slot from the same array: the arrays' addresses are read once, and only when the world
+        // counts a change does the walk look again. A value of a walked type freed, or the world
+        // destroyed, ends this; the rest of the walk then asks valueOf.
+        std::tuple<T*...> values{std::get<K>(stores)->Values()...};
+        std::uint64_t seen = *valueChanges;
+        const auto direct = [&]() -> bool {
+            if (*valueChanges == seen) [[likely]] {
+                return true;
+            }
+            if (_closed || ((std::get<K>(stores)->Releases() != releases[K]) || ...)) {
+                return false;
+            }
+            seen = *valueChanges;
+            ((std::get<K>(values) = std::get<K>(stores)->Values()), ...);
+            return true;
+        };
+        const auto at = [&]<std::size_t J>(std::integral_constant<std::size_t, J>, const std::int32_t* row) -> auto& {
+            return std::get<J>(values)[row[columns[J]]];
+        };
         const std::size_t half = distance / 2;
         if constexpr (looksAhead) {
             // The first members have nobody behind them to have asked for them.
@@ -239,7 +263,23 @@ void Filter::Walk(std::size_t distance, Ahead& ahead, Near& near, Fn& fn)
                 near(valueOf(std::integral_constant<std::size_t, K>{}, i, slots + i * width)...);
             }
         }
-        for (std::size_t i = 0; i < count && !_closed; ++i, slots += width) {
+        // Only fn can change the world (the look-aheads only prefetch), so one test per member keeps
+        // every value what valueOf would hand on.
+        std::size_t i = 0;
+        for (; i < count && direct(); ++i, slots += width) {
+            if constexpr (looksAhead) {
+                if (i + distance < count) {
+                    ahead(at(std::integral_constant<std::size_t, K>{}, slots + distance * width)...);
+                }
+            }
+            if constexpr (looksNear) {
+                if (i + half < count) {
+                    near(at(std::integral_constant<std::size_t, K>{}, slots + half * width)...);
+                }
+            }
+            fn(entities[i], at(std::integral_constant<std::size_t, K>{}, slots)...);
+        }
+        for (; i < count && !_closed; ++i, slots += width) {
             if constexpr (looksAhead) {
                 if (i + distance < count) {
                     ahead(valueOf(std::integral_constant<std::size_t, K>{}, i + distance, slots + distance * width)...);

@@ -72,6 +72,7 @@ protected:
     void ReleaseSlot(std::int32_t slot)
     {
         ++_releases;
+        ++*_valueChanges;
         if (*_activeWalks > 0) {
             if (_deferredSlots.empty()) {
                 NotifyDeferredSlots();
@@ -97,6 +98,8 @@ protected:
 
     World* _world;
     const int* _activeWalks;
+    // The world's count of values freed or moved in any of its stores (see World::_valueChanges).
+    std::uint64_t* _valueChanges;
     int _typeId;
     int _count = 0;
     std::uint64_t _releases = 0;

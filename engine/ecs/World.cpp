@@ -50,6 +50,7 @@ void World::Destroy()
         return;
     }
     _destroyed = true;
+    ++_valueChanges;
     // Stores go before the resources: stored values may hand pooled objects back to them.
     // Filters stay until the world object goes: a walk running now still unlocks its filter, and
     // systems that kept one walk nothing.
@@ -378,7 +379,7 @@ int World::NextResourceId()
 }
 
 IComponentStore::IComponentStore(World& world, int typeId)
-    : _world(&world), _activeWalks(&world._activeWalks), _typeId(typeId)
+    : _world(&world), _activeWalks(&world._activeWalks), _valueChanges(&world._valueChanges), _typeId(typeId)
 {
 }
 

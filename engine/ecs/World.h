@@ -188,6 +188,9 @@ private:
     std::vector<IComponentStore*> _lookupExcludes;
     std::vector<std::shared_ptr<void>> _resources;
     int _activeWalks = 0;
+    // Counts every value freed in any store, every move of a store's values (its array grew) and the
+    // world's destruction: a walk that holds value addresses may use them while this stays put.
+    std::uint64_t _valueChanges = 0;
     std::vector<IComponentStore*> _storesWithDeferredSlots;
 };
 

@@ -392,6 +392,56 @@ TEST_F(FilterTest, AValueRemovedAndAddedAgainDuringEachIsTheOneHandedOn)
     EXPECT_EQ(Members(filter), (std::vector<int>{first, second}));
 }
 
+// Each reads values through the addresses of the stores' arrays it took at the start: a store's array that
+// grows, or a value freed in a store it does not walk, must not leave it handing on stale values, and a
+// world destroyed during the walk ends it.
+TEST_F(FilterTest, EachHandsLiveValuesWhateverTheWorldChangesDuringTheWalk)
+{
+    enum class Change { WalkedStoreGrows, OtherStoreFrees, WorldEnds };
+    for (const Change change : {Change::WalkedStoreGrows, Change::OtherStoreFrees, Change::WorldEnds}) {
+        SCOPED_TRACE(testing::Message() << "change " << static_cast<int>(change));
+        const auto world = World::Create();
+        auto& a = world->GetStore<A>();
+        auto& b = world->GetStore<B>();
+        Filter& filter = world->GetFilter<Include<A>>();
+        std::vector<int> members;
+        for (int i = 0; i < 6; ++i) {
+            members.push_back(world->NewEntity());
+            a.Add(members.back()).Value = members.back();
+        }
+        const int other = world->NewEntity();
+        b.Add(other);
+        std::vector<int> walked;
+        filter.Each<A>([&](int e, A& value) {
+            walked.push_back(e);
+            EXPECT_EQ(value.Value, e);
+            EXPECT_EQ(&value, &a.Get(e));
+            value.Value += 1000;
+            if (e != members.front()) {
+                return;
+            }
+            if (change == Change::WalkedStoreGrows) {
+                for (int i = 0; i < 300; ++i) {
+                    b.Add(world->NewEntity());
+                    a.Add(world->NewEntity());
+                }
+            } else if (change == Change::OtherStoreFrees) {
+                b.Remove(other);
+            } else {
+                world->Destroy();
+            }
+        });
+        if (change == Change::WorldEnds) {
+            EXPECT_EQ(walked, (std::vector<int>{members.front()}));
+            continue;
+        }
+        EXPECT_EQ(walked, members);
+        for (const int e : members) {
+            EXPECT_EQ(a.Get(e).Value, e + 1000);
+        }
+    }
+}
+
 TEST_F(FilterTest, EachAheadHandsEveryMemberToItsLookAheadsBeforeItsTurn)
 {
     // (members, distance): fewer members than the distance, an odd distance, none ahead at all.
