@@ -37,6 +37,13 @@ bool SameBits(const T& a, const T& b)
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// The turner the list of a run ends with: no pivot.
+const DirectionLookComponent& Unturned()
+{
+    static const DirectionLookComponent unturned;
+    return unturned;
+}
+
 } // namespace
 
 void DirectionLookSystem::Run(SystemGroup&)
@@ -47,23 +54,21 @@ void DirectionLookSystem::Run(SystemGroup&)
     // ahead of its own.
     _walk.clear();
     _lookFilter->Each<DirectionLookComponent>([this](std::int32_t, DirectionLookComponent& look) { _walk.push_back(&look); });
-    if (_lastTurns.size() < _walk.size()) {
-        _lastTurns.resize(_walk.size());
+    const std::size_t turners = _walk.size();
+    // The list runs on by as many turners without a pivot as the asks reach ahead, so that they need no
+    // test of the list's end: a pivot that is not there is asked for at null, which a hint ignores.
+    _walk.insert(_walk.end(), 2 * LookAhead, &Unturned());
+    if (_lastTurns.size() < turners) {
+        _lastTurns.resize(turners);
     }
-    for (std::size_t at = 0; at < _walk.size(); ++at) {
+    for (std::size_t at = 0; at < turners; ++at) {
         // Three steps of asking: the turner's component, then (without reading the token, which would
         // wait for it) the pivot's token and transform, then the parent of the pivot, alive and in the cache
         // by then, whose rotation the read and the set go through.
-        if (at + 2 * LookAhead < _walk.size()) {
-            Engine::Core::PrefetchLine(_walk[at + 2 * LookAhead]);
-        }
-        if (at + LookAhead < _walk.size()) {
-            _walk[at + LookAhead]->RotationPivot.Prefetch(RotationBytes);
-        }
-        if (at + LookAhead / 2 < _walk.size()) {
-            if (const auto* ahead = _walk[at + LookAhead / 2]->RotationPivot.Get()) {
-                Engine::Core::Prefetch(ahead->Parent(), RotationBytes);
-            }
+        Engine::Core::PrefetchLine(_walk[at + 2 * LookAhead]);
+        _walk[at + LookAhead]->RotationPivot.Prefetch(RotationBytes);
+        if (const auto* ahead = _walk[at + LookAhead / 2]->RotationPivot.Get()) {
+            Engine::Core::Prefetch(ahead->Parent(), RotationBytes);
         }
         const DirectionLookComponent& look = *_walk[at];
         auto* pivot = look.RotationPivot.Get();

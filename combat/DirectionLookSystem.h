@@ -68,7 +68,7 @@ private:
     Engine::Ecs::World* _world = nullptr;
     Engine::Ecs::Filter* _lookFilter = nullptr;
     std::vector<LastTurn> _lastTurns;  // by place in the walk; grows with the most turners walked
-    std::vector<DirectionLookComponent*> _walk;  // this run's turners, in walk order
+    std::vector<const DirectionLookComponent*> _walk;  // this run's turners, in walk order
 };
 
 } // namespace Orv::Combat
