@@ -60,6 +60,7 @@ void DirectionLookSystem::Run(SystemGroup&)
     _walk.insert(_walk.end(), 2 * LookAhead, &Unturned());
     if (_lastTurns.size() < turners) {
         _lastTurns.resize(turners);
+        _lastGoals.resize(turners);
     }
     for (std::size_t at = 0; at < turners; ++at) {
         // Three steps of asking: the turner's component, then (without reading the token, which would
@@ -80,7 +81,7 @@ void DirectionLookSystem::Run(SystemGroup&)
         if (last.Known && last.Axis == look.Axis && SameBits(last.Look, look.LookDirection) &&
             SameBits(last.Current, current)) {
             if (last.SetsGoal) {
-                SetGoal(*pivot, last);
+                SetGoal(*pivot, _lastGoals[at]);
             }
             continue;
         }
@@ -88,20 +89,21 @@ void DirectionLookSystem::Run(SystemGroup&)
         // A step part of the way hangs on the time step and the speed; the other outcomes only on these.
         last.Known = turn.Kind != TurnKind::Step;
         last.SetsGoal = turn.Kind == TurnKind::Goal;
-        last.Settled = false;
         last.Axis = look.Axis;
         last.Look = look.LookDirection;
         last.Current = current;
-        last.Goal = turn.Rotation;
         if (turn.Kind == TurnKind::Goal) {
-            SetGoal(*pivot, last);
+            LastGoal& goal = _lastGoals[at];
+            goal.Settled = false;
+            goal.Goal = turn.Rotation;
+            SetGoal(*pivot, goal);
         } else if (turn.Kind == TurnKind::Step) {
             pivot->SetRotation(turn.Rotation);
         }
     }
 }
 
-void DirectionLookSystem::SetGoal(Engine::Scene::Transform& pivot, LastTurn& last)
+void DirectionLookSystem::SetGoal(Engine::Scene::Transform& pivot, LastGoal& last)
 {
     // SetRotation stores normalize(inverse(parent) * goal) as the local rotation when it differs from the
     // one held. With the same goal, the same parent rotation (or none) and the local value it left, that is
