@@ -37,6 +37,13 @@ bool SameBits(const T& a, const T& b)
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// The turner the list of a run ends with: no pivot.
+const DirectionLookComponent& Unturned()
+{
+    static const DirectionLookComponent unturned;
+    return unturned;
+}
+
 } // namespace
 
 void DirectionLookSystem::Run(SystemGroup&)
@@ -47,23 +54,22 @@ void DirectionLookSystem::Run(SystemGroup&)
     // ahead of its own.
     _walk.clear();
     _lookFilter->Each<DirectionLookComponent>([this](std::int32_t, DirectionLookComponent& look) { _walk.push_back(&look); });
-    if (_lastTurns.size() < _walk.size()) {
-        _lastTurns.resize(_walk.size());
+    const std::size_t turners = _walk.size();
+    // The list runs on by as many turners without a pivot as the asks reach ahead, so that they need no
+    // test of the list's end: a pivot that is not there is asked for at null, which a hint ignores.
+    _walk.insert(_walk.end(), 2 * LookAhead, &Unturned());
+    if (_lastTurns.size() < turners) {
+        _lastTurns.resize(turners);
+        _lastGoals.resize(turners);
     }
-    for (std::size_t at = 0; at < _walk.size(); ++at) {
+    for (std::size_t at = 0; at < turners; ++at) {
         // Three steps of asking: the turner's component, then (without reading the token, which would
         // wait for it) the pivot's token and transform, then the parent of the pivot, alive and in the cache
         // by then, whose rotation the read and the set go through.
-        if (at + 2 * LookAhead < _walk.size()) {
-            Engine::Core::PrefetchLine(_walk[at + 2 * LookAhead]);
-        }
-        if (at + LookAhead < _walk.size()) {
-            _walk[at + LookAhead]->RotationPivot.Prefetch(RotationBytes);
-        }
-        if (at + LookAhead / 2 < _walk.size()) {
-            if (const auto* ahead = _walk[at + LookAhead / 2]->RotationPivot.Get()) {
-                Engine::Core::Prefetch(ahead->Parent(), RotationBytes);
-            }
+        Engine::Core::PrefetchLine(_walk[at + 2 * LookAhead]);
+        _walk[at + LookAhead]->RotationPivot.Prefetch(RotationBytes);
+        if (const auto* ahead = _walk[at + LookAhead / 2]->RotationPivot.Get()) {
+            Engine::Core::Prefetch(ahead->Parent(), RotationBytes);
         }
         const DirectionLookComponent& look = *_walk[at];
         auto* pivot = look.RotationPivot.Get();
@@ -75,7 +81,7 @@ void DirectionLookSystem::Run(SystemGroup&)
         if (last.Known && last.Axis == look.Axis && SameBits(last.Look, look.LookDirection) &&
             SameBits(last.Current, current)) {
             if (last.SetsGoal) {
-                SetGoal(*pivot, last);
+                SetGoal(*pivot, _lastGoals[at]);
             }
             continue;
         }
@@ -83,20 +89,21 @@ void DirectionLookSystem::Run(SystemGroup&)
         // A step part of the way hangs on the time step and the speed; the other outcomes only on these.
         last.Known = turn.Kind != TurnKind::Step;
         last.SetsGoal = turn.Kind == TurnKind::Goal;
-        last.Settled = false;
         last.Axis = look.Axis;
         last.Look = look.LookDirection;
         last.Current = current;
-        last.Goal = turn.Rotation;
         if (turn.Kind == TurnKind::Goal) {
-            SetGoal(*pivot, last);
+            LastGoal& goal = _lastGoals[at];
+            goal.Settled = false;
+            goal.Goal = turn.Rotation;
+            SetGoal(*pivot, goal);
         } else if (turn.Kind == TurnKind::Step) {
             pivot->SetRotation(turn.Rotation);
         }
     }
 }
 
-void DirectionLookSystem::SetGoal(Engine::Scene::Transform& pivot, LastTurn& last)
+void DirectionLookSystem::SetGoal(Engine::Scene::Transform& pivot, LastGoal& last)
 {
     // SetRotation stores normalize(inverse(parent) * goal) as the local rotation when it differs from the
     // one held. With the same goal, the same parent rotation (or none) and the local value it left, that is

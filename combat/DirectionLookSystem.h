@@ -40,35 +40,39 @@ private:
     // frame, and skips the trigonometry. Kept by place in the walk, so the entries are read in order next
     // to each other instead of one cold line per entity; keyed by the exact bits of the inputs, which are
     // all the outcome hangs on, so an entry left by another turner (after the walk's members changed) is
-    // simply missed.
-    //
-    // A turner set to its goal whose world rotation did not move by the bit (the goal rounds back to where
-    // it stands through its parent's rotation) comes back with the same inputs every frame, and setting the
-    // goal again changes nothing. So the entry also keeps the pivot's local rotation after the last set and
-    // its parent's world rotation then: when both are the same to the bit, the set would store the local
-    // value it holds, and it is skipped.
+    // simply missed. Two entries share a cache line: what a turner that only faces its way reads.
     struct LastTurn {
         bool Known = false;
         bool SetsGoal = false;
-        bool Settled = false;  // Local and Parent are those of the last set of Goal
-        bool HasParent = false;
         RotateAxis Axis = RotateAxis::Y;
         glm::vec3 Look{0.0f};
         glm::quat Current{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    // What a turner whose last turn set its goal keeps besides, by the same place (written by a turn that
+    // sets the goal, read only while its LastTurn says it does). A turner set to its goal whose world
+    // rotation did not move by the bit (the goal rounds back to where it stands through its parent's
+    // rotation) comes back with the same inputs every frame, and setting the goal again changes nothing.
+    // So the entry also keeps the pivot's local rotation after the last set and its parent's world
+    // rotation then: when both are the same to the bit, the set would store the local value it holds, and
+    // it is skipped.
+    struct LastGoal {
+        bool Settled = false;  // Local and Parent are those of the last set of Goal
+        bool HasParent = false;
         glm::quat Goal{1.0f, 0.0f, 0.0f, 0.0f};
         glm::quat Local{1.0f, 0.0f, 0.0f, 0.0f};
         glm::quat Parent{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
     // Sets the pivot to the entry's goal, unless that would change nothing, and notes what the set left.
-    static void SetGoal(Engine::Scene::Transform& pivot, LastTurn& last);
+    static void SetGoal(Engine::Scene::Transform& pivot, LastGoal& last);
     static Turn TurnOf(const glm::quat& current, const glm::vec3& lookDirection, float rotationSpeed, RotateAxis axis,
                        float deltaTime);
 
     Engine::Ecs::World* _world = nullptr;
     Engine::Ecs::Filter* _lookFilter = nullptr;
     std::vector<LastTurn> _lastTurns;  // by place in the walk; grows with the most turners walked
-    std::vector<DirectionLookComponent*> _walk;  // this run's turners, in walk order
+    std::vector<LastGoal> _lastGoals;  // the same places
+    std::vector<const DirectionLookComponent*> _walk;  // this run's turners, in walk order
 };
 
 } // namespace Orv::Combat

@@ -177,6 +177,7 @@ __attribute__((target("avx2"))) void MeetWide(AvoidingCrowd& c, int k, int begin
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256 ownX = _mm256_setzero_ps();
     __m256 ownZ = _mm256_setzero_ps();
+    bool touched = false;  // some lane of the run came within reach
     for (int l = begin; l < end; l += 8) {
         const __m256 dx = _mm256_sub_ps(ax, _mm256_loadu_ps(&c.X[at(l)]));
         const __m256 dz = _mm256_sub_ps(az, _mm256_loadu_ps(&c.Z[at(l)]));
@@ -189,6 +190,7 @@ __attribute__((target("avx2"))) void MeetWide(AvoidingCrowd& c, int k, int begin
         if (_mm256_movemask_ps(hit) == 0) {
             continue;
         }
+        touched = true;
         const __m256 distance = _mm256_sqrt_ps(sqr);
         const __m256 apart = _mm256_cmp_ps(distance, near, _CMP_GT_OS);
         const __m256 scale = _mm256_and_ps(_mm256_div_ps(_mm256_sub_ps(reach, distance), _mm256_mul_ps(reach, distance)),
@@ -201,8 +203,8 @@ __attribute__((target("avx2"))) void MeetWide(AvoidingCrowd& c, int k, int begin
         _mm256_storeu_ps(&c.PushZ[at(l)], _mm256_sub_ps(_mm256_loadu_ps(&c.PushZ[at(l)]), pz));
         // Pairs on one spot (rare) the slow way.
         if (const int together = _mm256_movemask_ps(_mm256_andnot_ps(apart, hit)); together != 0) {
-            alignas(32) float sqrs[8];
-            _mm256_store_ps(sqrs, sqr);
+            float sqrs[8];  // unaligned: an aligned array would make every call realign its stack frame
+            _mm256_storeu_ps(sqrs, sqr);
             for (int lane = 0; lane < 8; ++lane) {
                 if ((together & (1 << lane)) != 0) {
                     const glm::vec2 push = PairPush(c, k, l + lane, sqrs[lane]);
@@ -213,11 +215,17 @@ __attribute__((target("avx2"))) void MeetWide(AvoidingCrowd& c, int k, int begin
             }
         }
     }
-    alignas(32) float sums[8];
-    _mm256_store_ps(sums, ownX);
-    own.x += ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
-    _mm256_store_ps(sums, ownZ);
-    own.y += ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
+    // The lanes' sums in the order ((0 + 1) + (2 + 3)) + ((4 + 5) + (6 + 7)), each add with the same
+    // operands on the same side, in registers: two horizontal adds pair the lanes within each half, and the
+    // halves are added last. A run nobody came near in leaves the sums at +0, which add nothing to `own`
+    // (+0 itself until a lane pushes), so they are not worked out.
+    if (touched) {
+        const __m256 pairs = _mm256_hadd_ps(ownX, ownZ);     // x0+x1 x2+x3 z0+z1 z2+z3 | x4+x5 x6+x7 z4+z5 z6+z7
+        const __m256 quads = _mm256_hadd_ps(pairs, pairs);  // X0123 Z0123 X0123 Z0123 | X4567 Z4567 ...
+        const __m128 whole = _mm_add_ps(_mm256_castps256_ps128(quads), _mm256_extractf128_ps(quads, 1));
+        own.x += _mm_cvtss_f32(whole);
+        own.y += _mm_cvtss_f32(_mm_shuffle_ps(whole, whole, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
     c.PushX[at(k)] += own.x;
     c.PushZ[at(k)] += own.y;
 }
