@@ -1378,7 +1378,9 @@ bool UiSystem::Keep(std::uint32_t old, std::uint32_t parent)
 void UiSystem::Refresh()
 {
     _building = true;
-    // Tree order: a parent's subtree is placed once, before any of its children is looked at.
+    // Tree order: a parent's subtree is placed once, before any of its children is looked at. The bits
+    // OrderDirty leaves say which nodes were noted until each is placed, so a node carried along is told
+    // apart without its notes being read.
     OrderDirty();
     std::uint32_t placedUpTo = 0;  // nodes below this index were just placed with an ancestor
     for (std::size_t d = 0; d < _dirty.size(); ++d) {
@@ -1398,6 +1400,7 @@ void UiSystem::Refresh()
         std::uint8_t& notes = _notesOfHandle[node.Handle];
         if ((notes & NotedPlacement) == 0) {
             notes = 0;
+            ClearNoted(index);
             for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
                 Fill(_drawList.Items[node.FirstItem + k], _placedOfHandle[node.Handle].Own, OutlineOf(node));
             }
@@ -1410,8 +1413,11 @@ void UiSystem::Refresh()
             from = _nodes[from].Parent;
         }
         const std::uint32_t end = _nodes[from].End;
-        for (std::uint32_t i = from; i < end; ++i) {
-            Place(i, i == from);
+        Place(from, IsNoted(from));
+        for (std::uint32_t i = from + 1; i < end; ++i) {
+            if (!Carry(i)) {
+                Place(i, IsNoted(i));
+            }
         }
         placedUpTo = std::max(placedUpTo, end);
     }
@@ -1436,41 +1442,49 @@ void UiSystem::OrderDirty()
     }
 }
 
-void UiSystem::Place(std::uint32_t index, bool top)
+bool UiSystem::Carry(std::uint32_t index)
+{
+    const Node& node = _nodes[index];
+    if (IsNoted(index) || node.HasLayout) {
+        return false;
+    }
+    const Node& parent = _nodes[node.Parent];
+    const Placed& parentPlaced = _placedOfHandle[parent.Handle];
+    if (parentPlaced.LocalChanged || parent.HasLayout) {
+        return false;
+    }
+    // Carried along by an ancestor (most of a moved widget's objects): nothing of its own changed and its
+    // parent's rectangle is where it was, so its own part of the placement and its rectangle stand. Its
+    // graphics are read again only when its fade changed.
+    Placed& placed = _placedOfHandle[node.Handle];
+    State& state = placed.Own;
+    const float oldAlpha = state.Alpha;
+    PlaceUnder(parent, placed, state);
+    state.Layer = node.Layer;
+    ApplyGroup(node.Group, state);
+    placed.LocalChanged = false;
+    const bool moved = state.Alpha == oldAlpha;
+    for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
+        if (moved) {
+            FillPlacement(_drawList.Items[node.FirstItem + k], state);
+        } else {
+            Fill(_drawList.Items[node.FirstItem + k], state, OutlineOf(node));
+        }
+    }
+    return true;
+}
+
+void UiSystem::Place(std::uint32_t index, bool noted)
 {
     const Node& node = _nodes[index];
     // Its notes are taken here: a node placed again in a later range (from a layout group above) was
     // placed in full with what it has now, and nothing in the pass but that group changes it since.
-    std::uint8_t& notes = _notesOfHandle[node.Handle];
-    const bool noted = notes != 0;
     if (noted) {
-        notes = 0;
+        _notesOfHandle[node.Handle] = 0;
+        ClearNoted(index);
     }
     Placed& placed = _placedOfHandle[node.Handle];
     State& state = placed.Own;
-    if (!top && !noted && node.Parent != NoNode && !node.HasLayout) {
-        const Node& parent = _nodes[node.Parent];
-        const Placed& parentPlaced = _placedOfHandle[parent.Handle];
-        if (!parentPlaced.LocalChanged && !parent.HasLayout) {
-            // Carried along by an ancestor (most of a moved widget's objects): nothing of its own changed
-            // and its parent's rectangle is where it was, so its own part of the placement and its
-            // rectangle stand. Its graphics are read again only when its fade changed.
-            const float oldAlpha = state.Alpha;
-            PlaceUnder(parent, placed, state);
-            state.Layer = node.Layer;
-            ApplyGroup(node.Group, state);
-            placed.LocalChanged = false;
-            const bool moved = state.Alpha == oldAlpha;
-            for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
-                if (moved) {
-                    FillPlacement(_drawList.Items[node.FirstItem + k], state);
-                } else {
-                    Fill(_drawList.Items[node.FirstItem + k], state, OutlineOf(node));
-                }
-            }
-            return;
-        }
-    }
     // Worked out in place (a state made on the side and copied over stalls on its own stores): what
     // the checks below compare with is kept first.
     const float oldAlpha = state.Alpha;
