@@ -1041,22 +1041,17 @@ UiSystem::Spliced UiSystem::Splice()
             Slide(items + itemFrom(i), items + itemTo(i), items + (itemFrom(i) + itemShiftOf(i)));
         }
     }
-    Node* const nodes = _nodes.data();
     for (std::size_t i = 1; i < segments; ++i) {
         if (static_cast<std::int32_t>(nodeShiftOf(i)) < 0) {
-            Slide(nodes + segmentFrom(i), nodes + segmentTo(i), nodes + (segmentFrom(i) + nodeShiftOf(i)));
             ShiftSegment(i, segmentFrom(i), segmentTo(i));
         }
     }
     for (std::size_t i = segments; i-- > 1;) {
-        const auto shift = static_cast<std::int32_t>(nodeShiftOf(i));
-        if (shift > 0) {
-            Slide(nodes + segmentFrom(i), nodes + segmentTo(i), nodes + (segmentFrom(i) + nodeShiftOf(i)));
-        }
-        if (shift >= 0) {
+        if (static_cast<std::int32_t>(nodeShiftOf(i)) >= 0) {
             ShiftSegment(i, segmentFrom(i), segmentTo(i));
         }
     }
+    Node* const nodes = _nodes.data();
     // The new subtrees into the gaps, their indices from the tail's to their own.
     for (const Edit& edit : _edits) {
         const std::uint32_t base = edit.Position + edit.NodeShift;
@@ -1122,8 +1117,11 @@ std::uint32_t UiSystem::ShiftOfEnd(std::uint32_t end, std::uint32_t old) const
 
 void UiSystem::ShiftSegment(std::size_t segment, std::uint32_t from, std::uint32_t to)
 {
-    // The kept nodes old [from, to), now `shift` further on: parents in the run move with it, others by
-    // their own run's shift; a subtree that ends inside the run ends `shift` further on.
+    // The kept nodes old [from, to) go `shift` further on: parents in the run move with it, others by
+    // their own run's shift; a subtree that ends inside the run ends `shift` further on. The run is moved
+    // a piece at a time and each piece renumbered as soon as it lands, while it is still in cache (a run
+    // is longer than the cache holds); a run moving up goes from its end, so no node is overwritten
+    // before it is moved.
     const std::uint32_t shift = segment < _edits.size() ? _edits[segment].NodeShift : _spliceNodeShift;
     const std::uint32_t itemShift = segment < _edits.size() ? _edits[segment].ItemShift : _spliceItemShift;
     Node* const nodes = _nodes.data();
@@ -1131,23 +1129,33 @@ void UiSystem::ShiftSegment(std::size_t segment, std::uint32_t from, std::uint32
     const std::uint8_t* const notesOfHandle = _notesOfHandle.data();
     std::uint32_t outside = NoNode;  // the last parent outside the run (most share one) and its shift
     std::uint32_t outsideShift = 0;
-    for (std::uint32_t old = from; old < to; ++old) {
-        const std::uint32_t index = old + shift;
-        Node& node = nodes[index];
-        if (node.Parent >= from) {
-            node.Parent += node.Parent != NoNode ? shift : 0;
-        } else {
-            if (node.Parent != outside) {
-                outside = node.Parent;
-                outsideShift = ShiftOf(outside);
-            }
-            node.Parent += outsideShift;
+    constexpr std::uint32_t Piece = 2048 / sizeof(Node);
+    const bool up = static_cast<std::int32_t>(shift) > 0;
+    for (std::uint32_t left = to - from; left > 0;) {
+        const std::uint32_t count = std::min(Piece, left);
+        left -= count;
+        const std::uint32_t first = up ? from + left : to - left - count;
+        if (shift != 0) {
+            std::memmove(static_cast<void*>(nodes + (first + shift)), nodes + first, count * sizeof(Node));
         }
-        node.End += node.End < to ? shift : ShiftOfEnd(node.End, old);
-        node.FirstItem += itemShift;
-        nodeOfHandle[node.Handle] = index;
-        if (notesOfHandle[node.Handle] != 0) {
-            _dirty.push_back(index);
+        for (std::uint32_t old = first; old < first + count; ++old) {
+            const std::uint32_t index = old + shift;
+            Node& node = nodes[index];
+            if (node.Parent >= from) {
+                node.Parent += node.Parent != NoNode ? shift : 0;
+            } else {
+                if (node.Parent != outside) {
+                    outside = node.Parent;
+                    outsideShift = ShiftOf(outside);
+                }
+                node.Parent += outsideShift;
+            }
+            node.End += node.End < to ? shift : ShiftOfEnd(node.End, old);
+            node.FirstItem += itemShift;
+            nodeOfHandle[node.Handle] = index;
+            if (notesOfHandle[node.Handle] != 0) {
+                _dirty.push_back(index);
+            }
         }
     }
 }
