@@ -24,9 +24,10 @@ class Text;
 enum class UiDrawKind : std::uint8_t { Image, Text, Custom };
 
 // One thing to draw, in draw order (later items cover earlier ones). Pointers stay valid until the
-// next rebuild of the list. The small fields come first so an item packs into 120 bytes: the layout
-// pass copies every item whenever the tree changes shape.
-struct UiDrawItem {
+// next rebuild of the list. An item is two cache lines: the first holds what the layout pass writes
+// when an object only moved (its rectangle, scale, clip and touch flags) and what hit testing reads,
+// so a moved widget's items are written one line each.
+struct alignas(64) UiDrawItem {
     UiDrawKind Kind = UiDrawKind::Image;
     bool Clipped = false;
     bool RaycastTarget = false;
@@ -35,13 +36,13 @@ struct UiDrawItem {
     bool HasOutline = false;
     float FontSize = 0.0f;                      // texts: resolved size in canvas units
     std::uint32_t Layer = 0;                    // index into UiDrawList::Layers
-    const Graphic* Source = nullptr;            // Image or Text (Kind says which)
-    const ICanvasDrawable* Custom = nullptr;    // for Kind::Custom
-    Scene::GameObject* Object = nullptr;
     // Screen pixels (lower-left origin) for screen-space layers; canvas units for world-space ones.
     UiRect Rect;
     glm::vec2 Scale{1.0f};                      // canvas units to Rect units (text sizes scale with it)
     UiRect Clip;                                // where masks let it show (when Clipped)
+    const Graphic* Source = nullptr;            // Image or Text (Kind says which)
+    const ICanvasDrawable* Custom = nullptr;    // for Kind::Custom
+    Scene::GameObject* Object = nullptr;
     glm::vec4 Color{1.0f};                      // the graphic's colour, alpha times the groups' alpha
     glm::vec4 OutlineColor{0.0f};
     glm::vec2 OutlineDistance{0.0f};
@@ -49,6 +50,8 @@ struct UiDrawItem {
     const Image* AsImage() const;
     const Text* AsText() const;
 };
+static_assert(sizeof(UiDrawItem) == 128, "an item is two cache lines");
+static_assert(offsetof(UiDrawItem, Clip) + sizeof(UiRect) <= 64, "what a move writes is in the first line");
 
 // A root canvas or a nested canvas with its own sorting: drawn in ascending (SortingOrder, Sequence).
 struct UiDrawLayer {

@@ -1041,22 +1041,17 @@ UiSystem::Spliced UiSystem::Splice()
             Slide(items + itemFrom(i), items + itemTo(i), items + (itemFrom(i) + itemShiftOf(i)));
         }
     }
-    Node* const nodes = _nodes.data();
     for (std::size_t i = 1; i < segments; ++i) {
         if (static_cast<std::int32_t>(nodeShiftOf(i)) < 0) {
-            Slide(nodes + segmentFrom(i), nodes + segmentTo(i), nodes + (segmentFrom(i) + nodeShiftOf(i)));
             ShiftSegment(i, segmentFrom(i), segmentTo(i));
         }
     }
     for (std::size_t i = segments; i-- > 1;) {
-        const auto shift = static_cast<std::int32_t>(nodeShiftOf(i));
-        if (shift > 0) {
-            Slide(nodes + segmentFrom(i), nodes + segmentTo(i), nodes + (segmentFrom(i) + nodeShiftOf(i)));
-        }
-        if (shift >= 0) {
+        if (static_cast<std::int32_t>(nodeShiftOf(i)) >= 0) {
             ShiftSegment(i, segmentFrom(i), segmentTo(i));
         }
     }
+    Node* const nodes = _nodes.data();
     // The new subtrees into the gaps, their indices from the tail's to their own.
     for (const Edit& edit : _edits) {
         const std::uint32_t base = edit.Position + edit.NodeShift;
@@ -1122,8 +1117,11 @@ std::uint32_t UiSystem::ShiftOfEnd(std::uint32_t end, std::uint32_t old) const
 
 void UiSystem::ShiftSegment(std::size_t segment, std::uint32_t from, std::uint32_t to)
 {
-    // The kept nodes old [from, to), now `shift` further on: parents in the run move with it, others by
-    // their own run's shift; a subtree that ends inside the run ends `shift` further on.
+    // The kept nodes old [from, to) go `shift` further on: parents in the run move with it, others by
+    // their own run's shift; a subtree that ends inside the run ends `shift` further on. The run is moved
+    // a piece at a time and each piece renumbered as soon as it lands, while it is still in cache (a run
+    // is longer than the cache holds); a run moving up goes from its end, so no node is overwritten
+    // before it is moved.
     const std::uint32_t shift = segment < _edits.size() ? _edits[segment].NodeShift : _spliceNodeShift;
     const std::uint32_t itemShift = segment < _edits.size() ? _edits[segment].ItemShift : _spliceItemShift;
     Node* const nodes = _nodes.data();
@@ -1131,23 +1129,33 @@ void UiSystem::ShiftSegment(std::size_t segment, std::uint32_t from, std::uint32
     const std::uint8_t* const notesOfHandle = _notesOfHandle.data();
     std::uint32_t outside = NoNode;  // the last parent outside the run (most share one) and its shift
     std::uint32_t outsideShift = 0;
-    for (std::uint32_t old = from; old < to; ++old) {
-        const std::uint32_t index = old + shift;
-        Node& node = nodes[index];
-        if (node.Parent >= from) {
-            node.Parent += node.Parent != NoNode ? shift : 0;
-        } else {
-            if (node.Parent != outside) {
-                outside = node.Parent;
-                outsideShift = ShiftOf(outside);
-            }
-            node.Parent += outsideShift;
+    constexpr std::uint32_t Piece = 2048 / sizeof(Node);
+    const bool up = static_cast<std::int32_t>(shift) > 0;
+    for (std::uint32_t left = to - from; left > 0;) {
+        const std::uint32_t count = std::min(Piece, left);
+        left -= count;
+        const std::uint32_t first = up ? from + left : to - left - count;
+        if (shift != 0) {
+            std::memmove(static_cast<void*>(nodes + (first + shift)), nodes + first, count * sizeof(Node));
         }
-        node.End += node.End < to ? shift : ShiftOfEnd(node.End, old);
-        node.FirstItem += itemShift;
-        nodeOfHandle[node.Handle] = index;
-        if (notesOfHandle[node.Handle] != 0) {
-            _dirty.push_back(index);
+        for (std::uint32_t old = first; old < first + count; ++old) {
+            const std::uint32_t index = old + shift;
+            Node& node = nodes[index];
+            if (node.Parent >= from) {
+                node.Parent += node.Parent != NoNode ? shift : 0;
+            } else {
+                if (node.Parent != outside) {
+                    outside = node.Parent;
+                    outsideShift = ShiftOf(outside);
+                }
+                node.Parent += outsideShift;
+            }
+            node.End += node.End < to ? shift : ShiftOfEnd(node.End, old);
+            node.FirstItem += itemShift;
+            nodeOfHandle[node.Handle] = index;
+            if (notesOfHandle[node.Handle] != 0) {
+                _dirty.push_back(index);
+            }
         }
     }
 }
@@ -1378,7 +1386,9 @@ bool UiSystem::Keep(std::uint32_t old, std::uint32_t parent)
 void UiSystem::Refresh()
 {
     _building = true;
-    // Tree order: a parent's subtree is placed once, before any of its children is looked at.
+    // Tree order: a parent's subtree is placed once, before any of its children is looked at. The bits
+    // OrderDirty leaves say which nodes were noted until each is placed, so a node carried along is told
+    // apart without its notes being read.
     OrderDirty();
     std::uint32_t placedUpTo = 0;  // nodes below this index were just placed with an ancestor
     for (std::size_t d = 0; d < _dirty.size(); ++d) {
@@ -1398,6 +1408,7 @@ void UiSystem::Refresh()
         std::uint8_t& notes = _notesOfHandle[node.Handle];
         if ((notes & NotedPlacement) == 0) {
             notes = 0;
+            ClearNoted(index);
             for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
                 Fill(_drawList.Items[node.FirstItem + k], _placedOfHandle[node.Handle].Own, OutlineOf(node));
             }
@@ -1410,8 +1421,11 @@ void UiSystem::Refresh()
             from = _nodes[from].Parent;
         }
         const std::uint32_t end = _nodes[from].End;
-        for (std::uint32_t i = from; i < end; ++i) {
-            Place(i, i == from);
+        Place(from, IsNoted(from));
+        for (std::uint32_t i = from + 1; i < end; ++i) {
+            if (!Carry(i)) {
+                Place(i, IsNoted(i));
+            }
         }
         placedUpTo = std::max(placedUpTo, end);
     }
@@ -1436,41 +1450,49 @@ void UiSystem::OrderDirty()
     }
 }
 
-void UiSystem::Place(std::uint32_t index, bool top)
+bool UiSystem::Carry(std::uint32_t index)
+{
+    const Node& node = _nodes[index];
+    if (IsNoted(index) || node.HasLayout) {
+        return false;
+    }
+    const Node& parent = _nodes[node.Parent];
+    const Placed& parentPlaced = _placedOfHandle[parent.Handle];
+    if (parentPlaced.LocalChanged || parent.HasLayout) {
+        return false;
+    }
+    // Carried along by an ancestor (most of a moved widget's objects): nothing of its own changed and its
+    // parent's rectangle is where it was, so its own part of the placement and its rectangle stand. Its
+    // graphics are read again only when its fade changed.
+    Placed& placed = _placedOfHandle[node.Handle];
+    State& state = placed.Own;
+    const float oldAlpha = state.Alpha;
+    PlaceUnder(parent, placed, state);
+    state.Layer = node.Layer;
+    ApplyGroup(node.Group, state);
+    placed.LocalChanged = false;
+    const bool moved = state.Alpha == oldAlpha;
+    for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
+        if (moved) {
+            FillPlacement(_drawList.Items[node.FirstItem + k], state);
+        } else {
+            Fill(_drawList.Items[node.FirstItem + k], state, OutlineOf(node));
+        }
+    }
+    return true;
+}
+
+void UiSystem::Place(std::uint32_t index, bool noted)
 {
     const Node& node = _nodes[index];
     // Its notes are taken here: a node placed again in a later range (from a layout group above) was
     // placed in full with what it has now, and nothing in the pass but that group changes it since.
-    std::uint8_t& notes = _notesOfHandle[node.Handle];
-    const bool noted = notes != 0;
     if (noted) {
-        notes = 0;
+        _notesOfHandle[node.Handle] = 0;
+        ClearNoted(index);
     }
     Placed& placed = _placedOfHandle[node.Handle];
     State& state = placed.Own;
-    if (!top && !noted && node.Parent != NoNode && !node.HasLayout) {
-        const Node& parent = _nodes[node.Parent];
-        const Placed& parentPlaced = _placedOfHandle[parent.Handle];
-        if (!parentPlaced.LocalChanged && !parent.HasLayout) {
-            // Carried along by an ancestor (most of a moved widget's objects): nothing of its own changed
-            // and its parent's rectangle is where it was, so its own part of the placement and its
-            // rectangle stand. Its graphics are read again only when its fade changed.
-            const float oldAlpha = state.Alpha;
-            PlaceUnder(parent, placed, state);
-            state.Layer = node.Layer;
-            ApplyGroup(node.Group, state);
-            placed.LocalChanged = false;
-            const bool moved = state.Alpha == oldAlpha;
-            for (std::uint32_t k = 0; k < node.ItemCount; ++k) {
-                if (moved) {
-                    FillPlacement(_drawList.Items[node.FirstItem + k], state);
-                } else {
-                    Fill(_drawList.Items[node.FirstItem + k], state, OutlineOf(node));
-                }
-            }
-            return;
-        }
-    }
     // Worked out in place (a state made on the side and copied over stalls on its own stores): what
     // the checks below compare with is kept first.
     const float oldAlpha = state.Alpha;

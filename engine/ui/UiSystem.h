@@ -176,7 +176,7 @@ private:
     std::vector<Node> _oldNodes;  // the last list of nodes, while a rebuild copies from it
     std::vector<std::pair<Canvas*, CanvasScaler>> _rootScalers;
     std::vector<std::uint32_t> _dirty;
-    std::vector<std::uint64_t> _dirtyBits;  // a bit per node, while Refresh puts _dirty in order
+    std::vector<std::uint64_t> _dirtyBits;  // a bit per node noted, while Refresh places them
     std::vector<std::uint32_t> _treeDirty;  // nodes marked Redo or ChildrenChanged
     // Objects that came under a laid-out parent (its index) since the last rebuild.
     std::vector<std::pair<std::uint32_t, const Scene::Transform*>> _arrivals;
@@ -260,7 +260,14 @@ private:
     bool Unmarked(std::uint32_t old) const;
     void Refresh();
     void FollowLayers();
-    void Place(std::uint32_t index, bool top);
+    // Places the node in full (`noted`: something was noted on it since the last rebuild).
+    void Place(std::uint32_t index, bool noted);
+    // Places a node a placed ancestor carries along, if it is one (nothing of its own or of its parent's
+    // rectangle changed, no layout group arranges it); else leaves it to Place. In the walk's loop.
+    [[gnu::always_inline]] inline bool Carry(std::uint32_t index);
+    // While Refresh runs: the node is noted and not yet placed.
+    bool IsNoted(std::uint32_t index) const { return ((_dirtyBits[index >> 6] >> (index & 63)) & 1) != 0; }
+    void ClearNoted(std::uint32_t index) { _dirtyBits[index >> 6] &= ~(std::uint64_t{1} << (index & 63)); }
     const Outline* OutlineOf(const Node& node) const
     {
         return node.HasOutline ? _partsOfHandle[node.Handle].OutlineOf : nullptr;
