@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 namespace Engine::Physics {
 
@@ -36,10 +37,22 @@ bool Contains(const Aabb& outer, const Aabb& inner)
 }
 
 // The very same bits: a pose placed again from the same bits gives the same placement and world shape.
+// Compared a word at a time in line (the library call for twelve or sixteen bytes costs more than the
+// comparison, and the step makes one for every body).
 template <typename T>
 bool SameBits(const T& a, const T& b)
 {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0 && std::is_trivially_copyable_v<T>);
+    constexpr std::size_t Words = sizeof(T) / sizeof(std::uint32_t);
+    std::uint32_t x[Words];
+    std::uint32_t y[Words];
+    std::memcpy(x, &a, sizeof(T));
+    std::memcpy(y, &b, sizeof(T));
+    std::uint32_t differ = 0;
+    for (std::size_t i = 0; i < Words; ++i) {
+        differ |= x[i] ^ y[i];
+    }
+    return differ == 0;
 }
 
 bool SameShape(const WorldShape& a, const WorldShape& b)
