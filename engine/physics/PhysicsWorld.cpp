@@ -148,7 +148,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc)
     UpdateWorldShape(index);
     ++_staticVersion;
     ++_colliderCount;
-    _triggersChanged = true;
+    NoteTriggerChange(index);
     return Handle(index);
 }
 
@@ -164,10 +164,54 @@ void PhysicsWorld::RemoveCollider(ColliderId id)
     _freeColliders.push_back(id.Index);
     --_colliderCount;
     MarkDirty(id.Index);
-    _triggersChanged = true;
+    NoteTriggerChange(id.Index);
 }
 
 bool PhysicsWorld::IsAlive(ColliderId id) const { return Find(id) != nullptr; }
+
+void PhysicsWorld::NoteTriggerChange(std::uint32_t index)
+{
+    if (_relistTriggers) {
+        return;
+    }
+    if (_triggerChanges.size() >= _colliders.size()) {
+        _relistTriggers = true;
+        _triggerChanges.clear();
+        return;
+    }
+    _triggerChanges.push_back(index);
+}
+
+void PhysicsWorld::UpdateTriggers()
+{
+    const auto listed = [this](std::uint32_t index) {
+        const ColliderRecord& record = _colliders[index];
+        return record.Alive && record.Desc.Enabled && record.Desc.IsTrigger;
+    };
+    if (_relistTriggers) {
+        _triggers.clear();
+        for (std::uint32_t t = 0; t < _colliders.size(); ++t) {
+            if (listed(t)) {
+                _triggers.push_back(t);
+            }
+        }
+        _relistTriggers = false;
+        return;
+    }
+    // A collider noted twice is looked at twice: the second look finds the list as it should be.
+    for (const std::uint32_t index : _triggerChanges) {
+        const auto at = std::lower_bound(_triggers.begin(), _triggers.end(), index);
+        const bool present = at != _triggers.end() && *at == index;
+        if (listed(index) != present) {
+            if (present) {
+                _triggers.erase(at);
+            } else {
+                _triggers.insert(at, index);
+            }
+        }
+    }
+    _triggerChanges.clear();
+}
 
 void PhysicsWorld::SetPose(ColliderId id, const Pose& pose)
 {
@@ -263,7 +307,7 @@ void PhysicsWorld::ChangeTrigger(std::uint32_t index, ColliderRecord& record, bo
     }
     record.Desc.IsTrigger = isTrigger;
     _hot[index].IsTrigger = isTrigger;
-    _triggersChanged = true;
+    NoteTriggerChange(index);
     MarkDirty(index);
 }
 
@@ -303,7 +347,7 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled)
         if (record->Desc.Enabled != enabled) {
             record->Desc.Enabled = enabled;
             MarkDirty(id.Index);
-            _triggersChanged = true;
+            NoteTriggerChange(id.Index);
         }
     }
 }
@@ -866,16 +910,7 @@ void PhysicsWorld::Step(float deltaTime)
         }
     }
 
-    if (_triggersChanged) {
-        _triggers.clear();
-        for (std::uint32_t t = 0; t < _colliders.size(); ++t) {
-            const ColliderRecord& record = _colliders[t];
-            if (record.Alive && record.Desc.Enabled && record.Desc.IsTrigger) {
-                _triggers.push_back(t);
-            }
-        }
-        _triggersChanged = false;
-    }
+    UpdateTriggers();
     _currentPairs.clear();
     EnsureGrid();
     if (_broadphase == Broadphase::Grid) {

@@ -248,9 +248,15 @@ private:
     std::array<LayerCounts, 2> _movingLayerCounts{};
     std::vector<std::uint32_t> _dirty;
     bool _resyncGrid = false;
-    // Live, enabled trigger colliders in index order; listed again when one of them changes.
+    // Live, enabled trigger colliders in index order. A collider that may have joined or left them since
+    // the last step is noted in _triggerChanges, and the step puts it in or takes it out, so that the list
+    // is not made again from every record each time a projectile comes or goes. Once the notes outnumber
+    // the colliders (a world changed many times between steps), the list is made again from the records.
     std::vector<std::uint32_t> _triggers;
-    bool _triggersChanged = true;
+    std::vector<std::uint32_t> _triggerChanges;
+    bool _relistTriggers = false;
+    void NoteTriggerChange(std::uint32_t index);
+    void UpdateTriggers();
     // Pairs of a static trigger and a static collider do not change while nothing static does: they are
     // kept and found again only when the static version or the layer matrix moved on since.
     std::uint64_t _staticVersion = 1;
