@@ -102,6 +102,7 @@ const PhysicsWorld::BodyRecord* PhysicsWorld::Find(BodyId id) const
 
 void PhysicsWorld::MarkDirty(std::uint32_t index)
 {
+    NoteChanged(index);
     ColliderRecord& record = _colliders[index];
     if (!record.Dirty) {
         record.Dirty = true;
@@ -137,6 +138,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc)
         _hot.emplace_back();
         _nearStatics.emplace_back();
         _inGrid.push_back(0);
+        _changed.push_back(0);
     }
     ColliderRecord& record = _colliders[index];
     record.Alive = true;
@@ -265,6 +267,9 @@ void PhysicsWorld::SetHotLayer(std::uint32_t index, int layer)
     if (const std::uint8_t where = _inGrid[index]; IsMoving(where)) {
         CountMovingLayer(where, _hot[index].Layer, false);
         CountMovingLayer(where, layer, true);
+    }
+    if (_hot[index].Layer != layer) {
+        NoteChanged(index);
     }
     _hot[index].Layer = layer;
 }
@@ -779,6 +784,7 @@ void PhysicsWorld::IntegrateBody(std::uint32_t bodyIndex, float deltaTime)
                     for (std::uint32_t moved : body.Colliders) {
                         _colliders[moved].World.Translate(push);
                         _hot[moved].Bounds = _colliders[moved].World.Bounds;
+                        NoteChanged(moved);
                     }
                     const float pushLength = glm::length(push);
                     if (pushLength > 1e-7f) {
@@ -927,23 +933,34 @@ void PhysicsWorld::Step(float deltaTime)
             _staticPairsMatrix = _matrix;
         }
         _currentPairs.assign(_staticPairs.begin(), _staticPairs.end());
+        const bool incremental = _pairsKept && _pairsStaticVersion == _staticVersion && _pairsMatrix == _matrix;
+        if (incremental) {
+            KeepUnchangedPairs();
+        }
         for (const std::uint32_t t : _triggers) {
             const bool moving = _inGrid[t] != Static;
+            // An unchanged moving trigger has its pairs with the static colliders and the moving solid
+            // ones from the last search and from the changed solids.
+            const bool search = !incremental || !moving || _changed[t] != 0;
             // A moving trigger takes its pairs with the static triggers whichever index is the lower, so
             // that the static triggers need not ask the moving triggers' grid.
-            if (moving) {
+            if (moving && search) {
                 FindTriggerPairs(t, _grid, _currentPairs, true);
             }
             // A moving kind with no collider on a layer the trigger touches has nothing to pair with.
             const std::uint32_t touches = _matrix.Mask(_hot[t].Layer);
-            if ((touches & MovingLayers(Moving)) != 0) {
+            if (search && (touches & MovingLayers(Moving)) != 0) {
                 FindTriggerPairs(t, _movingGrid, _currentPairs, false);
             }
             if (moving && (touches & MovingLayers(MovingTrigger)) != 0) {
                 FindTriggerPairs(t, _movingTriggerGrid, _currentPairs, false);
             }
         }
+        _pairsKept = true;
+        _pairsStaticVersion = _staticVersion;
+        _pairsMatrix = _matrix;
     } else {
+        _pairsKept = false;
         for (const std::uint32_t t : _triggers) {
             const ColliderRecord& trigger = _colliders[t];
             Candidates(trigger.World.Bounds, [this, t, &trigger](std::uint32_t o) {
@@ -965,6 +982,10 @@ void PhysicsWorld::Step(float deltaTime)
         }
     }
     std::sort(_currentPairs.begin(), _currentPairs.end());
+    for (const std::uint32_t index : _changedList) {
+        _changed[index] = 0;
+    }
+    _changedList.clear();
 
     _events.clear();
     // At most every old pair ends and every new one begins: room for that keeps steady steps from
@@ -991,6 +1012,47 @@ void PhysicsWorld::Step(float deltaTime)
         for (const TriggerEvent& event : _events) {
             _listener(event);
         }
+    }
+}
+
+void PhysicsWorld::KeepUnchangedPairs()
+{
+    // A pair of two moving triggers is searched for again every step, and so is a pair of a static
+    // trigger: kept here are the pairs of a moving trigger with a collider that is not one.
+    for (const Pair& pair : _pairs) {
+        const std::uint32_t a = pair.Trigger.Index;
+        const std::uint32_t b = pair.Other.Index;
+        const bool aMoving = _inGrid[a] == MovingTrigger;
+        if (aMoving == (_inGrid[b] == MovingTrigger)) {
+            continue;
+        }
+        const std::uint32_t trigger = aMoving ? a : b;
+        const std::uint32_t other = aMoving ? b : a;
+        if (_changed[trigger] == 0 && (_inGrid[other] == Static || _changed[other] == 0)) {
+            _currentPairs.push_back(pair);
+        }
+    }
+    if (MovingLayers(MovingTrigger) == 0) {
+        return;
+    }
+    // The changed moving solids meet the unchanged moving triggers, tested as the trigger's own search
+    // tests them (its layers, then the shapes in its order).
+    for (const std::uint32_t o : _changedList) {
+        if (_inGrid[o] != Moving) {
+            continue;
+        }
+        const HotCollider& solid = _hot[o];
+        if (static_cast<std::uint32_t>(solid.Layer) >= CollisionMatrix::LayerCount) {
+            continue;
+        }
+        const ColliderRecord& record = _colliders[o];
+        _movingTriggerGrid.Query(solid.Bounds, [&](std::uint32_t t) {
+            if (_changed[t] != 0 || ((_matrix.Mask(_hot[t].Layer) >> solid.Layer) & 1u) == 0 ||
+                !Geometry::Overlap(_colliders[t].World, record.World)) {
+                return;
+            }
+            _currentPairs.push_back(Pair{Handle(t), Handle(o)});
+        });
     }
 }
 
