@@ -933,7 +933,21 @@ void PhysicsWorld::Step(float deltaTime)
             _staticPairsMatrix = _matrix;
         }
         _currentPairs.assign(_staticPairs.begin(), _staticPairs.end());
-        const bool incremental = _pairsKept && _pairsStaticVersion == _staticVersion && _pairsMatrix == _matrix;
+        bool incremental = _pairsKept && _pairsStaticVersion == _staticVersion && _pairsMatrix == _matrix;
+        if (incremental) {
+            // Each changed moving solid asks the moving triggers' grid for the unchanged triggers: that
+            // pays only while they are fewer than those triggers, which otherwise search as if changed
+            // (a scene whose bodies all move every step searches as before).
+            std::size_t changed = 0;
+            for (const std::uint32_t index : _changedList) {
+                changed += IsMoving(_inGrid[index]) ? 1 : 0;
+            }
+            std::size_t movingTriggers = 0;
+            for (const std::uint32_t count : _movingLayerCounts[1].Counts) {
+                movingTriggers += count;
+            }
+            incremental = changed < movingTriggers;
+        }
         if (incremental) {
             KeepUnchangedPairs();
         }
