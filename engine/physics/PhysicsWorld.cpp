@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 namespace Engine::Physics {
 
@@ -36,10 +37,22 @@ bool Contains(const Aabb& outer, const Aabb& inner)
 }
 
 // The very same bits: a pose placed again from the same bits gives the same placement and world shape.
+// Compared a word at a time in line (the library call for twelve or sixteen bytes costs more than the
+// comparison, and the step makes one for every body).
 template <typename T>
 bool SameBits(const T& a, const T& b)
 {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0 && std::is_trivially_copyable_v<T>);
+    constexpr std::size_t Words = sizeof(T) / sizeof(std::uint32_t);
+    std::uint32_t x[Words];
+    std::uint32_t y[Words];
+    std::memcpy(x, &a, sizeof(T));
+    std::memcpy(y, &b, sizeof(T));
+    std::uint32_t differ = 0;
+    for (std::size_t i = 0; i < Words; ++i) {
+        differ |= x[i] ^ y[i];
+    }
+    return differ == 0;
 }
 
 bool SameShape(const WorldShape& a, const WorldShape& b)
@@ -89,6 +102,7 @@ const PhysicsWorld::BodyRecord* PhysicsWorld::Find(BodyId id) const
 
 void PhysicsWorld::MarkDirty(std::uint32_t index)
 {
+    NoteChanged(index);
     ColliderRecord& record = _colliders[index];
     if (!record.Dirty) {
         record.Dirty = true;
@@ -124,6 +138,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc)
         _hot.emplace_back();
         _nearStatics.emplace_back();
         _inGrid.push_back(0);
+        _changed.push_back(0);
     }
     ColliderRecord& record = _colliders[index];
     record.Alive = true;
@@ -135,7 +150,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc)
     UpdateWorldShape(index);
     ++_staticVersion;
     ++_colliderCount;
-    _triggersChanged = true;
+    NoteTriggerChange(index);
     return Handle(index);
 }
 
@@ -151,10 +166,54 @@ void PhysicsWorld::RemoveCollider(ColliderId id)
     _freeColliders.push_back(id.Index);
     --_colliderCount;
     MarkDirty(id.Index);
-    _triggersChanged = true;
+    NoteTriggerChange(id.Index);
 }
 
 bool PhysicsWorld::IsAlive(ColliderId id) const { return Find(id) != nullptr; }
+
+void PhysicsWorld::NoteTriggerChange(std::uint32_t index)
+{
+    if (_relistTriggers) {
+        return;
+    }
+    if (_triggerChanges.size() >= _colliders.size()) {
+        _relistTriggers = true;
+        _triggerChanges.clear();
+        return;
+    }
+    _triggerChanges.push_back(index);
+}
+
+void PhysicsWorld::UpdateTriggers()
+{
+    const auto listed = [this](std::uint32_t index) {
+        const ColliderRecord& record = _colliders[index];
+        return record.Alive && record.Desc.Enabled && record.Desc.IsTrigger;
+    };
+    if (_relistTriggers) {
+        _triggers.clear();
+        for (std::uint32_t t = 0; t < _colliders.size(); ++t) {
+            if (listed(t)) {
+                _triggers.push_back(t);
+            }
+        }
+        _relistTriggers = false;
+        return;
+    }
+    // A collider noted twice is looked at twice: the second look finds the list as it should be.
+    for (const std::uint32_t index : _triggerChanges) {
+        const auto at = std::lower_bound(_triggers.begin(), _triggers.end(), index);
+        const bool present = at != _triggers.end() && *at == index;
+        if (listed(index) != present) {
+            if (present) {
+                _triggers.erase(at);
+            } else {
+                _triggers.insert(at, index);
+            }
+        }
+    }
+    _triggerChanges.clear();
+}
 
 void PhysicsWorld::SetPose(ColliderId id, const Pose& pose)
 {
@@ -209,6 +268,9 @@ void PhysicsWorld::SetHotLayer(std::uint32_t index, int layer)
         CountMovingLayer(where, _hot[index].Layer, false);
         CountMovingLayer(where, layer, true);
     }
+    if (_hot[index].Layer != layer) {
+        NoteChanged(index);
+    }
     _hot[index].Layer = layer;
 }
 
@@ -250,7 +312,7 @@ void PhysicsWorld::ChangeTrigger(std::uint32_t index, ColliderRecord& record, bo
     }
     record.Desc.IsTrigger = isTrigger;
     _hot[index].IsTrigger = isTrigger;
-    _triggersChanged = true;
+    NoteTriggerChange(index);
     MarkDirty(index);
 }
 
@@ -290,7 +352,7 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled)
         if (record->Desc.Enabled != enabled) {
             record->Desc.Enabled = enabled;
             MarkDirty(id.Index);
-            _triggersChanged = true;
+            NoteTriggerChange(id.Index);
         }
     }
 }
@@ -722,6 +784,7 @@ void PhysicsWorld::IntegrateBody(std::uint32_t bodyIndex, float deltaTime)
                     for (std::uint32_t moved : body.Colliders) {
                         _colliders[moved].World.Translate(push);
                         _hot[moved].Bounds = _colliders[moved].World.Bounds;
+                        NoteChanged(moved);
                     }
                     const float pushLength = glm::length(push);
                     if (pushLength > 1e-7f) {
@@ -853,16 +916,7 @@ void PhysicsWorld::Step(float deltaTime)
         }
     }
 
-    if (_triggersChanged) {
-        _triggers.clear();
-        for (std::uint32_t t = 0; t < _colliders.size(); ++t) {
-            const ColliderRecord& record = _colliders[t];
-            if (record.Alive && record.Desc.Enabled && record.Desc.IsTrigger) {
-                _triggers.push_back(t);
-            }
-        }
-        _triggersChanged = false;
-    }
+    UpdateTriggers();
     _currentPairs.clear();
     EnsureGrid();
     if (_broadphase == Broadphase::Grid) {
@@ -879,23 +933,48 @@ void PhysicsWorld::Step(float deltaTime)
             _staticPairsMatrix = _matrix;
         }
         _currentPairs.assign(_staticPairs.begin(), _staticPairs.end());
+        bool incremental = _pairsKept && _pairsStaticVersion == _staticVersion && _pairsMatrix == _matrix;
+        if (incremental) {
+            // Each changed moving solid asks the moving triggers' grid for the unchanged triggers: that
+            // pays only while they are fewer than those triggers, which otherwise search as if changed
+            // (a scene whose bodies all move every step searches as before).
+            std::size_t changed = 0;
+            for (const std::uint32_t index : _changedList) {
+                changed += IsMoving(_inGrid[index]) ? 1 : 0;
+            }
+            std::size_t movingTriggers = 0;
+            for (const std::uint32_t count : _movingLayerCounts[1].Counts) {
+                movingTriggers += count;
+            }
+            incremental = changed < movingTriggers;
+        }
+        if (incremental) {
+            KeepUnchangedPairs();
+        }
         for (const std::uint32_t t : _triggers) {
             const bool moving = _inGrid[t] != Static;
+            // An unchanged moving trigger has its pairs with the static colliders and the moving solid
+            // ones from the last search and from the changed solids.
+            const bool search = !incremental || !moving || _changed[t] != 0;
             // A moving trigger takes its pairs with the static triggers whichever index is the lower, so
             // that the static triggers need not ask the moving triggers' grid.
-            if (moving) {
+            if (moving && search) {
                 FindTriggerPairs(t, _grid, _currentPairs, true);
             }
             // A moving kind with no collider on a layer the trigger touches has nothing to pair with.
             const std::uint32_t touches = _matrix.Mask(_hot[t].Layer);
-            if ((touches & MovingLayers(Moving)) != 0) {
+            if (search && (touches & MovingLayers(Moving)) != 0) {
                 FindTriggerPairs(t, _movingGrid, _currentPairs, false);
             }
             if (moving && (touches & MovingLayers(MovingTrigger)) != 0) {
                 FindTriggerPairs(t, _movingTriggerGrid, _currentPairs, false);
             }
         }
+        _pairsKept = true;
+        _pairsStaticVersion = _staticVersion;
+        _pairsMatrix = _matrix;
     } else {
+        _pairsKept = false;
         for (const std::uint32_t t : _triggers) {
             const ColliderRecord& trigger = _colliders[t];
             Candidates(trigger.World.Bounds, [this, t, &trigger](std::uint32_t o) {
@@ -917,6 +996,10 @@ void PhysicsWorld::Step(float deltaTime)
         }
     }
     std::sort(_currentPairs.begin(), _currentPairs.end());
+    for (const std::uint32_t index : _changedList) {
+        _changed[index] = 0;
+    }
+    _changedList.clear();
 
     _events.clear();
     // At most every old pair ends and every new one begins: room for that keeps steady steps from
@@ -943,6 +1026,47 @@ void PhysicsWorld::Step(float deltaTime)
         for (const TriggerEvent& event : _events) {
             _listener(event);
         }
+    }
+}
+
+void PhysicsWorld::KeepUnchangedPairs()
+{
+    // A pair of two moving triggers is searched for again every step, and so is a pair of a static
+    // trigger: kept here are the pairs of a moving trigger with a collider that is not one.
+    for (const Pair& pair : _pairs) {
+        const std::uint32_t a = pair.Trigger.Index;
+        const std::uint32_t b = pair.Other.Index;
+        const bool aMoving = _inGrid[a] == MovingTrigger;
+        if (aMoving == (_inGrid[b] == MovingTrigger)) {
+            continue;
+        }
+        const std::uint32_t trigger = aMoving ? a : b;
+        const std::uint32_t other = aMoving ? b : a;
+        if (_changed[trigger] == 0 && (_inGrid[other] == Static || _changed[other] == 0)) {
+            _currentPairs.push_back(pair);
+        }
+    }
+    if (MovingLayers(MovingTrigger) == 0) {
+        return;
+    }
+    // The changed moving solids meet the unchanged moving triggers, tested as the trigger's own search
+    // tests them (its layers, then the shapes in its order).
+    for (const std::uint32_t o : _changedList) {
+        if (_inGrid[o] != Moving) {
+            continue;
+        }
+        const HotCollider& solid = _hot[o];
+        if (static_cast<std::uint32_t>(solid.Layer) >= CollisionMatrix::LayerCount) {
+            continue;
+        }
+        const ColliderRecord& record = _colliders[o];
+        _movingTriggerGrid.Query(solid.Bounds, [&](std::uint32_t t) {
+            if (_changed[t] != 0 || ((_matrix.Mask(_hot[t].Layer) >> solid.Layer) & 1u) == 0 ||
+                !Geometry::Overlap(_colliders[t].World, record.World)) {
+                return;
+            }
+            _currentPairs.push_back(Pair{Handle(t), Handle(o)});
+        });
     }
 }
 

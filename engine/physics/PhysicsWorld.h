@@ -248,9 +248,15 @@ private:
     std::array<LayerCounts, 2> _movingLayerCounts{};
     std::vector<std::uint32_t> _dirty;
     bool _resyncGrid = false;
-    // Live, enabled trigger colliders in index order; listed again when one of them changes.
+    // Live, enabled trigger colliders in index order. A collider that may have joined or left them since
+    // the last step is noted in _triggerChanges, and the step puts it in or takes it out, so that the list
+    // is not made again from every record each time a projectile comes or goes. Once the notes outnumber
+    // the colliders (a world changed many times between steps), the list is made again from the records.
     std::vector<std::uint32_t> _triggers;
-    bool _triggersChanged = true;
+    std::vector<std::uint32_t> _triggerChanges;
+    bool _relistTriggers = false;
+    void NoteTriggerChange(std::uint32_t index);
+    void UpdateTriggers();
     // Pairs of a static trigger and a static collider do not change while nothing static does: they are
     // kept and found again only when the static version or the layer matrix moved on since.
     std::uint64_t _staticVersion = 1;
@@ -269,6 +275,26 @@ private:
         std::uint32_t Items[Room] = {};
     };
     std::vector<NearStatics> _nearStatics;
+    // The colliders changed since the last search for trigger pairs (moved, reshaped, put on or off a
+    // body, enabled, disabled, removed or given another layer or trigger flag), flagged by index and
+    // listed. A pair of a moving trigger and a collider that is not one, neither of them changed, still
+    // touches as it did (or still does not), so the search asks the grids only for what changed: a
+    // changed moving trigger asks as before, a changed moving solid asks the moving triggers' grid for
+    // the unchanged triggers near it, and the other pairs are taken from the last search. The static
+    // colliders are the same while the static version is: the whole search runs again whenever it, the
+    // layer matrix or the broadphase moved on since the last one.
+    std::vector<std::uint8_t> _changed;
+    std::vector<std::uint32_t> _changedList;
+    bool _pairsKept = false;
+    std::uint64_t _pairsStaticVersion = 0;
+    CollisionMatrix _pairsMatrix;
+    void NoteChanged(std::uint32_t index)
+    {
+        if (_changed[index] == 0) {
+            _changed[index] = 1;
+            _changedList.push_back(index);
+        }
+    }
     std::vector<Pair> _pairs;
     std::vector<Pair> _currentPairs;
     std::vector<TriggerEvent> _events;
@@ -319,6 +345,8 @@ private:
     // triggers is found from the lower index, or from either when `lowerTriggers` is set (a moving trigger
     // asking the static grid: the static triggers do not ask the moving triggers' grid).
     void FindTriggerPairs(std::uint32_t trigger, UniformGrid& grid, std::vector<Pair>& pairs, bool lowerTriggers);
+    // The pairs that need no search this step (see _changed) into _currentPairs.
+    void KeepUnchangedPairs();
     void IntegrateBody(std::uint32_t bodyIndex, float deltaTime);
     // The candidates of a moving solid collider's query box, in collider order, into _candidates.
     void MovingCandidates(std::uint32_t collider, const Aabb& box);

@@ -835,3 +835,87 @@ TEST(PhysicsWorldTest, MovingABodyToWhereItStandsChangesNothing)
         }
     }
 }
+
+// A step searches again only for the pairs of what changed since the last one: most moving triggers stand
+// still while solids walk through them, and a still trigger or solid that is reshaped, turned off and on,
+// given another layer or flag, or removed (its slot taken at once) must end and begin its pairs in the very
+// step the scan does, as must a static collider moved under them.
+TEST(PhysicsWorldTest, StillTriggersMeetWhatMovesAsTheScanDoes)
+{
+    Engine::Core::Random random(47);
+    PhysicsWorld grid;
+    PhysicsWorld scan;
+    scan.SetBroadphase(Broadphase::BruteForce);
+    PhysicsWorld* const worlds[] = {&grid, &scan};
+    const auto place = [&] { return glm::vec3{random.Range(-10.0f, 10.0f), 0.0f, random.Range(-10.0f, 10.0f)}; };
+    ColliderId ground;
+    for (PhysicsWorld* world : worlds) {
+        ground = world->AddCollider(Box({0, 0, 0}, {6, 1, 6}, false, 1));
+        world->IgnoreLayerCollision(0, 0);  // the triggers on layer 0 do not meet each other
+    }
+    std::vector<BodyId> bodies;
+    std::vector<ColliderId> colliders;
+    for (int i = 0; i < 90; ++i) {
+        BodyDesc desc;
+        desc.Position = place();
+        const bool trigger = i % 3 != 0;
+        const ColliderDesc collider = Sphere(desc.Position, random.Range(0.4f, 1.5f), trigger, trigger ? 0 : 1 + i % 2);
+        BodyId body;
+        ColliderId id;
+        for (PhysicsWorld* world : worlds) {
+            body = world->AddBody(desc);
+            id = world->AddCollider(collider);
+            world->Attach(id, body);
+        }
+        bodies.push_back(body);
+        colliders.push_back(id);
+    }
+    for (int round = 0; round < 400; ++round) {
+        // A few bodies move each step, the solids more often than the triggers.
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            if (random.Below(i % 3 == 0 ? 3 : 12) == 0) {
+                const glm::vec3 to = place();
+                for (PhysicsWorld* world : worlds) {
+                    world->MovePosition(bodies[i], to);
+                }
+            }
+        }
+        if (random.Below(3) == 0) {
+            const std::size_t pick = static_cast<std::size_t>(random.Below(static_cast<int>(colliders.size())));
+            const int what = random.Below(7);
+            const float size = random.Range(0.4f, 2.0f);
+            const int layer = random.Below(3);
+            const glm::vec3 to = place();
+            ColliderId fresh;
+            for (PhysicsWorld* world : worlds) {
+                ColliderId& c = colliders[pick];
+                switch (what) {
+                case 0: world->SetShape(c, Shape::Sphere(size)); break;
+                case 1: world->SetLayer(c, layer); break;
+                case 2: world->SetTrigger(c, !world->IsTrigger(c)); break;
+                case 3: world->SetEnabled(c, !world->IsEnabled(c)); break;
+                case 4: world->SetPose(ground, At(to * 0.5f)); break;
+                case 5: world->SetPose(c, At(to)); break;
+                default:
+                    world->RemoveCollider(c);
+                    fresh = world->AddCollider(Sphere(to, size, layer == 0, layer));
+                    world->Attach(fresh, bodies[pick]);
+                    break;
+                }
+            }
+            if (what == 6) {
+                colliders[pick] = fresh;
+            }
+        }
+        for (PhysicsWorld* world : worlds) {
+            world->Step(0.02f);
+        }
+        ASSERT_TRUE(SameTriggerEvents(grid, scan)) << "round " << round;
+        for (std::size_t i = 0; i < colliders.size(); i += 7) {
+            for (std::size_t j = 1; j < colliders.size(); j += 5) {
+                ASSERT_EQ(grid.AreTouching(colliders[i], colliders[j]), scan.AreTouching(colliders[i], colliders[j]))
+                    << "round " << round;
+            }
+        }
+    }
+}
