@@ -119,10 +119,10 @@ bool AnchoredUiSystem::PlaceOnCanvas(const Engine::Ui::CanvasPointMapper& mapper
 
 std::size_t AnchoredUiSystem::SlotOf(const Engine::Scene::Transform* anchor) const
 {
-    auto hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(anchor));
-    hash = (hash ^ (hash >> 29)) * 0xBF58476D1CE4E5B9ull;
-    hash ^= hash >> 32;
-    return static_cast<std::size_t>(hash) & (_placed.size() - 1);
+    // Multiplicative hashing: the product's top bits mix every bit of the address, so objects laid out
+    // at a regular stride still spread over the table.
+    const auto hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(anchor)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(hash >> _placedShift);
 }
 
 AnchoredUiSystem::Placed* AnchoredUiSystem::FindPlaced(const Engine::Scene::Transform* anchor, bool shifted,
@@ -185,6 +185,7 @@ void AnchoredUiSystem::Run(SystemGroup&)
         const auto count = static_cast<std::size_t>(_widgets->GetEntitiesCount());
         if (_placed.size() < 2 * count) {
             _placed.assign(std::bit_ceil(2 * count + count / 2 + 32), Placed{});  // room ahead: it grows seldom
+            _placedShift = 64 - std::countr_zero(_placed.size());
             _pass = 0;
         }
         if (++_pass == 0) {
