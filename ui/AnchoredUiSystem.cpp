@@ -119,10 +119,10 @@ bool AnchoredUiSystem::PlaceOnCanvas(const Engine::Ui::CanvasPointMapper& mapper
 
 std::size_t AnchoredUiSystem::SlotOf(const Engine::Scene::Transform* anchor) const
 {
-    auto hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(anchor));
-    hash = (hash ^ (hash >> 29)) * 0xBF58476D1CE4E5B9ull;
-    hash ^= hash >> 32;
-    return static_cast<std::size_t>(hash) & (_placed.size() - 1);
+    // Multiplicative hashing: the product's top bits mix every bit of the address, so objects laid out
+    // at a regular stride still spread over the table.
+    const auto hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(anchor)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(hash >> _placedShift);
 }
 
 AnchoredUiSystem::Placed* AnchoredUiSystem::FindPlaced(const Engine::Scene::Transform* anchor, bool shifted,
@@ -185,6 +185,7 @@ void AnchoredUiSystem::Run(SystemGroup&)
         const auto count = static_cast<std::size_t>(_widgets->GetEntitiesCount());
         if (_placed.size() < 2 * count) {
             _placed.assign(std::bit_ceil(2 * count + count / 2 + 32), Placed{});  // room ahead: it grows seldom
+            _placedShift = 64 - std::countr_zero(_placed.size());
             _pass = 0;
         }
         if (++_pass == 0) {
@@ -217,8 +218,9 @@ void AnchoredUiSystem::Run(SystemGroup&)
                 if (anchor == nullptr || view == nullptr) {
                     return;
                 }
-                const auto* shift = shifts.TryGet(widget);
-                const float* radius = shift != nullptr ? &shift->SphericalShiftRadius : nullptr;
+                // One index look-up per store: slot 0 is the store's spare, held by no entity.
+                const std::int32_t shiftSlot = shifts.SlotOf(widget);
+                const float* radius = shiftSlot != 0 ? &shifts.AtSlot(shiftSlot).SphericalShiftRadius : nullptr;
                 const std::uint32_t radiusBits = radius != nullptr ? std::bit_cast<std::uint32_t>(*radius) : 0;
                 bool found = false;
                 Placed* placed = FindPlaced(anchor, radius != nullptr, radiusBits, found);
@@ -238,8 +240,8 @@ void AnchoredUiSystem::Run(SystemGroup&)
                     return;
                 }
                 view->SetActive(true);
-                if (const auto* offset = offsets.TryGet(widget)) {
-                    local += offset->Offset;
+                if (const std::int32_t offsetSlot = offsets.SlotOf(widget); offsetSlot != 0) {
+                    local += offsets.AtSlot(offsetSlot).Offset;
                 }
                 view->GetTransform().SetLocalPosition(local);
         });

@@ -81,6 +81,7 @@ private:
     };
     // Open addressing, at least twice as many slots as widgets, so a probe is short and a slot is found.
     std::vector<Placed> _placed;
+    int _placedShift = 64;  // 64 less the bits of a slot's index
     std::uint32_t _pass = 0;
     std::size_t SlotOf(const Engine::Scene::Transform* anchor) const;
     // The kept place for the key in this pass, or the free slot to keep it in (null when none: then it is

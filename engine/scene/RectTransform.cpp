@@ -29,19 +29,33 @@ glm::vec2 RectTransform::AnchorReference() const
     return parent.Min() + parent.Size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
 }
 
+glm::vec2 RectTransform::Reference() const
+{
+    Validate();
+    if ((_fresh & ReferenceBit) == 0) {
+        _reference = AnchorReference();
+        _fresh |= ReferenceBit;
+    }
+    return _reference;
+}
+
 glm::vec3 RectTransform::LocalPosition() const
 {
-    const glm::vec2 reference = AnchorReference();
+    const glm::vec2 reference = Reference();
     return {reference.x + _anchoredPosition.x, reference.y + _anchoredPosition.y, _localPosition.z};
 }
 
 void RectTransform::SetLocalPosition(const glm::vec3& position)
 {
-    const glm::vec2 anchored = glm::vec2(position.x, position.y) - AnchorReference();
+    const glm::vec2 anchored = glm::vec2(position.x, position.y) - Reference();
     if (anchored != _anchoredPosition || position.z != _localPosition.z) {
         _anchoredPosition = anchored;
         _localPosition.z = position.z;
-        Changed();
+        // Changed, keeping the reference fresh (the move does not touch what it depends on) before the
+        // listener hears of the move.
+        Invalidate();
+        _fresh = ReferenceBit;
+        NotifyChanged(Change::Placement);
     }
 }
 

@@ -12,7 +12,9 @@ namespace Engine::Scene {
 // (min = max: a point, apart: a stretched region); the pivot is the fraction of this rectangle that sits
 // at the anchored position; the size is the anchored region's size plus `SizeDelta`. Without a
 // RectTransform parent the parent rectangle is a point at the parent's origin. Its rectangle is cached
-// with the world matrix and goes stale with it (a change here or of the parent's rectangle).
+// with the world matrix and goes stale with it (a change here or of the parent's rectangle). So is the
+// anchor reference (where the anchored position is measured from), except that a change of the local
+// position keeps it: a widget moved every frame under a still parent works it out once.
 class RectTransform : public Transform {
 public:
     RectTransform() : Transform(true) {}
@@ -77,15 +79,21 @@ private:
             Changed();
         }
     }
-    // The anchor reference point in the parent's local space.
+    // The anchor reference point in the parent's local space, worked out from the parent's rectangle.
     glm::vec2 AnchorReference() const;
+    // The same, cached: it depends only on the anchors, the pivot and the parent's rectangle, so it stays
+    // fresh until this transform changes other than in its position or an ancestor changes (the parent's
+    // rectangle can only change with a change of the parent or above it).
+    glm::vec2 Reference() const;
     // The parent's rectangle in its local space, or an empty rectangle without a RectTransform parent.
     Rect ParentRect() const;
 
+    // What a move reads and writes first: the anchored position and the reference it is measured from.
+    glm::vec2 _anchoredPosition{0.0f, 0.0f};
+    mutable glm::vec2 _reference{0.0f, 0.0f};
     glm::vec2 _anchorMin{0.5f, 0.5f};
     glm::vec2 _anchorMax{0.5f, 0.5f};
     glm::vec2 _pivot{0.5f, 0.5f};
-    glm::vec2 _anchoredPosition{0.0f, 0.0f};
     glm::vec2 _sizeDelta{100.0f, 100.0f};
     mutable Rect _rect;
 };

@@ -129,7 +129,7 @@ protected:
     }
 
     // What the caches hold; a set bit is a fresh value (as of the last Validate).
-    enum CacheBit : std::uint8_t { WorldBit = 1, InverseBit = 2, RotationBit = 4, RectBit = 8 };
+    enum CacheBit : std::uint8_t { WorldBit = 1, InverseBit = 2, RotationBit = 4, RectBit = 8, ReferenceBit = 16 };
 
 private:
     friend class SceneManager;

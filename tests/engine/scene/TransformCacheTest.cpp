@@ -278,4 +278,57 @@ TEST_F(TransformCacheTest, AResizedRectReachesTheRectsTwoLevelsBelow)
     ExpectNear(corner.GetTransform().Position(), {25, 0, 0}, "under the other rect");
 }
 
+TEST_F(TransformCacheTest, AMovedRectMeasuresItsPositionFromWhatItsAnchorsAreNow)
+{
+    // A rect moved, then something its anchor reference depends on changes, then it is moved again: the
+    // second move is measured from the reference as it is now, the same as a rect made afresh there takes.
+    struct Rects {
+        RectTransform& Canvas;
+        RectTransform& Panel;
+        RectTransform& Widget;
+        RectTransform& Other;
+    };
+    const struct {
+        const char* What;
+        std::function<void(const Rects&)> Change;
+    } cases[] = {
+        {"the parent resized", [](const Rects& r) { r.Panel.SetSizeDelta({40, 10}); }},
+        {"the parent's pivot moved", [](const Rects& r) { r.Panel.SetPivot({0, 1}); }},
+        {"the parent's anchors moved", [](const Rects& r) { r.Panel.SetAnchorMin({0.5f, 0}); }},
+        {"the parent's offsets moved", [](const Rects& r) { r.Panel.SetOffsetMax({-20, 5}); }},
+        {"the grandparent resized", [](const Rects& r) { r.Canvas.SetSizeDelta({400, 300}); }},
+        {"its own anchors moved", [](const Rects& r) { r.Widget.SetAnchorMax({1, 1}); }},
+        {"its own pivot moved", [](const Rects& r) { r.Widget.SetPivot({0, 0.25f}); }},
+        {"it moved under another rect", [](const Rects& r) { r.Widget.SetParent(&r.Other, false); }},
+        {"its parent moved under another rect", [](const Rects& r) { r.Panel.SetParent(&r.Other, false); }},
+    };
+    for (const auto& c : cases) {
+        SceneManager::Reset();
+        auto* canvas = GameObject::Create("Canvas", nullptr, GameObject::TransformKind::Rect).GetRectTransform();
+        canvas->SetSizeDelta({200, 100});
+        auto* panel = GameObject::Create("Panel", canvas, GameObject::TransformKind::Rect).GetRectTransform();
+        panel->StretchToParent();
+        auto* widget = GameObject::Create("Widget", panel, GameObject::TransformKind::Rect).GetRectTransform();
+        widget->SetAnchorMin({0.25f, 0.5f});
+        widget->SetAnchorMax({0.75f, 0.5f});
+        widget->SetPivot({0.25f, 0.5f});
+        auto* other = GameObject::Create("Other", nullptr, GameObject::TransformKind::Rect).GetRectTransform();
+        other->SetSizeDelta({50, 20});
+        widget->SetLocalPosition({10, 20, 0});
+
+        c.Change({*canvas, *panel, *widget, *other});
+        const glm::vec3 target{30, 40, 5};
+        widget->SetLocalPosition(target);
+
+        auto* fresh = GameObject::Create("Fresh", widget->Parent(), GameObject::TransformKind::Rect).GetRectTransform();
+        fresh->SetAnchorMin(widget->AnchorMin());
+        fresh->SetAnchorMax(widget->AnchorMax());
+        fresh->SetPivot(widget->Pivot());
+        fresh->SetLocalPosition(target);
+        EXPECT_EQ(widget->AnchoredPosition(), fresh->AnchoredPosition()) << c.What;
+        EXPECT_EQ(widget->LocalPosition(), fresh->LocalPosition()) << c.What;
+        ExpectNear(widget->Position(), fresh->Position(), c.What);
+    }
+}
+
 } // namespace
