@@ -115,13 +115,19 @@ void ProjectileSystem::Init(SystemGroup& systems)
         Exclude<Orv::Ecs::DestinationReachedComponent>>(64);
     auto& parent = Engine::Scene::GameObject::Create("[ProjectilePools]");
     _poolParent.Reset(&parent);
-    for (const auto& data : _config->Datas()) {
-        if (_pools.find(data.ProjectileTemplate) == _pools.end()) {
-            _pools.emplace(data.ProjectileTemplate,
-                           std::make_shared<Pool>(*_sharedData->ResourceManager, data.ProjectileTemplate,
-                                                  &parent.GetTransform(), Orv::Ecs::KeepEveryInstance, PoolSize));
+    const auto& datas = _config->Datas();
+    _kinds.reserve(datas.size());
+    for (const auto& data : datas) {
+        auto pool = _pools.find(data.ProjectileTemplate);
+        if (pool == _pools.end()) {
+            pool = _pools
+                       .emplace(data.ProjectileTemplate,
+                                std::make_shared<Pool>(*_sharedData->ResourceManager, data.ProjectileTemplate,
+                                                       &parent.GetTransform(), Orv::Ecs::KeepEveryInstance, PoolSize))
+                       .first;
         }
-        _curves.emplace(data.Id, HeightCurve(data.PathCurve));
+        // A repeated id is never found past its first data, whose curve its shots fly.
+        _kinds.push_back(Kind{pool->second, HeightCurve(data.PathCurve)});
     }
 }
 
@@ -132,6 +138,9 @@ void ProjectileSystem::Destroy(SystemGroup&)
         pool->DisposePool();
     }
     _pools.clear();
+    for (auto& kind : _kinds) {
+        kind.Views = nullptr;
+    }
     if (auto* parent = _poolParent.Get()) {
         Engine::Scene::GameObject::Destroy(parent);
     }
@@ -171,22 +180,28 @@ void ProjectileSystem::Spawn()
         _world->GetStore<OwnerTagComponent>().Add(entity).Owner = owner;
         auto& arc = _world->GetStore<Orv::Ecs::PathLerpComponent>().Add(entity);
         arc.StartPosition = launch.Position;
-        arc.PathCurve = _curves[data->Id];
+        const Kind& kind = _kinds[static_cast<std::size_t>(data - _config->Datas().data())];
+        arc.PathCurve = kind.Curve;
         AbilityHelper::CopyDamageDealerData(_world.get(), source, entity);
         requests.Remove(entity);
-        PlaceView(entity, launch);
+        PlaceView(entity, launch, kind.Views);
     }
 }
 
-void ProjectileSystem::PlaceView(std::int32_t entity, const Launch& launch)
+void ProjectileSystem::PlaceView(std::int32_t entity, const Launch& launch, const std::shared_ptr<Pool>& pool)
 {
-    const auto pool = _pools.find(launch.Data->ProjectileTemplate);
-    if (pool == _pools.end()) {
+    if (pool == nullptr) {
         return;
     }
     Launch placed = launch;
     placed.Scatter = _world->GetResource<WorldRandom>().InsideUnitCircle();
-    Engine::Async::FireAndForget(PlaceViewWhenReady(_world, _self, _world->Pack(entity), pool->second, placed));
+    // A ready pool hands its view out at once, and the waiting routine would place it at once: done here,
+    // the shot makes no routine. One still loading (or failed) is left to the routine, which waits or logs.
+    if (ProjectileView* view = pool->TryGet()) {
+        PlaceOnView(entity, *view, placed, *pool);
+        return;
+    }
+    Engine::Async::FireAndForget(PlaceViewWhenReady(_world, _self, _world->Pack(entity), pool, placed));
 }
 
 void ProjectileSystem::PlaceOnView(std::int32_t projectile, ProjectileView& view, const Launch& launch, Pool& pool)

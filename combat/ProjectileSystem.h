@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine::Anim {
 class AnimationCurve;
@@ -75,13 +76,20 @@ private:
     void Spawn();
     void Turn();
     void Arrive();
-    void PlaceView(std::int32_t entity, const Launch& launch);
+    void PlaceView(std::int32_t entity, const Launch& launch, const std::shared_ptr<Pool>& pool);
+
+    // What every shot of one configured projectile shares, found once at start; the index of its data in
+    // the configuration picks it, so a shot looks neither its pool nor its curve up by name.
+    struct Kind {
+        std::shared_ptr<Pool> Views;
+        std::shared_ptr<const Engine::Anim::AnimationCurve> Curve;
+    };
 
     std::shared_ptr<Engine::Ecs::World> _world;
     Orv::Core::SharedData* _sharedData = nullptr;
     const Orv::Core::ProjectilesHolderConfig* _config = nullptr;
     std::map<std::string, std::shared_ptr<Pool>, std::less<>> _pools;
-    std::map<std::string, std::shared_ptr<const Engine::Anim::AnimationCurve>, std::less<>> _curves;
+    std::vector<Kind> _kinds;
     Engine::Scene::WeakRef<Engine::Scene::GameObject> _poolParent;
     Engine::Ecs::Filter* _spawnRequest = nullptr;
     Engine::Ecs::Filter* _destinationReachedFilter = nullptr;
