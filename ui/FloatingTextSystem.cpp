@@ -20,7 +20,6 @@
 #include "ui/ScreenComponents.h"
 #include "ui/UiComponent.h"
 
-#include <fmt/format.h>
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
@@ -35,16 +34,6 @@ namespace {
 
 // Room a style's pool starts with; it keeps every text it made.
 constexpr int StartTexts = 30;
-
-std::string FormatText(const std::string& format, const std::string& number)
-{
-    try {
-        return fmt::vformat(format, fmt::make_format_args(number));
-    } catch (const std::exception&) {
-        // A style whose format has no usable placeholder shows the bare number.
-        return number;
-    }
-}
 
 } // namespace
 
@@ -86,16 +75,23 @@ void FloatingTextSystem::BuildPools()
         return;
     }
     for (const auto* style : {&_config->IncomingDamage(), &_config->OutcomingDamage(), &_config->OutcomingCritDamage()}) {
-        if (style->Template.empty() || _pools.contains(style->Template)) {
+        if (style->Template.empty()) {
             continue;
         }
-        auto& pool = *_pools
-                          .emplace(style->Template, std::make_unique<Orv::Ecs::UISimplePool<FloatingTextView>>(
-                                                        *_resourceManager, style->Template, container, Orv::Ecs::KeepEveryInstance, StartTexts, true))
-                          .first->second;
-        // Its start size made up front: a burst of hits past the most texts seen so far takes them instead of
-        // instantiating texts in its frame.
-        pool.Prewarm(StartTexts);
+        auto found = _pools.find(style->Template);
+        if (found == _pools.end()) {
+            found = _pools
+                        .emplace(style->Template, std::make_unique<Orv::Ecs::UISimplePool<FloatingTextView>>(
+                                                      *_resourceManager, style->Template, container, Orv::Ecs::KeepEveryInstance, StartTexts, true))
+                        .first;
+            // Its start size made up front: a burst of hits past the most texts seen so far takes them instead
+            // of instantiating texts in its frame.
+            found->second->Prewarm(StartTexts);
+        }
+        Style& known = _styles.emplace_back();
+        known.Data = style;
+        known.Pool = found->second.get();
+        known.Format = FloatingTextFormat(style->Format);
     }
 }
 
@@ -117,12 +113,27 @@ void FloatingTextSystem::CreateTexts()
     for (const std::int32_t entity : *_requests) {
         const FloatingTextRequest request = requests.Get(entity);
         const Orv::Core::FloatingTextData* style = request.Reference;
-        const auto found = style != nullptr ? _pools.find(style->Template) : _pools.end();
-        if (found == _pools.end() || found->second->LoadError()) {
+        const Style* known = nullptr;
+        Orv::Ecs::UISimplePool<FloatingTextView>* found = nullptr;
+        if (style != nullptr) {
+            for (const Style& each : _styles) {
+                if (each.Data == style) {
+                    known = &each;
+                    found = each.Pool;
+                    break;
+                }
+            }
+            if (known == nullptr) {
+                // A style from elsewhere than the configuration: its pool by its template.
+                const auto named = _pools.find(style->Template);
+                found = named != _pools.end() ? named->second.get() : nullptr;
+            }
+        }
+        if (found == nullptr || found->LoadError()) {
             _world->DeleteEntity(entity);
             continue;
         }
-        auto& pool = *found->second;
+        auto& pool = *found;
         if (!pool.IsReady()) {
             // The template is still loading: the request waits, and so do the ones after it.
             break;
@@ -141,7 +152,8 @@ void FloatingTextSystem::CreateTexts()
         _world->GetStore<AnchoredUiPerspectiveShiftComponent>().Add(text).SphericalShiftRadius = _healthbarShiftRadius;
         auto& offset = _world->GetStore<AnchoredUiOffsetComponent>().Add(text);
         const int damage = static_cast<int>(std::trunc(request.Value));
-        view->SetValue(FormatText(style->Format, Orv::Core::FormatUtils::FormatNumbers(_config->DamageFormatData(), damage)));
+        const std::string number = Orv::Core::FormatUtils::FormatNumbers(_config->DamageFormatData(), damage);
+        view->SetValue(known != nullptr ? known->Format.Apply(number) : FloatingTextFormat::Apply(style->Format, number));
         Orv::Ecs::WorldExtension::RegisterPool(_world, text, *view, pool);
         _world->GetStore<UiComponent>().Add(text).UiView.Reset(view);
         _world->GetStore<Orv::Ecs::AnchorComponent>().Add(text).WorldAnchor = request.Pivot;
@@ -169,6 +181,7 @@ void FloatingTextSystem::Destroy(SystemGroup&)
             Engine::Core::Log::Warning("[Floating texts]: the pool {0} could not be disposed: {1}", address, error.what());
         }
     }
+    _styles.clear();
     _pools.clear();
 }
 

@@ -2,14 +2,17 @@
 
 #include "ecs/pools/UISimplePool.h"
 #include "engine/ecs/SystemGroup.h"
+#include "ui/FloatingTextFormat.h"
 #include "ui/FloatingTextView.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Orv::Core {
 class FloatingTextConfig;
+struct FloatingTextData;
 class IResourceManager;
 }
 
@@ -37,6 +40,14 @@ private:
     void RemoveExpired();
     void CreateTexts();
 
+    // A configured style with its pool and its format taken apart, found once when the pools are built: a
+    // text finds them by its request's pointer to the style, not by the template's name.
+    struct Style {
+        const Orv::Core::FloatingTextData* Data = nullptr;
+        Orv::Ecs::UISimplePool<FloatingTextView>* Pool = nullptr;
+        FloatingTextFormat Format;
+    };
+
     Engine::Ecs::World* _world = nullptr;
     Orv::Core::IResourceManager* _resourceManager = nullptr;
     const Orv::Core::FloatingTextConfig* _config = nullptr;
@@ -47,6 +58,7 @@ private:
     Engine::Ecs::Filter* _expired = nullptr;
     bool _poolsBuilt = false;
     std::map<std::string, std::unique_ptr<Orv::Ecs::UISimplePool<FloatingTextView>>, std::less<>> _pools;
+    std::vector<Style> _styles;
 };
 
 } // namespace Orv::Ui
