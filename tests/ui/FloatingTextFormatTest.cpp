@@ -23,7 +23,7 @@ TEST(FloatingTextFormatTest, TextIsWhatFormattingTheNumberGives)
         {"no number", "no number"},
         {"{{0}}", "{0}"},      // escaped braces are text
         {"{0}{0}", "1,5K1,5K"}, // the number twice
-        {"{0:>6}", "  1,5K"},  // a placeholder with a spec
+        {"{0:>6}", "  1,5K"},  // a placeholder with a width
         {"{1}", "1,5K"},       // no such argument: the bare number
         {"}{0}", "1,5K"},      // a stray brace before the placeholder
         {"{0}}", "1,5K"},      // and after it
