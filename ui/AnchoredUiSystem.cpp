@@ -218,9 +218,8 @@ void AnchoredUiSystem::Run(SystemGroup&)
                 if (anchor == nullptr || view == nullptr) {
                     return;
                 }
-                // One index look-up per store: slot 0 is the store's spare, held by no entity.
-                const std::int32_t shiftSlot = shifts.SlotOf(widget);
-                const float* radius = shiftSlot != 0 ? &shifts.AtSlot(shiftSlot).SphericalShiftRadius : nullptr;
+                const auto* shift = shifts.TryGet(widget);
+                const float* radius = shift != nullptr ? &shift->SphericalShiftRadius : nullptr;
                 const std::uint32_t radiusBits = radius != nullptr ? std::bit_cast<std::uint32_t>(*radius) : 0;
                 bool found = false;
                 Placed* placed = FindPlaced(anchor, radius != nullptr, radiusBits, found);
@@ -240,8 +239,8 @@ void AnchoredUiSystem::Run(SystemGroup&)
                     return;
                 }
                 view->SetActive(true);
-                if (const std::int32_t offsetSlot = offsets.SlotOf(widget); offsetSlot != 0) {
-                    local += offsets.AtSlot(offsetSlot).Offset;
+                if (const auto* offset = offsets.TryGet(widget)) {
+                    local += offset->Offset;
                 }
                 view->GetTransform().SetLocalPosition(local);
         });
