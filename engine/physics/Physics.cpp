@@ -165,26 +165,36 @@ void Physics::Unregister(Rigidbody& body)
     body._id = BodyId{};
 }
 
-void Physics::Sync(Collider& collider)
+inline void Physics::Sync(Collider& collider)
 {
-    const ColliderId id = collider._id;
     const Shape shape = collider.LocalShape();
-    const int layer = collider.GetGameObject().Layer();
-    Rigidbody* body = collider.AttachedRigidbody();
+    const Scene::GameObject& object = collider.GetGameObject();
+    const int layer = object.Layer();
+    // What AttachedRigidbody answers, without the call while the body it remembers stands.
+    Rigidbody* const remembered = collider._ownBody;
+    Rigidbody* const body = remembered != nullptr && !remembered->IsDestroyPending() && object.ActiveInHierarchy()
+                                ? remembered
+                                : collider.AttachedRigidbody();
     // Nothing changed since the last sync found it on this body: only this scene moves a collider on or
     // off a body (a body taken away gives up its handle, and handles are never handed out twice), so the
     // record still holds what that sync saw.
-    Collider::Synced& synced = collider._synced;
-    if (body != nullptr && synced.Id == id && synced.Body == body->_id && body->_epoch == _epoch &&
+    const Collider::Synced& synced = collider._synced;
+    if (body != nullptr && synced.Id == collider._id && synced.Body == body->_id && body->_epoch == _epoch &&
         synced.Layer == layer && synced.IsTrigger == collider._isTrigger &&
         std::memcmp(&synced.Geometry, &shape, sizeof(Shape)) == 0) {
         return;
     }
+    SyncChanged(collider, shape, layer, body);
+}
+
+void Physics::SyncChanged(Collider& collider, const Shape& shape, int layer, Rigidbody* body)
+{
+    const ColliderId id = collider._id;
     const BodyId current = _world.SyncCollider(id, shape, layer, collider._isTrigger);
     // Already on its body: a collider is on a body only while the body lives (removing a body takes its
     // colliders off it), so the body's own record need not be read.
     if (body != nullptr && current.Index != BodyId{}.Index && current == body->_id && body->_epoch == _epoch) {
-        synced = Collider::Synced{id, current, shape, layer, collider._isTrigger};
+        collider._synced = Collider::Synced{id, current, shape, layer, collider._isTrigger};
         return;
     }
     if (body != nullptr && body->Live()) {

@@ -97,7 +97,10 @@ private:
     static void Unregister(Collider& collider, bool destroyed);
     static void Register(Rigidbody& body);
     static void Unregister(Rigidbody& body);
+    // Tells the world what changed of a collider since its last sync (its shape, layer, trigger flag or
+    // body), placing it when it is on no body.
     static void Sync(Collider& collider);
+    static void SyncChanged(Collider& collider, const Shape& shape, int layer, Rigidbody* body);
     static void Deliver(const TriggerEvent& event);
 };
 

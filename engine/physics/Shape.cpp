@@ -191,35 +191,6 @@ bool RaySphere(const glm::vec3& center, float radius, const glm::vec3& origin, c
 
 } // namespace
 
-Shape Shape::Sphere(float radius, const glm::vec3& center)
-{
-    Shape shape;
-    shape.Type = ShapeType::Sphere;
-    shape.Radius = radius;
-    shape.Center = center;
-    return shape;
-}
-
-Shape Shape::Box(const glm::vec3& size, const glm::vec3& center)
-{
-    Shape shape;
-    shape.Type = ShapeType::Box;
-    shape.Size = size;
-    shape.Center = center;
-    return shape;
-}
-
-Shape Shape::Capsule(float radius, float height, int direction, const glm::vec3& center)
-{
-    Shape shape;
-    shape.Type = ShapeType::Capsule;
-    shape.Radius = radius;
-    shape.Height = height;
-    shape.Direction = std::clamp(direction, 0, 2);
-    shape.Center = center;
-    return shape;
-}
-
 WorldShape WorldShape::Make(const Shape& shape, const Pose& pose)
 {
     WorldShape world;

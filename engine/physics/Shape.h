@@ -3,6 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <algorithm>
+
 namespace Engine::Physics {
 
 enum class ShapeType { Sphere, Box, Capsule };
@@ -17,9 +19,33 @@ struct Shape {
     float Height = 2.0f;
     int Direction = 1;
 
-    static Shape Sphere(float radius, const glm::vec3& center = glm::vec3{0.0f});
-    static Shape Box(const glm::vec3& size, const glm::vec3& center = glm::vec3{0.0f});
-    static Shape Capsule(float radius, float height, int direction = 1, const glm::vec3& center = glm::vec3{0.0f});
+    // In line: every collider builds its shape each step to tell whether it changed.
+    static Shape Sphere(float radius, const glm::vec3& center = glm::vec3{0.0f})
+    {
+        Shape shape;
+        shape.Type = ShapeType::Sphere;
+        shape.Radius = radius;
+        shape.Center = center;
+        return shape;
+    }
+    static Shape Box(const glm::vec3& size, const glm::vec3& center = glm::vec3{0.0f})
+    {
+        Shape shape;
+        shape.Type = ShapeType::Box;
+        shape.Size = size;
+        shape.Center = center;
+        return shape;
+    }
+    static Shape Capsule(float radius, float height, int direction = 1, const glm::vec3& center = glm::vec3{0.0f})
+    {
+        Shape shape;
+        shape.Type = ShapeType::Capsule;
+        shape.Radius = radius;
+        shape.Height = height;
+        shape.Direction = std::clamp(direction, 0, 2);
+        shape.Center = center;
+        return shape;
+    }
 };
 // Compared byte for byte when a collider's shape is set again (no padding to compare).
 static_assert(sizeof(Shape) == 10 * sizeof(float));
