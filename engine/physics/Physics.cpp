@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <span>
 
 namespace Engine::Physics {
 
@@ -69,7 +68,7 @@ void Physics::Reset()
     _colliders.clear();
     _bodies.clear();
     _entryOfBody.clear();
-    _bodyGaps = false;
+    _firstGap = NoGap;
     _teleports.clear();
     _byIndex.clear();
     _pending.clear();
@@ -138,9 +137,14 @@ void Physics::Register(Rigidbody& body)
         _entryOfBody.resize(body._id.Index + 1);
     }
     _entryOfBody[body._id.Index] = static_cast<std::uint32_t>(_bodies.size());
-    _bodies.push_back(BodyEntry{&body, &body.GetTransform(), body._id, desc.Position, desc.Rotation});
+    _bodies.push_back(BodyEntry{&body.GetTransform(), body._id, desc.Position, desc.Rotation});
     // Room for every body to move in one step, made here rather than in a step.
     _teleports.reserve(_bodies.size());
+}
+
+bool Physics::IsEntryOf(const BodyEntry& entry, const Rigidbody& body)
+{
+    return entry.Transform != nullptr && entry.Id == body._id;
 }
 
 void Physics::Unregister(Rigidbody& body)
@@ -152,12 +156,14 @@ void Physics::Unregister(Rigidbody& body)
     // entry outlives its body.
     const std::uint32_t index = body._id.Index;
     const bool indexed = index < _entryOfBody.size() && _entryOfBody[index] < _bodies.size() &&
-                         _bodies[_entryOfBody[index]].Body == &body;
-    for (BodyEntry& entry : indexed ? std::span(_bodies).subspan(_entryOfBody[index], 1) : std::span(_bodies)) {
-        if (entry.Body == &body) {
-            entry.Body = nullptr;
+                         IsEntryOf(_bodies[_entryOfBody[index]], body);
+    const std::size_t first = indexed ? _entryOfBody[index] : 0;
+    const std::size_t end = indexed ? first + 1 : _bodies.size();
+    for (std::size_t at = first; at < end; ++at) {
+        BodyEntry& entry = _bodies[at];
+        if (IsEntryOf(entry, body)) {
             entry.Transform = nullptr;
-            _bodyGaps = true;
+            _firstGap = std::min(_firstGap, at);
         }
     }
     body._velocity = _world.GetVelocity(body._id);
@@ -217,9 +223,9 @@ void Physics::SyncChanged(Collider& collider, const Shape& shape, int layer, Rig
 
 void Physics::CloseBodyGaps()
 {
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < _bodies.size(); ++read) {
-        if (_bodies[read].Body == nullptr) {
+    std::size_t write = _firstGap;
+    for (std::size_t read = _firstGap; read < _bodies.size(); ++read) {
+        if (_bodies[read].Transform == nullptr) {
             continue;
         }
         if (read != write) {
@@ -229,12 +235,12 @@ void Physics::CloseBodyGaps()
         ++write;
     }
     _bodies.resize(write);
-    _bodyGaps = false;
+    _firstGap = NoGap;
 }
 
 void Physics::Step(float deltaTime)
 {
-    if (_bodyGaps) {
+    if (_firstGap != NoGap) {
         CloseBodyGaps();
     }
     const std::size_t count = _bodies.size();
@@ -278,7 +284,7 @@ void Physics::Step(float deltaTime)
     // themselves are asked.
     bool wrote = false;
     for (BodyEntry& entry : _bodies) {
-        if (entry.Body == nullptr) {
+        if (entry.Transform == nullptr) {
             continue;  // taken away during this step
         }
         glm::vec3 position = entry.Position;

@@ -67,10 +67,11 @@ private:
     static inline std::uint32_t _epoch = 1;
     static inline std::vector<Collider*> _colliders;
     // What a step reads of each body, packed so that the per-body loops read this array and the transform
-    // instead of the component too. `Position` and `Rotation` are the pose the transform and the body last
-    // agreed on: what the transform read back after the body's last write, or where it last sent the body.
+    // instead of the component too (48 bytes: four entries to three cache lines). `Position` and
+    // `Rotation` are the pose the transform and the body last agreed on: what the transform read back after
+    // the body's last write, or where it last sent the body. An entry is its body's by the body's handle,
+    // which no other body of this world ever gets.
     struct BodyEntry {
-        Rigidbody* Body = nullptr;
         Scene::Transform* Transform = nullptr;
         BodyId Id;
         glm::vec3 Position{0.0f};
@@ -80,11 +81,14 @@ private:
         bool Settled = true;
     };
     static inline std::vector<BodyEntry> _bodies;
-    // Each body's place in _bodies, by its id's index. A body taken away leaves its entry empty (no body,
-    // no transform) until the next step closes the gaps, keeping the others in order.
+    // Each body's place in _bodies, by its id's index. A body taken away leaves its entry empty (no
+    // transform) until the next step closes the gaps, keeping the others in order; the entries before
+    // the first gap stay where they are.
     static inline std::vector<std::uint32_t> _entryOfBody;
-    static inline bool _bodyGaps = false;
+    static constexpr std::size_t NoGap = static_cast<std::size_t>(-1);
+    static inline std::size_t _firstGap = NoGap;
     static void CloseBodyGaps();
+    static bool IsEntryOf(const BodyEntry& entry, const Rigidbody& body);
     // The bodies whose transforms moved since the last step, gathered before they are placed.
     static inline std::vector<BodyPose> _teleports;
     // Collider components by handle slot, so that an exit can still name a collider removed since.
