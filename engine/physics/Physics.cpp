@@ -10,7 +10,9 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <typeinfo>
 
 namespace Engine::Physics {
 
@@ -38,13 +40,47 @@ bool SameBits(const T& a, const T& b)
 
 void PrefetchCollider(const Collider* collider) { Core::Prefetch(reinterpret_cast<const ColliderBytes*>(collider)); }
 
+// Component types known not to be trigger handlers, one a slot by a hash of their type's identity: most
+// components of an object are none, and the cast that tells so costs far more than a look here. Only a
+// cast that found none fills a slot (a later one of another type takes it over), so whatever a slot
+// holds is a type that is no handler.
+class NoHandlerTypes {
+public:
+    [[nodiscard]] bool Has(const std::type_info& type) const { return _types[SlotOf(type)] == &type; }
+    void Add(const std::type_info& type) { _types[SlotOf(type)] = &type; }
+
+private:
+    static constexpr int SlotBits = 6;
+    static std::size_t SlotOf(const std::type_info& type)
+    {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15ull) >>
+                                        (64 - SlotBits));
+    }
+    std::array<const std::type_info*, std::size_t{1} << SlotBits> _types{};
+};
+
+NoHandlerTypes noHandlerTypes;
+
+ITriggerHandler* AsTriggerHandler(Scene::Component& component)
+{
+    const std::type_info& type = typeid(component);
+    if (noHandlerTypes.Has(type)) {
+        return nullptr;
+    }
+    auto* handler = dynamic_cast<ITriggerHandler*>(&component);
+    if (handler == nullptr) {
+        noHandlerTypes.Add(type);
+    }
+    return handler;
+}
+
 void NotifyObject(Scene::GameObject& object, Collider& other, bool entered)
 {
     for (const auto& component : object.Components()) {
         if (!component->IsActiveAndEnabled() || component->IsDestroyPending()) {
             continue;
         }
-        if (auto* handler = dynamic_cast<ITriggerHandler*>(component.get())) {
+        if (auto* handler = AsTriggerHandler(*component)) {
             if (entered) {
                 handler->OnTriggerEnter(other);
             } else {
