@@ -27,6 +27,9 @@ namespace {
 
 // How many turns ahead a pivot is asked for.
 constexpr std::size_t LookAhead = 8;
+// How far past the last entry taken a turner's entry is looked for: more turners gone between two runs
+// than this only cost the turns of those after them.
+constexpr std::size_t LeftBehind = 64;
 // The part of a transform that reading its world rotation and setting it touch: its flags, change numbers,
 // parent and rotations lie in its first three cache lines (the cached matrices after them are not read).
 constexpr std::size_t RotationBytes = 192;
@@ -53,7 +56,11 @@ void DirectionLookSystem::Run(SystemGroup&)
     // the turners are listed first (nothing below adds or removes one), and each is asked for a few turns
     // ahead of its own.
     _walk.clear();
-    _lookFilter->Each<DirectionLookComponent>([this](std::int32_t, DirectionLookComponent& look) { _walk.push_back(&look); });
+    _walkEntities.clear();
+    _lookFilter->Each<DirectionLookComponent>([this](std::int32_t entity, DirectionLookComponent& look) {
+        _walk.push_back(&look);
+        _walkEntities.push_back(entity);
+    });
     const std::size_t turners = _walk.size();
     // The list runs on by as many turners without a pivot as the asks reach ahead, so that they need no
     // test of the list's end: a pivot that is not there is asked for at null, which a hint ignores.
@@ -62,7 +69,33 @@ void DirectionLookSystem::Run(SystemGroup&)
         _lastTurns.resize(turners);
         _lastGoals.resize(turners);
     }
+    // The filter keeps its members in order as some leave and new ones join at its end, so a turner's
+    // entry of the last run is found a little further on, past the places of those gone: it is moved down
+    // to the turner's place, and the entries keep following their turners. The entries before `kept` are
+    // the last run's not yet taken or passed over; a turner not found takes its place's entry as it is,
+    // which its key bits let it use only if it fits.
+    const std::size_t lastTurners = _lastEntities.size();
+    std::size_t kept = 0;
     for (std::size_t at = 0; at < turners; ++at) {
+        {
+            const std::int32_t entity = _walkEntities[at];
+            const std::size_t end = std::min(lastTurners, kept + LeftBehind);
+            std::size_t from = kept;
+            while (from < end && _lastEntities[from] != entity) {
+                ++from;
+            }
+            if (from < end) {
+                if (from != at) {
+                    _lastTurns[at] = _lastTurns[from];
+                    if (_lastTurns[at].SetsGoal) {
+                        _lastGoals[at] = _lastGoals[from];
+                    }
+                }
+                kept = from + 1;
+            } else {
+                kept = std::max(kept, at + 1);
+            }
+        }
         // Three steps of asking: the turner's component, then (without reading the token, which would
         // wait for it) the pivot's token and transform, then the parent of the pivot, alive and in the cache
         // by then, whose rotation the read and the set go through.
@@ -101,6 +134,7 @@ void DirectionLookSystem::Run(SystemGroup&)
             pivot->SetRotation(turn.Rotation);
         }
     }
+    _lastEntities.swap(_walkEntities);
 }
 
 void DirectionLookSystem::SetGoal(Engine::Scene::Transform& pivot, LastGoal& last)

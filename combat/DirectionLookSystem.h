@@ -38,9 +38,10 @@ private:
     // The inputs of a turner's last turn and its outcome, kept when that outcome does not hang on the time
     // step: a turner facing its direction (or set straight to its goal) sees the same inputs frame after
     // frame, and skips the trigonometry. Kept by place in the walk, so the entries are read in order next
-    // to each other instead of one cold line per entity; keyed by the exact bits of the inputs, which are
-    // all the outcome hangs on, so an entry left by another turner (after the walk's members changed) is
-    // simply missed. Two entries share a cache line: what a turner that only faces its way reads.
+    // to each other instead of one cold line per entity, and moved down with their turners as the walk's
+    // members change; keyed by the exact bits of the inputs, which are all the outcome hangs on, so an
+    // entry left by another turner is simply missed. Two entries share a cache line: what a turner that
+    // only faces its way reads.
     struct LastTurn {
         bool Known = false;
         bool SetsGoal = false;
@@ -73,6 +74,8 @@ private:
     std::vector<LastTurn> _lastTurns;  // by place in the walk; grows with the most turners walked
     std::vector<LastGoal> _lastGoals;  // the same places
     std::vector<const DirectionLookComponent*> _walk;  // this run's turners, in walk order
+    std::vector<std::int32_t> _walkEntities;           // their entities
+    std::vector<std::int32_t> _lastEntities;           // the last run's, whose entries the places hold
 };
 
 } // namespace Orv::Combat
