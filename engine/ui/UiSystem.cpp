@@ -1010,6 +1010,37 @@ UiSystem::Spliced UiSystem::Splice()
     // The new subtrees wait in the spare list while the old ones slide.
     _oldNodes.assign(_nodes.begin() + oldCount, _nodes.end());
     const std::uint32_t first = _edits.front().Position;
+    const std::size_t segments = _edits.size() + 1;
+    const auto segmentFrom = [&](std::size_t i) { return i == 0 ? 0u : _edits[i - 1].RemoveEnd; };
+    const auto segmentTo = [&](std::size_t i) { return i < _edits.size() ? _edits[i].Position : oldCount; };
+    const auto nodeShiftOf = [&](std::size_t i) { return i < _edits.size() ? _edits[i].NodeShift : nodeShift; };
+    const auto itemFrom = [&](std::size_t i) { return i == 0 ? 0u : _edits[i - 1].ItemRemoveEnd; };
+    const auto itemTo = [&](std::size_t i) { return i < _edits.size() ? _edits[i].ItemPosition : oldItems; };
+    const auto itemShiftOf = [&](std::size_t i) { return i < _edits.size() ? _edits[i].ItemShift : itemShift; };
+    // Where as many nodes and items came in before a run as went, the run stays where it is and keeps its
+    // numbers, unless a parent of one of its nodes outside it moved (those parents are the ancestors of its
+    // first node). Only the subtrees that end past it, the ancestors of its last node, end elsewhere: they
+    // are set now, while every old node is where it was. Such runs are common: a pooled widget hidden and
+    // another shown cancel out behind both.
+    bool lastRunStays = false;
+    for (std::size_t i = 1; i < segments; ++i) {
+        const std::uint32_t from = segmentFrom(i);
+        const std::uint32_t to = segmentTo(i);
+        if (from == to || nodeShiftOf(i) != 0 || itemShiftOf(i) != 0) {
+            continue;
+        }
+        bool stays = true;
+        for (std::uint32_t k = _nodes[from].Parent; k != NoNode && k >= first && stays; k = _nodes[k].Parent) {
+            stays = ShiftOf(k) == 0;
+        }
+        if (!stays) {
+            continue;
+        }
+        (i < _edits.size() ? _edits[i].RunStays : lastRunStays) = true;
+        for (std::uint32_t k = to - 1; k != NoNode && k >= from; k = _nodes[k].Parent) {
+            _nodes[k].End += ShiftOfEnd(_nodes[k].End, k);
+        }
+    }
     _dirty.erase(std::remove_if(_dirty.begin(), _dirty.end(), [first](std::uint32_t d) { return d >= first; }),
                  _dirty.end());
     const std::uint32_t newCount = oldCount + nodeShift;
@@ -1021,13 +1052,6 @@ UiSystem::Spliced UiSystem::Splice()
 
     // Runs that move down go first, in order, then the ones that move up, from the last: no run lands on
     // one not moved yet. A run of nodes is renumbered as soon as it is in place, while it is in cache.
-    const std::size_t segments = _edits.size() + 1;
-    const auto segmentFrom = [&](std::size_t i) { return i == 0 ? 0u : _edits[i - 1].RemoveEnd; };
-    const auto segmentTo = [&](std::size_t i) { return i < _edits.size() ? _edits[i].Position : oldCount; };
-    const auto nodeShiftOf = [&](std::size_t i) { return i < _edits.size() ? _edits[i].NodeShift : nodeShift; };
-    const auto itemFrom = [&](std::size_t i) { return i == 0 ? 0u : _edits[i - 1].ItemRemoveEnd; };
-    const auto itemTo = [&](std::size_t i) { return i < _edits.size() ? _edits[i].ItemPosition : oldItems; };
-    const auto itemShiftOf = [&](std::size_t i) { return i < _edits.size() ? _edits[i].ItemShift : itemShift; };
     UiDrawItem* const items = _drawList.Items.data();
     for (std::size_t i = 1; i < segments; ++i) {
         const auto shift = static_cast<std::int32_t>(itemShiftOf(i));
@@ -1047,7 +1071,9 @@ UiSystem::Spliced UiSystem::Splice()
         }
     }
     for (std::size_t i = segments; i-- > 1;) {
-        if (static_cast<std::int32_t>(nodeShiftOf(i)) >= 0) {
+        if (i < _edits.size() ? _edits[i].RunStays : lastRunStays) {
+            NoteStayingRun(segmentFrom(i), segmentTo(i));
+        } else if (static_cast<std::int32_t>(nodeShiftOf(i)) >= 0) {
             ShiftSegment(i, segmentFrom(i), segmentTo(i));
         }
     }
@@ -1141,21 +1167,37 @@ void UiSystem::ShiftSegment(std::size_t segment, std::uint32_t from, std::uint32
         for (std::uint32_t old = first; old < first + count; ++old) {
             const std::uint32_t index = old + shift;
             Node& node = nodes[index];
-            if (node.Parent >= from) {
-                node.Parent += node.Parent != NoNode ? shift : 0;
-            } else {
-                if (node.Parent != outside) {
-                    outside = node.Parent;
-                    outsideShift = ShiftOf(outside);
+            // Read once: the handle table's writes might otherwise be the node's fields for the compiler.
+            const std::uint32_t parent = node.Parent;
+            const std::uint32_t end = node.End;
+            const std::uint32_t handle = node.Handle;
+            std::uint32_t parentShift = shift;
+            if (parent - from >= to - from) {  // outside the run, or none
+                if (parent != outside) {
+                    outside = parent;
+                    outsideShift = parent != NoNode ? ShiftOf(parent) : 0;
                 }
-                node.Parent += outsideShift;
+                parentShift = outsideShift;
             }
-            node.End += node.End < to ? shift : ShiftOfEnd(node.End, old);
+            node.Parent = parent + parentShift;
+            node.End = end + (end < to ? shift : ShiftOfEnd(end, old));
             node.FirstItem += itemShift;
-            nodeOfHandle[node.Handle] = index;
-            if (notesOfHandle[node.Handle] != 0) {
+            nodeOfHandle[handle] = index;
+            if (notesOfHandle[handle] != 0) {
                 _dirty.push_back(index);
             }
+        }
+    }
+}
+
+void UiSystem::NoteStayingRun(std::uint32_t from, std::uint32_t to)
+{
+    // The run's nodes keep their numbers: only what was noted on them is noted again.
+    const Node* const nodes = _nodes.data();
+    const std::uint8_t* const notesOfHandle = _notesOfHandle.data();
+    for (std::uint32_t k = from; k < to; ++k) {
+        if (notesOfHandle[nodes[k].Handle] != 0) {
+            _dirty.push_back(k);
         }
     }
 }

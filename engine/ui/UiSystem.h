@@ -196,6 +196,7 @@ private:
         std::uint32_t ItemRemoveEnd = 0;  // and at RemoveEnd
         std::uint32_t NodeShift = 0;      // how far the nodes before it moved (modulo 2^32)
         std::uint32_t ItemShift = 0;      // and the items
+        bool RunStays = false;            // the run of kept nodes before it keeps its place and numbers
     };
     std::vector<Edit> _edits;
     std::uint32_t _spliceNodeShift = 0;  // over all edits
@@ -243,6 +244,8 @@ private:
     // Moves the kept nodes of the old list between two edits to their new place and names their new
     // indices (segment `segment` of the list Splice cut).
     void ShiftSegment(std::size_t segment, std::uint32_t from, std::uint32_t to);
+    // Notes again what was noted on the kept nodes old [from, to) of a run that stays where it was.
+    void NoteStayingRun(std::uint32_t from, std::uint32_t to);
     // How far the kept node at old index `old`, and the end of its subtree `end`, move in a splice.
     std::uint32_t ShiftOf(std::uint32_t old) const;
     std::uint32_t ShiftOfEnd(std::uint32_t end, std::uint32_t old) const;

@@ -489,3 +489,96 @@ TEST_F(KeptLayoutTest, ShapeChangesAtSeveralDepthsInOneFrameKeepEveryObjectWhere
         ExpectSameAsAFreshBuild(c.what);
     }
 }
+
+// Widgets hidden and shown in pairs that cancel out, so that some runs of the list between the changes end
+// where they were and others move: behind a pair in the first container, behind a pair split over both
+// containers (the second container itself moved), and around a child shown at the end of a widget in a run
+// that stays. Widgets moved in the same frame must be placed where they now are, every object's first item
+// found where it is, and a move of both containers afterwards must carry every subtree as it now stands.
+TEST_F(KeptLayoutTest, RunsBehindChangesThatCancelOutStayWhileOthersMove)
+{
+    std::vector<GameObject*> near;
+    std::vector<GameObject*> far;
+    std::vector<GameObject*> tags;
+    for (const char* name : {"Far", "Near"}) {
+        auto& container = Rect(name, UiTestDriver::Get("Main"), {800, 600});
+        container.GetTransform().SetAsFirstSibling();  // Near, then Far, before the canvas with its own sorting
+        auto& widgets = name[0] == 'N' ? near : far;
+        for (int i = 0; i < 8; ++i) {
+            // None sits at its container's pivot: a child placed under a wrong parent shows.
+            auto& widget = Rect(("W" + std::to_string(i)).c_str(), container, {20, 20}, {static_cast<float>(10 * i + 5), 3.0f});
+            widget.AddComponent<Image>();
+            auto& tag = Rect("Tag", widget, {4, 4}, {8, 8});
+            tag.AddComponent<Image>();
+            tag.SetActive(false);
+            widgets.push_back(&widget);
+            if (name[0] == 'N') {
+                tags.push_back(&tag);
+            }
+        }
+    }
+    near[3]->SetActive(false);
+    near[5]->SetActive(false);
+    far[1]->SetActive(false);
+    far[4]->SetActive(false);
+    ui.Rebuild();
+
+    const auto move = [](GameObject* widget, float x) { widget->GetRectTransform()->SetAnchoredPosition({x, 7.0f}); };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a widget hidden and a later one shown, a widget behind both moved", [&] {
+             near[1]->SetActive(false);
+             near[3]->SetActive(true);
+             move(near[6], 33.0f);
+         }},
+        {"a widget hidden in the first container and one shown in the second", [&] {
+             near[2]->SetActive(false);
+             far[1]->SetActive(true);
+             move(far[5], 41.0f);
+             move(near[6], 35.0f);
+         }},
+        {"a pair that cancels out, then a child shown at the end of a widget behind it", [&] {
+             near[1]->SetActive(true);
+             near[3]->SetActive(false);
+             tags[4]->SetActive(true);
+             move(near[4], 12.0f);
+             move(near[7], 52.0f);
+         }},
+        {"pairs in both containers, widgets moved between and behind them", [&] {
+             near[0]->SetActive(false);
+             near[2]->SetActive(true);
+             far[0]->SetActive(false);
+             far[4]->SetActive(true);
+             tags[4]->SetActive(false);
+             tags[6]->SetActive(true);
+             move(near[1], 3.0f);
+             move(far[3], 9.0f);
+             move(far[7], 71.0f);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        ui.Rebuild();
+        const auto& items = ui.DrawList().Items;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i == 0 || items[i - 1].Object != items[i].Object) {
+                EXPECT_EQ(ui.DrawIndexOf(*items[i].Object), i) << items[i].Object->Name() << " after: " << c.what;
+            }
+        }
+        // The list as spliced, then as a move of both containers places it from the spliced nodes, each
+        // against a build from scratch of the same tree.
+        const std::string spliced = Describe(ui.DrawList());
+        const glm::vec2 nearAt = RectOf("Main/Near").AnchoredPosition();
+        const glm::vec2 farAt = RectOf("Main/Far").AnchoredPosition();
+        const auto shift = static_cast<float>(items.size());
+        RectOf("Main/Near").SetAnchoredPosition({shift, 5.0f});
+        RectOf("Main/Far").SetAnchoredPosition({-shift, 5.0f});
+        ExpectSameAsAFreshBuild(c.what);
+        RectOf("Main/Near").SetAnchoredPosition(nearAt);
+        RectOf("Main/Far").SetAnchoredPosition(farAt);
+        ui.Rebuild();
+        EXPECT_EQ(spliced, Describe(ui.DrawList())) << "as spliced after: " << c.what;
+    }
+}
