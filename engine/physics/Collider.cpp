@@ -17,14 +17,9 @@ void Collider::SetTrigger(bool isTrigger)
 
 ColliderId Collider::Id() const { return _epoch == Physics::_epoch ? _id : ColliderId{}; }
 
-Rigidbody* Collider::AttachedRigidbody() const
+Rigidbody* Collider::FindAttachedRigidbody() const
 {
     const Scene::GameObject& object = GetGameObject();
-    // The walk below skips an inactive object's own components, so only an active one may take the
-    // remembered body.
-    if (_ownBody != nullptr && !_ownBody->IsDestroyPending() && object.ActiveInHierarchy()) {
-        return _ownBody;
-    }
     Rigidbody* body = GetComponentInParent<Rigidbody>();
     _ownBody = body != nullptr && &body->GetGameObject() == &object ? body : nullptr;
     return body;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace Engine::Physics {
-
-class Rigidbody;
 
 // The base of the collider components. Enabled, it is a collider of the physics scene on its object's
 // layer, placed from its transform before each step (or carried by the body it belongs to).
@@ -19,8 +19,16 @@ public:
     ColliderId Id() const;
     // The body on this object or a parent, if any. A body on the collider's own object is remembered: it
     // stays the answer while the object is active and the body is neither destroyed nor on its way out
-    // (bodies added later come after it, and parents are never asked while it stands).
-    Rigidbody* AttachedRigidbody() const;
+    // (bodies added later come after it, and parents are never asked while it stands; the walk skips an
+    // inactive object's own components, so only an active one may take it). In line: the physics step asks
+    // it of every collider each step, and the remembered body nearly always stands.
+    Rigidbody* AttachedRigidbody() const
+    {
+        if (_ownBody != nullptr && !_ownBody->IsDestroyPending() && GetGameObject().ActiveInHierarchy()) {
+            return _ownBody;
+        }
+        return FindAttachedRigidbody();
+    }
     // The shape in local space.
     virtual Shape LocalShape() const = 0;
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
@@ -33,6 +41,8 @@ protected:
 private:
     friend class Physics;
     friend class Rigidbody;
+    // The body on this object or a parent, found by walking up; remembers one on the object itself.
+    Rigidbody* FindAttachedRigidbody() const;
     bool _isTrigger = false;
     mutable Rigidbody* _ownBody = nullptr;
     ColliderId _id;

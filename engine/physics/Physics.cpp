@@ -210,13 +210,8 @@ void Physics::Unregister(Rigidbody& body)
 inline void Physics::Sync(Collider& collider)
 {
     const Shape shape = collider.LocalShape();
-    const Scene::GameObject& object = collider.GetGameObject();
-    const int layer = object.Layer();
-    // What AttachedRigidbody answers, without the call while the body it remembers stands.
-    Rigidbody* const remembered = collider._ownBody;
-    Rigidbody* const body = remembered != nullptr && !remembered->IsDestroyPending() && object.ActiveInHierarchy()
-                                ? remembered
-                                : collider.AttachedRigidbody();
+    const int layer = collider.GetGameObject().Layer();
+    Rigidbody* const body = collider.AttachedRigidbody();
     // Nothing changed since the last sync found it on this body: only this scene moves a collider on or
     // off a body (a body taken away gives up its handle, and handles are never handed out twice), so the
     // record still holds what that sync saw.
