@@ -71,9 +71,9 @@ void DirectionLookSystem::Run(SystemGroup&)
     }
     // The filter keeps its members in order as some leave and new ones join at its end, so a turner's
     // entry of the last run is found a little further on, past the places of those gone: it is moved down
-    // to the turner's place, and the entries keep following their turners. The entries before `kept` are
-    // the last run's not yet taken or passed over; a turner not found takes its place's entry as it is,
-    // which its key bits let it use only if it fits.
+    // to the turner's place, and the entries keep following their turners. The entries from `kept` on are
+    // the last run's not yet taken or passed over (never before `at`, so none of this run's is read); a
+    // turner not found takes its place's entry as it is, which its key bits let it use only if it fits.
     const std::size_t lastTurners = _lastEntities.size();
     std::size_t kept = 0;
     for (std::size_t at = 0; at < turners; ++at) {
