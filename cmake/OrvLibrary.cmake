@@ -19,7 +19,7 @@ function(orv_library name)
 endfunction()
 
 # orv_test(NAME DIRS dir... DEPS target...)
-# One GoogleTest executable per layer, registered with CTest test by test.
+# One GoogleTest executable per layer, on the game's heap (apps/heap), registered with CTest test by test.
 function(orv_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   set(sources)
@@ -31,7 +31,7 @@ function(orv_test name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main orv_heap)
   target_compile_definitions(${name} PRIVATE ORV_ASSETS_DIR="${ORV_ASSETS_DIR}"
                                              ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
