@@ -307,12 +307,16 @@ void World::OnAdded(std::int32_t entity, int typeId)
     // one component), and there the answers are known without asking each store: a filter includes at
     // least one type and never includes and excludes the same one, so the entity was in no filter
     // before, and now it matches exactly the filters whose one included type is this.
+    // Past the first, a filter's lowest included type is looked for in the entity's own list (the line just
+    // written) before the filter and its stores are read: an entity without it is no member, before or after.
     const bool first = held == 1;
+    const std::int32_t* types = _rows.data() + row + 2;
+    const auto holds = [types, held](std::int32_t type) { return std::find(types, types + held, type) != types + held; };
     for (const FilterRef& ref : _includedIn[static_cast<std::size_t>(typeId)]) {
         if (ref.Includes > held) {
             break;
         }
-        if (first || ref.Target->Matches(entity)) {
+        if (first || ((ref.FirstInclude == typeId || holds(ref.FirstInclude)) && ref.Target->Matches(entity))) {
             ref.Target->OnMatch(entity, record.Gen);
         }
     }
@@ -324,7 +328,9 @@ void World::OnAdded(std::int32_t entity, int typeId)
         if (ref.Includes >= held) {
             break;
         }
-        ref.Target->OnUnmatch(entity, record.Gen);
+        if (holds(ref.FirstInclude)) {
+            ref.Target->OnUnmatch(entity, record.Gen);
+        }
     }
 }
 
@@ -362,11 +368,13 @@ void World::OnAfterRemove(std::int32_t entity, int typeId)
         DeleteEntity(entity);
         return;
     }
+    // Most filters that exclude a type include one the entity does not hold: their lowest included type is
+    // looked for in the entity's own list first, as when a type is added.
     for (const FilterRef& ref : _excludedFrom[static_cast<std::size_t>(typeId)]) {
         if (ref.Includes > count) {
             break;
         }
-        if (ref.Target->Matches(entity)) {
+        if (std::find(row, row + count, ref.FirstInclude) != row + count && ref.Target->Matches(entity)) {
             ref.Target->OnMatch(entity, record.Gen);
         }
     }

@@ -70,6 +70,73 @@ TEST_F(FilterTest, KeepsIncludedAndExcludedTypesCurrentInMatchOrder)
     EXPECT_EQ(filter.First(), x);
 }
 
+// Every way in and out of filters of two included types and one excluded, whichever of the three types
+// has the lowest id: after each add or removal, in a walk or outside one, the members are exactly the
+// entities holding what the filter asks for (the add and remove paths skip filters by one included type).
+TEST_F(FilterTest, FiltersOfSeveralTypesFollowEveryAddAndRemoval)
+{
+    struct Case {
+        Filter* Of;
+        bool (*Wants)(bool a, bool b, bool c);
+    };
+    const std::vector<Case> cases{
+        {&_world->GetFilter<Include<A, B>, Exclude<C>>(), [](bool a, bool b, bool c) { return a && b && !c; }},
+        {&_world->GetFilter<Include<B, C>, Exclude<A>>(), [](bool a, bool b, bool c) { return !a && b && c; }},
+        {&_world->GetFilter<Include<A, C>, Exclude<B>>(), [](bool a, bool b, bool c) { return a && !b && c; }},
+        {&_world->GetFilter<Include<C>, Exclude<A, B>>(), [](bool a, bool b, bool c) { return !a && !b && c; }},
+    };
+    // Each entity also holds a type no filter names, so that none is deleted by losing its last type.
+    struct Kept {};
+    auto& kept = _world->GetStore<Kept>();
+    std::vector<int> entities;
+    for (int i = 0; i < 6; ++i) {
+        entities.push_back(Make(i % 2 == 0, i % 3 == 0, false));
+        kept.Add(entities.back());
+    }
+    const auto check = [&](int step) {
+        for (const Case& each : cases) {
+            std::vector<int> expected;
+            for (const int e : entities) {
+                if (each.Wants(_a.Has(e), _b.Has(e), _c.Has(e))) {
+                    expected.push_back(e);
+                }
+            }
+            std::vector<int> members = Members(*each.Of);
+            std::sort(members.begin(), members.end());
+            ASSERT_EQ(members, expected) << "step " << step;
+        }
+    };
+    const auto toggle = [&](int e, int type) {
+        switch (type) {
+        case 0: _a.Has(e) ? _a.Remove(e) : static_cast<void>(_a.Add(e)); break;
+        case 1: _b.Has(e) ? _b.Remove(e) : static_cast<void>(_b.Add(e)); break;
+        default: _c.Has(e) ? _c.Remove(e) : static_cast<void>(_c.Add(e)); break;
+        }
+    };
+    unsigned seed = 12345u;
+    const auto next = [&seed](unsigned below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % below);
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int e = entities[static_cast<std::size_t>(next(6))];
+        if (step % 5 == 4) {
+            // During a walk the changes wait for its end; a type added and taken away again meanwhile leaves
+            // the filter as it was.
+            Filter& walked = *cases[static_cast<std::size_t>(next(4))].Of;
+            for ([[maybe_unused]] const int member : walked) {
+                const int type = next(3);
+                toggle(e, type);
+                toggle(e, next(3));
+                toggle(e, type);
+            }
+        } else {
+            toggle(e, next(3));
+        }
+        check(step);
+    }
+}
+
 TEST_F(FilterTest, LongRunsOfRemovalsKeepTheOrder)
 {
     Filter& filter = _world->GetFilter<Include<A>>();
