@@ -8,6 +8,16 @@
 
 namespace Engine::Ecs {
 
+namespace {
+
+// Whether an entity's list of types (a row's types) holds the type.
+bool Lists(const std::int32_t* types, std::int32_t count, std::int32_t type)
+{
+    return std::find(types, types + count, type) != types + count;
+}
+
+} // namespace
+
 World::World(Config config) : _config(config)
 {
     // Room for the configured count up front (untouched memory costs nothing until ids use it).
@@ -306,12 +316,12 @@ void World::OnAdded(std::int32_t entity, int typeId)
     // entity's first component is the common case (every event, request and timer is a new entity with
     // one component), and there the answers are known without asking each store: a filter includes at
     // least one type and never includes and excludes the same one, so the entity was in no filter
-    // before, and now it matches exactly the filters whose one included type is this.
-    // Past the first, a filter's lowest included type is looked for in the entity's own list (the line just
-    // written) before the filter and its stores are read: an entity without it is no member, before or after.
+    // before, and now it matches exactly the filters whose one included type is this. Past the first, a
+    // filter's lowest included type is looked for in the entity's own list (the line just written) before
+    // the filter and its stores are read: an entity without it is no member, before or after.
     const bool first = held == 1;
     const std::int32_t* types = _rows.data() + row + 2;
-    const auto holds = [types, held](std::int32_t type) { return std::find(types, types + held, type) != types + held; };
+    const auto holds = [types, held](std::int32_t type) { return Lists(types, held, type); };
     for (const FilterRef& ref : _includedIn[static_cast<std::size_t>(typeId)]) {
         if (ref.Includes > held) {
             break;
@@ -374,7 +384,7 @@ void World::OnAfterRemove(std::int32_t entity, int typeId)
         if (ref.Includes > count) {
             break;
         }
-        if (std::find(row, row + count, ref.FirstInclude) != row + count && ref.Target->Matches(entity)) {
+        if (Lists(row, count, ref.FirstInclude) && ref.Target->Matches(entity)) {
             ref.Target->OnMatch(entity, record.Gen);
         }
     }
