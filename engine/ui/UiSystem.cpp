@@ -1023,6 +1023,7 @@ UiSystem::Spliced UiSystem::Splice()
     // are set now, while every old node is where it was. Such runs are common: a pooled widget hidden and
     // another shown cancel out behind both.
     bool lastRunStays = false;
+    const auto runStays = [&](std::size_t i) -> bool& { return i < _edits.size() ? _edits[i].RunStays : lastRunStays; };
     for (std::size_t i = 1; i < segments; ++i) {
         const std::uint32_t from = segmentFrom(i);
         const std::uint32_t to = segmentTo(i);
@@ -1036,7 +1037,7 @@ UiSystem::Spliced UiSystem::Splice()
         if (!stays) {
             continue;
         }
-        (i < _edits.size() ? _edits[i].RunStays : lastRunStays) = true;
+        runStays(i) = true;
         for (std::uint32_t k = to - 1; k != NoNode && k >= from; k = _nodes[k].Parent) {
             _nodes[k].End += ShiftOfEnd(_nodes[k].End, k);
         }
@@ -1071,7 +1072,7 @@ UiSystem::Spliced UiSystem::Splice()
         }
     }
     for (std::size_t i = segments; i-- > 1;) {
-        if (i < _edits.size() ? _edits[i].RunStays : lastRunStays) {
+        if (runStays(i)) {
             NoteStayingRun(segmentFrom(i), segmentTo(i));
         } else if (static_cast<std::int32_t>(nodeShiftOf(i)) >= 0) {
             ShiftSegment(i, segmentFrom(i), segmentTo(i));
