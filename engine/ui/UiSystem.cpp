@@ -199,7 +199,7 @@ void UiSystem::OnObjectChanged(Scene::GameObject& object, Scene::Change change)
     }
     std::uint8_t& notes = _notesOfHandle[handle];
     const std::uint8_t before = notes;
-    notes = before | (change == Scene::Change::Placement ? Noted | NotedPlacement : Noted);
+    notes = before | (change == Scene::Change::Placement ? Noted | NotedPlacement : Noted | NotedLooks);
     if (before == 0) {
         NoteDirty(index);
     }
@@ -1530,7 +1530,9 @@ void UiSystem::Place(std::uint32_t index, bool noted)
     const Node& node = _nodes[index];
     // Its notes are taken here: a node placed again in a later range (from a layout group above) was
     // placed in full with what it has now, and nothing in the pass but that group changes it since.
+    bool looks = false;
     if (noted) {
+        looks = (_notesOfHandle[node.Handle] & NotedLooks) != 0;
         _notesOfHandle[node.Handle] = 0;
         ClearNoted(index);
     }
@@ -1565,8 +1567,8 @@ void UiSystem::Place(std::uint32_t index, bool noted)
         }
     }
     // Only where it sits changed when its own looks, its fade and its size (a text's fitted size) did
-    // not: its graphics need not be read again.
-    const bool moved = !noted && state.Alpha == oldAlpha && state.Local.Width == oldLocal.Width &&
+    // not (a widget moved over its anchor, most often): its graphics need not be read again.
+    const bool moved = !looks && state.Alpha == oldAlpha && state.Local.Width == oldLocal.Width &&
                        state.Local.Height == oldLocal.Height;
     placed.LocalChanged = !(state.Local == oldLocal);
     for (std::uint32_t k = 0; k < node.ItemCount; ++k) {

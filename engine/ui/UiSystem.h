@@ -207,11 +207,12 @@ private:
     std::vector<Parts> _partsOfHandle;
     std::vector<Placed> _placedOfHandle;
     std::vector<const Scene::GameObject*> _handleObject;
-    // What was noted on each handle's object since the last rebuild (Noted, NotedPlacement). Kept apart
-    // from the nodes, so a widget that moves every frame is noted without its node being read.
+    // What was noted on each handle's object since the last rebuild (Noted, NotedPlacement, NotedLooks).
+    // Kept apart from the nodes, so a widget that moves every frame is noted without its node being read.
     std::vector<std::uint8_t> _notesOfHandle;
     static constexpr std::uint8_t Noted = 1;           // its node is in _dirty
-    static constexpr std::uint8_t NotedPlacement = 2;  // and where it sits changed, not only its looks
+    static constexpr std::uint8_t NotedPlacement = 2;  // where it sits changed
+    static constexpr std::uint8_t NotedLooks = 4;      // what it shows changed
     std::vector<std::uint32_t> _freeHandles;
     std::uint32_t _pass = 0;
     bool _stale = true;

@@ -124,6 +124,21 @@ TEST_F(KeptLayoutTest, EveryChangeLeavesTheListABuildFromScratchWouldMake)
              UiTestDriver::Get("Main/Row/A").GetComponent<Image>()->Color = {0, 1, 0, 1};
              RectOf("Main/Row/B").SetSizeDelta({150, 80});
          }},
+        // A move in the same frame as a change of looks: what it shows is read again, not only where it is.
+        {"a colour and a move of one object", [] {
+             UiTestDriver::Get("Main/Panel/Icon").GetComponent<Image>()->Color = {0, 0, 1, 1};
+             RectOf("Main/Panel/Icon").SetAnchoredPosition({-10, -10});
+         }},
+        {"a move and then an outline of one object", [] {
+             RectOf("Main/Panel/Icon").SetAnchoredPosition({-20, -20});
+             UiTestDriver::Get("Main/Panel/Icon").GetComponent<Outline>()->Color = {1, 1, 0, 1};
+         }},
+        {"a moved text with a new font size", [] {
+             auto& label = UiTestDriver::Get("Main/Panel/Label");
+             label.GetComponent<Text>()->BestFit = false;
+             label.GetComponent<Text>()->FontSize = 20.0f;
+             RectOf("Main/Panel/Label").SetAnchoredPosition({5, 5});
+         }},
         {"a moved mask", [] { RectOf("Main/Clip").SetAnchoredPosition({450, 20}); }},
         {"a moved child in a mask and a moved sibling", [] {
              RectOf("Main/Clip/Inside").SetAnchoredPosition({10, 10});
