@@ -2,6 +2,7 @@
 
 #include "engine/core/Prefetch.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/serialize/FieldVisitor.h"
 
 namespace Orv::Ui {
@@ -33,7 +34,7 @@ void RectUiView::SetActive(bool value)
 void RectUiView::PrefetchPlacement() const
 {
     Engine::Core::Prefetch(_canvasGroup.Get());
-    Engine::Core::Prefetch(&GetTransform(), 256);
+    Engine::Scene::RectTransform::PrefetchPlacement(GetTransform());
     Engine::Core::Prefetch(&GetGameObject(), 128);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/core/Prefetch.h"
 #include "engine/scene/Transform.h"
 
 #include <glm/vec2.hpp>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace Engine::Scene {
 
@@ -70,6 +73,23 @@ public:
     // The anchors, pivot, anchored position and size delta, the local "z", "rotation" and "scale".
     void Fields(Engine::Serialize::FieldVisitor& visitor) override;
 
+    // Asks the memory for what a move of a widget's transform (SetLocalPosition) and the layout pass after
+    // it read, ahead of a walk over many widgets: the transform's first lines (its flags, local values,
+    // parent and scale) and a rectangle's own fields, which lie past the world matrices that neither reads.
+    // Nothing of the transform is read, so its kind is not known here: past a plain transform's end the
+    // last line asked for is another object's, which a hint cannot hurt.
+    static void PrefetchPlacement(const Transform& transform)
+    {
+        const auto start = reinterpret_cast<std::uintptr_t>(&transform);
+        Core::PrefetchBytes(&transform, LocalBytes);
+        Core::PrefetchLine(reinterpret_cast<const void*>(start + PlacedFieldsAt));
+    }
+    // How far from a transform's start its flags, local values, parent and scale reach, and the line of a
+    // rectangle's placed fields (its anchored position, reference, anchors, pivot and size delta; a test
+    // checks both against the members).
+    static constexpr std::size_t LocalBytes = 192;
+    static constexpr std::size_t PlacedFieldsAt = 320;
+
 
 private:
     void Set(glm::vec2& field, const glm::vec2& value)
@@ -88,6 +108,10 @@ private:
     // The parent's rectangle in its local space, or an empty rectangle without a RectTransform parent.
     Rect ParentRect() const;
 
+    // The cached rectangle first: it is read by the children's layout, seldom with a move. It starts in the
+    // last line of the transform's own fields, and so all that a move and the layout pass read share the
+    // next line (PlacedFieldsAt).
+    mutable Rect _rect;
     // What a move reads and writes first: the anchored position and the reference it is measured from.
     glm::vec2 _anchoredPosition{0.0f, 0.0f};
     mutable glm::vec2 _reference{0.0f, 0.0f};
@@ -95,7 +119,6 @@ private:
     glm::vec2 _anchorMax{0.5f, 0.5f};
     glm::vec2 _pivot{0.5f, 0.5f};
     glm::vec2 _sizeDelta{100.0f, 100.0f};
-    mutable Rect _rect;
 };
 
 } // namespace Engine::Scene

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 namespace {
 
 using namespace Engine::Scene;
@@ -49,6 +51,25 @@ TEST_F(TransformTest, WorldPlacementFollowsTheParentChain)
     child.GetTransform().SetParent(&parent.GetTransform(), false);
     ExpectNear(child.GetTransform().LocalPosition(), {10, 4, 0});
     ExpectNear(child.GetTransform().Position(), {10 + 0, 8, -20});
+}
+
+// A widget walk asks for a rectangle's lines by where its fields lie, before it knows the transform's kind:
+// those places must still be where the fields are.
+TEST_F(TransformTest, APlacementPrefetchCoversTheFieldsAMoveAndTheLayoutRead)
+{
+    auto& object = GameObject::Create("Widget", nullptr, GameObject::TransformKind::Rect);
+    const RectTransform& rect = *object.GetRectTransform();
+    const auto offset = [&rect](const void* field) {
+        return static_cast<std::size_t>(reinterpret_cast<const char*>(field) - reinterpret_cast<const char*>(&rect));
+    };
+    for (const std::size_t local : {offset(&rect.LocalRotation()), offset(&rect.LocalScale())}) {
+        EXPECT_LT(local, RectTransform::LocalBytes);
+    }
+    for (const std::size_t own : {offset(&rect.AnchoredPosition()), offset(&rect.AnchorMin()), offset(&rect.AnchorMax()),
+                                  offset(&rect.Pivot()), offset(&rect.SizeDelta())}) {
+        EXPECT_GE(own, RectTransform::PlacedFieldsAt);
+        EXPECT_LE(own + sizeof(glm::vec2), RectTransform::PlacedFieldsAt + 64);
+    }
 }
 
 TEST_F(TransformTest, RectFromAnchorsPivotAndSize)
