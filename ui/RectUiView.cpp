@@ -35,7 +35,8 @@ void RectUiView::PrefetchPlacement() const
 {
     Engine::Core::Prefetch(_canvasGroup.Get());
     Engine::Scene::RectTransform::PrefetchPlacement(GetTransform());
-    Engine::Core::Prefetch(&GetGameObject(), 128);
+    // What a move tells the object (its flags, the change listener's slot) lies in its first line.
+    Engine::Core::Prefetch(&GetGameObject(), 64);
 }
 
 void RectUiView::Fields(Engine::Serialize::FieldVisitor& visitor)
