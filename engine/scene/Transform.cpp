@@ -44,13 +44,13 @@ Transform::~Transform() = default;
 
 void Transform::Revalidate() const
 {
-    // Ancestors are few and mostly shared (containers), so the walk is short and warm.
-    std::uint64_t latest = 0;
+    // Ancestors are few and mostly shared (containers), so the walk is short and warm; it ends at the
+    // first ancestor changed since the last check.
     for (const Transform* t = _parent; t != nullptr; t = t->_parent) {
-        latest = std::max(latest, t->_stamp);
-    }
-    if (latest > _checked) {
-        _fresh = 0;
+        if (t->_stamp > _checked) {
+            _fresh = 0;
+            break;
+        }
     }
     _checked = _changes;
 }
