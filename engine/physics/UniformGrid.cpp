@@ -181,8 +181,8 @@ void UniformGrid::Link(std::uint32_t item, ItemState& state)
         _lo = state.Lo;
         _hi = state.Hi;
     } else {
-        _lo = glm::min(_lo, state.Lo);
-        _hi = glm::max(_hi, state.Hi);
+        _lo = Lowest(_lo, state.Lo);
+        _hi = Highest(_hi, state.Hi);
     }
     for (std::int32_t x = state.Lo.x; x <= state.Hi.x; ++x) {
         for (std::int32_t y = state.Lo.y; y <= state.Hi.y; ++y) {
@@ -338,8 +338,8 @@ bool UniformGrid::GrowWindow(const Key& key)
     Key lo = key;
     Key hi = key;
     if (_windowDim.x > 0) {
-        lo = glm::min(lo, _windowLo);
-        hi = glm::max(hi, _windowLo + _windowDim - 1);
+        lo = Lowest(lo, _windowLo);
+        hi = Highest(hi, _windowLo + _windowDim - 1);
     }
     // Leave room on the sides that grew, so that a region that keeps growing is rarely copied.
     const Key extent = hi - lo + 1;
@@ -411,8 +411,8 @@ void UniformGrid::RecomputeBounds()
             _lo = _hi = cell.Coord;
             first = false;
         } else {
-            _lo = glm::min(_lo, cell.Coord);
-            _hi = glm::max(_hi, cell.Coord);
+            _lo = Lowest(_lo, cell.Coord);
+            _hi = Highest(_hi, cell.Coord);
         }
     }
     _cellsFreedSinceBounds = 0;

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vector_relational.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #if defined(__SSE2__)
@@ -57,6 +58,15 @@ public:
 
 private:
     using Key = glm::ivec3;
+    // Per axis, the lower and the higher of two cells (glm's own go through a function pointer per axis).
+    static Key Lowest(const Key& a, const Key& b)
+    {
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+    }
+    static Key Highest(const Key& a, const Key& b)
+    {
+        return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+    }
 
     struct ItemState {
         Aabb Box;
@@ -248,8 +258,8 @@ void UniformGrid::Query(const Aabb& box, Visit&& visit)
     if (Empty()) {
         return;
     }
-    const Key lo = glm::max(CellOf(box.Min), _lo);
-    const Key hi = glm::min(CellOf(box.Max), _hi);
+    const Key lo = Highest(CellOf(box.Min), _lo);
+    const Key hi = Lowest(CellOf(box.Max), _hi);
     if (hi.x < lo.x || hi.y < lo.y || hi.z < lo.z) {
         return;
     }
