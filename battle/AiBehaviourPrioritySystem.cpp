@@ -78,7 +78,7 @@ void AiBehaviourPrioritySystem::CheckOutOfPath()
         },
         [](const NavigationComponent& navigation, const CachePathComponent&, const AggressiveDataComponent&) {
             if (const auto* agent = navigation.Agent.Get(); agent != nullptr) {
-                Engine::Core::PrefetchBytes(&agent->GetTransform(), sizeof(Engine::Scene::Transform));
+                agent->GetTransform().PrefetchPose();
             }
         },
         [&](std::int32_t entity, NavigationComponent& navigation, CachePathComponent& cache,

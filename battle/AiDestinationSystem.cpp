@@ -9,7 +9,6 @@
 #include "ecs/shared/AiBehaviourComponent.h"
 #include "ecs/shared/DestinationPositionComponent.h"
 #include "ecs/shared/DestinationReachedComponent.h"
-#include "engine/core/Prefetch.h"
 
 #include <glm/geometric.hpp>
 
@@ -70,7 +69,7 @@ void AiDestinationSystem::Run(SystemGroup&)
         },
         [](const NavigationComponent& navigation, const DestinationPositionComponent&) {
             if (const auto* agent = navigation.Agent.Get(); agent != nullptr) {
-                Engine::Core::PrefetchBytes(&agent->GetTransform(), sizeof(Engine::Scene::Transform));
+                agent->GetTransform().PrefetchPose();
             }
         },
         [&](std::int32_t entity, NavigationComponent& navigation, DestinationPositionComponent& point) {

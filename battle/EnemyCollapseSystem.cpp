@@ -18,7 +18,6 @@
 #include "ecs/links/ViewComponent.h"
 #include "ecs/shared/DeadComponent.h"
 #include "ecs/time/PauseComponent.h"
-#include "engine/core/Prefetch.h"
 
 #include <glm/geometric.hpp>
 
@@ -64,7 +63,7 @@ void EnemyCollapseSystem::Run(SystemGroup&)
         Filter::DefaultAhead, [](const Orv::Ecs::ViewComponent& enemyView) { enemyView.View.Prefetch(sizeof(Engine::Scene::Component)); },
         [](const Orv::Ecs::ViewComponent& enemyView) {
             if (const auto* view = enemyView.View.Get(); view != nullptr) {
-                Engine::Core::PrefetchBytes(&view->GetTransform(), sizeof(Engine::Scene::Transform));
+                view->GetTransform().PrefetchPose();
             }
         },
         [&](std::int32_t enemy, Orv::Ecs::ViewComponent& enemyView) {

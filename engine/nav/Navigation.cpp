@@ -420,7 +420,7 @@ void Navigation::MoveAgents(float deltaTime)
     for (std::size_t i = 0; i < _agents.size(); ++i) {
         if (i + LookAhead < _agents.size()) {
             const NavAgent* ahead = _agents[i + LookAhead];
-            Prefetch(&ahead->GetTransform());
+            ahead->GetTransform().PrefetchPose();
             if (ahead->_avoidance != nullptr) {
                 Prefetch(ahead->_avoidance);
             }

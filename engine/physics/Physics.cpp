@@ -23,7 +23,7 @@ Pose PoseOf(const Scene::Transform& transform)
     return Pose{transform.Position(), transform.Rotation(), transform.LossyScale()};
 }
 
-// How many bodies ahead the body loop asks for a transform, and the fetch of all its lines.
+// How many bodies ahead the body loop asks for a transform's pose.
 constexpr std::size_t PrefetchAhead = 6;
 
 // A collider component of whichever kind, as many bytes as the largest kind.
@@ -279,7 +279,7 @@ void Physics::Step(float deltaTime)
         // The transforms are scattered and rarely still in the cache: ask for one a few bodies ahead, so
         // that its lines are on their way while this body is placed.
         if (i + PrefetchAhead < count) {
-            Core::Prefetch(_bodies[i + PrefetchAhead].Transform);
+            _bodies[i + PrefetchAhead].Transform->PrefetchPose();
         }
         BodyEntry& entry = _bodies[i];
         const Scene::Transform& transform = *entry.Transform;

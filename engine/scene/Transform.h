@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/core/Prefetch.h"
 #include "engine/scene/Component.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -102,6 +104,15 @@ public:
 
     // A RectTransform (a UI object's), told without a type test.
     bool IsRect() const { return _isRect; }
+
+    // Asks the memory for what reading and setting the world pose touch, ahead of a walk over many
+    // transforms: the header (with the object a change is reported to), the flags, local values and
+    // parent, and the cached rotation and matrix, not the cached inverse after them. Reads nothing.
+    void PrefetchPose() const
+    {
+        const auto* start = reinterpret_cast<const char*>(this);
+        Core::PrefetchBytes(start, static_cast<std::size_t>(reinterpret_cast<const char*>(&_world + 1) - start));
+    }
 
 protected:
     explicit Transform(bool isRect) : _isRect(isRect) {}
