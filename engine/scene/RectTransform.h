@@ -90,7 +90,6 @@ public:
     static constexpr std::size_t LocalBytes = 192;
     static constexpr std::size_t PlacedFieldsAt = 320;
 
-
 private:
     void Set(glm::vec2& field, const glm::vec2& value)
     {
