@@ -1,7 +1,10 @@
 // The anchored widgets read their anchors' world positions without filling the anchors' caches: the value
 // must be the cached world position's, to the bit, whatever the chain above the anchor holds. Widgets that
 // share an anchor (a character's bar and its damage texts) share the work of placing it within a pass: each
-// must still land exactly where it would alone.
+// must still land exactly where it would alone. A widget whose anchor is gone is taken down once a run, whatever
+// the cameras.
+#include "ecs/pools/ReleaseToPoolRequest.h"
+#include "ecs/pools/SceneObjectPoolComponent.h"
 #include "ecs/shared/AnchorComponent.h"
 #include "ecs/shared/CameraBrainComponent.h"
 #include "engine/camera/Camera.h"
@@ -140,6 +143,20 @@ protected:
         _widgets.push_back(widget);
     }
 
+    // A widget over an anchor that is then destroyed (with its character); pooled, or one of its own.
+    std::int32_t Orphan(const Transform& anchor, bool pooled)
+    {
+        const std::int32_t entity = _world->NewEntity();
+        auto& object = GameObject::Create(pooled ? "Pooled" : "Own", &_canvas->GetTransform());
+        auto& view = object.AddComponent<Orv::Ui::RectUiView>();
+        _world->GetStore<Orv::Ecs::AnchorComponent>().Add(entity).WorldAnchor.Reset(const_cast<Transform*>(&anchor));
+        _world->GetStore<Orv::Ui::UiComponent>().Add(entity).UiView.Reset(&view);
+        if (pooled) {
+            _world->GetStore<Orv::Ecs::SceneObjectPoolComponent>().Add(entity);
+        }
+        return entity;
+    }
+
     // Where the widget goes when it is placed alone, worked out the long way.
     glm::vec3 Alone(const Widget& widget) const
     {
@@ -196,6 +213,62 @@ TEST_F(AnchoredWidgetsTest, WidgetsSharingAnAnchorLandWhereEachWouldAlone)
     }
     second.Parent()->SetPosition({-2.0f, 0.0f, 2.1f});
     ExpectEachWhereItWouldBeAlone("many new widgets");
+}
+
+
+TEST_F(AnchoredWidgetsTest, WidgetsWhoseAnchorWentAreTakenDownOnceWhateverTheCameras)
+{
+    // No camera to place by (its brain gone), the fixture's one, and a second one placing the same widgets.
+    for (const int cameras : {1, 2, 0}) {
+        SCOPED_TRACE(cameras);
+        std::vector<std::int32_t> added;
+        if (cameras == 0) {
+            _world->GetStore<Orv::Ecs::CameraBrainComponent>().Get(_world->GetFilter<Engine::Ecs::Include<
+                Orv::Ecs::CameraBrainComponent>>().First()).Brain.Reset();
+        } else if (cameras == 2) {
+            auto& second = GameObject::Create("Second camera");
+            second.AddComponent<Engine::Camera::Camera>();
+            added.push_back(_world->NewEntity());
+            _world->GetStore<Orv::Ecs::CameraBrainComponent>().Add(added.back()).Brain.Reset(
+                &second.AddComponent<Engine::Camera::CameraBrain>());
+        }
+        auto& live = Character("Live", {0.4f, 0.0f, 0.25f});
+        auto& dying = Character("Dying", {-1.0f, 0.0f, 0.5f});
+        Add(live, 5.0f, {2.0f, 3.0f, 0.0f});
+        const std::int32_t pooled = Orphan(dying, true);
+        const std::int32_t own = Orphan(dying, false);
+        Engine::Ecs::Filter& requests = _world->GetFilter<Engine::Ecs::Include<Orv::Ecs::ReleaseToPoolRequest>>();
+        const int before = requests.GetEntitiesCount();
+        GameObject::DestroyImmediate(&dying.Parent()->GetGameObject());
+        _late.Run();
+
+        ASSERT_EQ(requests.GetEntitiesCount(), before + 1) << "one release for the pooled widget";
+        std::int32_t request = Engine::Ecs::NoEntity;
+        for (const std::int32_t r : requests) {
+            request = r;
+        }
+        EXPECT_EQ(_world->GetStore<Orv::Ecs::ReleaseToPoolRequest>().Get(request).Target, _world->Pack(pooled));
+        EXPECT_TRUE(_world->IsEntityAlive(pooled)) << "the pool takes it back, not this system";
+        EXPECT_FALSE(_world->IsEntityAlive(own));
+        SceneManager::RunEndOfFrame();
+        EXPECT_EQ(GameObject::Find("Own"), nullptr) << "its view is destroyed";
+        EXPECT_NE(GameObject::Find("Pooled"), nullptr);
+        if (cameras == 1) {
+            ExpectEachWhereItWouldBeAlone("with an orphan among the widgets");
+        }
+
+        // Clean up for the next case: the pooled orphan, the live widget, the second camera.
+        GameObject::DestroyImmediate(GameObject::Find("Pooled"));
+        _world->DeleteEntity(pooled);
+        _world->DeleteEntity(request);
+        for (const Widget& widget : _widgets) {
+            _world->DeleteEntity(widget.Entity);
+        }
+        _widgets.clear();
+        for (const std::int32_t entity : added) {
+            _world->DeleteEntity(entity);
+        }
+    }
 }
 
 } // namespace
