@@ -31,8 +31,8 @@ constexpr std::size_t LookAhead = 8;
 // than this only cost the turns of those after them.
 constexpr std::size_t LeftBehind = 64;
 // The part of a transform that reading its world rotation and setting it touch: its flags, change numbers,
-// parent and rotations lie in its first three cache lines (the cached matrices after them are not read).
-constexpr std::size_t RotationBytes = 192;
+// parent and rotations lie in its first lines (the cached matrices after them are not read).
+constexpr std::size_t RotationBytes = Engine::Scene::Transform::LocalBytes;
 
 template <typename T>
 bool SameBits(const T& a, const T& b)

@@ -84,10 +84,8 @@ public:
         Core::PrefetchBytes(&transform, LocalBytes);
         Core::PrefetchLine(reinterpret_cast<const void*>(start + PlacedFieldsAt));
     }
-    // How far from a transform's start its flags, local values, parent and scale reach, and the line of a
-    // rectangle's placed fields (its anchored position, reference, anchors, pivot and size delta; a test
-    // checks both against the members).
-    static constexpr std::size_t LocalBytes = 192;
+    // The line of a rectangle's placed fields (its anchored position, reference, anchors, pivot and size
+    // delta; a test checks them against it).
     static constexpr std::size_t PlacedFieldsAt = 320;
 
 private:

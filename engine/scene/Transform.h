@@ -105,6 +105,10 @@ public:
     // A RectTransform (a UI object's), told without a type test.
     bool IsRect() const { return _isRect; }
 
+    // How far from a transform's start its first three cache lines reach: the header, the flags, local values,
+    // parent and scale, and the cached rotation, before the cached matrices (a test checks the local values).
+    static constexpr std::size_t LocalBytes = 192;
+
     // Asks the memory for what reading and setting the world pose touch, ahead of a walk over many
     // transforms: the header (with the object a change is reported to), the flags, local values and
     // parent, and the cached rotation and matrix, not the cached inverse after them. Reads nothing.
